@@ -13,6 +13,7 @@ struct ObjectMapEntry
     const CLSID& clsid;
     const wchar_t* description;
     InstanceCreator* create;
+    int registrarScript = 0; // The number of a "REGISTRY" resource, in a DLL that has them.
 };
 
 struct ProxiedInterface

@@ -1,0 +1,57 @@
+// What the other tests take for granted of the system: a bare graph is heard and seen.
+
+#include "Platform/Com/DirectShow.h"
+#include "Support/Evr.h"
+#include "Support/Expect.h"
+#include "Support/Media.h"
+#include "Support/Sound.h"
+#include "Support/TestWindow.h"
+#include "Support/Wait.h"
+
+using namespace Support;
+
+namespace
+{
+void PlayToEnd(IGraphBuilder* pGraph)
+{
+    ASSERT_OK(CComQIPtr<IMediaControl>(pGraph)->Run());
+    long code = 0;
+    EXPECT_OK(CComQIPtr<IMediaEvent>(pGraph)->WaitForCompletion(kTimeout.count(), &code));
+    EXPECT_EQ(EC_COMPLETE, code);
+}
+} // namespace
+
+TEST(SystemGraph, PlaysTheToneThatFfmpegDecodes)
+{
+    CComPtr<IGraphBuilder> pGraph;
+    ASSERT_OK(pGraph.CoCreateInstance(CLSID_FilterGraph));
+    ASSERT_OK(pGraph->RenderFile(MediaFile(L"tone.wav").c_str(), nullptr));
+    PlayToEnd(pGraph);
+
+    EXPECT_NEAR(0.5, ToneLevel(RecordedSound(), 440), 0.1);
+    EXPECT_LT(ToneLevel(RecordedSound(), 1000), 0.05);
+    EXPECT_EQ(2u * 44100 * 4, RunFfmpeg(MediaFile(L"tone.wav"), "-f s16le").size());
+}
+
+TEST(SystemGraphOnEvr, ShowsAClip)
+{
+    QV_REQUIRE_EVR();
+    const TestWindow window;
+    CComPtr<IGraphBuilder> pGraph;
+    CComPtr<IBaseFilter> pEvr;
+    ASSERT_OK(pGraph.CoCreateInstance(CLSID_FilterGraph));
+    ASSERT_OK(pEvr.CoCreateInstance(CLSID_EnhancedVideoRenderer));
+    ASSERT_OK(pGraph->AddFilter(pEvr, L"EVR"));
+
+    CComPtr<IMFVideoDisplayControl> pDisplay;
+    ASSERT_OK(CComQIPtr<IMFGetService>(pEvr)->GetService(MR_VIDEO_RENDER_SERVICE, IID_PPV_ARGS(&pDisplay)));
+    ASSERT_OK(pDisplay->SetVideoWindow(window.Handle()));
+    const RECT area = window.ClientRect();
+    ASSERT_OK(pDisplay->SetVideoPosition(nullptr, &area));
+    ASSERT_OK(pGraph->RenderFile(MediaFile(L"silent.mp4").c_str(), nullptr));
+
+    PlayToEnd(pGraph);
+    EXPECT_TRUE(window.WaitForPixel(80, 120, kRed));
+    EXPECT_TRUE(window.WaitForPixel(240, 120, kBlue));
+    EXPECT_OK(CComQIPtr<IMediaControl>(pGraph)->Stop());
+}

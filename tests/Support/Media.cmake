@@ -1,0 +1,18 @@
+# The media that the tests play.
+
+# Two seconds of 440 Hz at half of full scale.
+set(tone -f lavfi -i "aevalsrc=0.5*sin(2*PI*440*t):c=stereo:s=44100:d=2")
+set(high_tone -f lavfi -i "aevalsrc=0.5*sin(2*PI*1000*t):c=stereo:s=44100:d=2")
+# Two seconds at 320x240 and 25 frames a second: red on the left, blue on the right.
+set(picture -f lavfi -i "color=red:320x240:r=25:d=2,drawbox=160:0:160:240:blue:fill")
+set(h264 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 10)
+
+qv_make_media(tone.wav ${tone})
+qv_make_media(tone.aiff ${tone})
+qv_make_media(tone.mp3 ${tone})
+qv_make_media(tone.m4a ${tone} -c:a aac)
+qv_make_media(clip.avi ${picture} ${tone} -c:v mpeg4 -q:v 3 -c:a pcm_s16le)
+qv_make_media(clip.mp4 ${picture} ${tone} ${h264} -c:a aac)
+qv_make_media(clip.wmv ${picture} ${tone} -c:v wmv2 -q:v 3 -c:a wmav2)
+qv_make_media(silent.mp4 ${picture} ${h264})
+qv_make_media(two-tracks.mp4 ${picture} ${tone} ${high_tone} -map 0 -map 1 -map 2 ${h264} -c:a aac)

@@ -1,0 +1,91 @@
+#include "Support/Media.h"
+
+#include "Platform/Com/Com.h"
+#include "Support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <shlwapi.h>
+
+namespace Support
+{
+namespace
+{
+// Wine shows the build machine's file system as drive Z.
+std::filesystem::path FromUnixPath(const std::wstring& path)
+{
+    return std::filesystem::path(L"Z:" + path).make_preferred();
+}
+
+std::string QuotedUnixPath(const std::filesystem::path& path)
+{
+    return "'/" + path.relative_path().generic_string() + "'";
+}
+} // namespace
+
+std::filesystem::path BinaryDir()
+{
+    return std::filesystem::path(GetModule().GetPath()).parent_path();
+}
+
+std::wstring MediaFile(const std::wstring& name)
+{
+    return BinaryDir().parent_path() / L"media" / name;
+}
+
+std::filesystem::path TempDir()
+{
+    const wchar_t* folder = _wgetenv(L"QV_SCRATCH");
+    return folder ? FromUnixPath(folder) : std::filesystem::temp_directory_path();
+}
+
+std::vector<std::byte> ReadFileBytes(const std::filesystem::path& file)
+{
+    std::ifstream stream(file, std::ios::binary | std::ios::ate);
+    if (!stream)
+        return {};
+    std::vector<std::byte> bytes(static_cast<size_t>(stream.tellg()));
+    stream.seekg(0).read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes));
+    return bytes;
+}
+
+std::wstring WriteTempFile(const std::wstring& name, std::span<const std::byte> bytes)
+{
+    const std::filesystem::path file = (TempDir() / name).make_preferred();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
+    return file;
+}
+
+std::wstring FileUri(const std::wstring& path)
+{
+    wchar_t uri[2048] = {};
+    DWORD length = std::size(uri);
+    UrlCreateFromPathW(path.c_str(), uri, &length, 0);
+    return uri;
+}
+
+std::vector<std::byte> RunFfmpeg(const std::filesystem::path& file, const std::string& outputArguments)
+{
+    static int runs = 0;
+    const std::wstring name = L"ffmpeg" + std::to_wstring(++runs);
+    const auto script = TempDir() / (name + L".sh");
+    const auto output = TempDir() / (name + L".out");
+    const auto succeeded = TempDir() / (name + L".succeeded");
+    const auto failed = TempDir() / (name + L".failed");
+    std::ofstream(script, std::ios::binary)
+        << "/usr/bin/ffmpeg -nostdin -loglevel error -i " << QuotedUnixPath(file) << ' ' << outputArguments << " - >"
+        << QuotedUnixPath(output) << " && : >" << QuotedUnixPath(succeeded) << " || : >" << QuotedUnixPath(failed);
+
+    // Wine starts a Unix program but gives no handle to wait on, hence the marker files.
+    std::wstring command = L"Z:\\bin\\sh \"/" + script.relative_path().generic_wstring() + L'"';
+    STARTUPINFOW startup{sizeof(startup)};
+    PROCESS_INFORMATION process{};
+    EXPECT_TRUE(CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    EXPECT_TRUE(WaitUntil([&] { return exists(succeeded) || exists(failed); }));
+    EXPECT_TRUE(exists(succeeded)) << "ffmpeg failed on " << file;
+    return ReadFileBytes(output);
+}
+} // namespace Support

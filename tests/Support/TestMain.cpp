@@ -1,0 +1,38 @@
+// Runs the tests in the multithreaded apartment.
+
+#include "Platform/Com/Win32.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+
+namespace
+{
+constexpr int kCrashed = 3;
+constexpr int kSkipped = 77; // What CTest is told to take for a skipped test.
+
+LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* pException)
+{
+    const EXCEPTION_RECORD& record = *pException->ExceptionRecord;
+    HMODULE hModule = nullptr;
+    char path[MAX_PATH] = {};
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, static_cast<LPCSTR>(record.ExceptionAddress), &hModule);
+    GetModuleFileNameA(hModule, path, MAX_PATH);
+    std::fprintf(stderr, "Crash: exception 0x%08lX at %s+0x%llX\n", record.ExceptionCode, path,
+                 static_cast<char*>(record.ExceptionAddress) - reinterpret_cast<char*>(hModule));
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), kCrashed);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SetUnhandledExceptionFilter(EndOnCrash);
+    testing::InitGoogleMock(&argc, argv);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    const int result = RUN_ALL_TESTS();
+
+    const testing::UnitTest& tests = *testing::UnitTest::GetInstance();
+    return result == 0 && tests.skipped_test_count() > 0 && tests.successful_test_count() == 0 ? kSkipped : result;
+}

@@ -1,0 +1,98 @@
+#include "Support/TestWindow.h"
+
+#include "Support/Wait.h"
+
+#include <stdexcept>
+
+namespace Support
+{
+namespace
+{
+constexpr SIZE kPlaceSize = {640, 480};
+}
+
+bool IsNear(COLORREF actual, COLORREF expected)
+{
+    constexpr int kTolerance = 48;
+    return actual != CLR_INVALID && std::abs(GetRValue(actual) - GetRValue(expected)) <= kTolerance &&
+           std::abs(GetGValue(actual) - GetGValue(expected)) <= kTolerance &&
+           std::abs(GetBValue(actual) - GetBValue(expected)) <= kTolerance;
+}
+
+TestWindow::TestWindow(int width, int height)
+{
+    const CEvent created;
+    m_thread = std::thread(&TestWindow::Run, this, ClaimPlace(), SIZE{width, height}, std::cref(created));
+    created.Wait();
+}
+
+TestWindow::~TestWindow()
+{
+    PostThreadMessageW(GetWindowThreadProcessId(m_hWnd, nullptr), WM_QUIT, 0, 0);
+    m_thread.join();
+}
+
+// A place is taken while a named event exists for it. The first one is left to windows that renderers make.
+POINT TestWindow::ClaimPlace()
+{
+    const int columns = GetSystemMetrics(SM_CXSCREEN) / kPlaceSize.cx;
+    const int places = columns * (GetSystemMetrics(SM_CYSCREEN) / kPlaceSize.cy);
+    int place = 0;
+    const bool bClaimed = WaitUntil([&] {
+        place = place % (places - 1) + 1;
+        m_place.reset();
+        m_place.reset(CreateEventW(nullptr, TRUE, FALSE, (L"TestWindowPlace" + std::to_wstring(place)).c_str()));
+        return GetLastError() != ERROR_ALREADY_EXISTS;
+    });
+    if (!bClaimed)
+        throw std::runtime_error("No place is free on the screen");
+    return {place % columns * kPlaceSize.cx, place / columns * kPlaceSize.cy};
+}
+
+void TestWindow::Run(POINT place, SIZE size, const CEvent& created)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModule().GetInstance();
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = L"TestWindow";
+    RegisterClassW(&windowClass);
+
+    m_hWnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, windowClass.lpszClassName, L"",
+                             WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, place.x, place.y, size.cx, size.cy, nullptr,
+                             nullptr, windowClass.hInstance, nullptr);
+    UpdateWindow(m_hWnd);
+    created.Set();
+
+    for (MSG message; GetMessageW(&message, nullptr, 0, 0) > 0;)
+        DispatchMessageW(&message);
+    DestroyWindow(m_hWnd);
+}
+
+RECT TestWindow::ClientRect() const
+{
+    RECT rect{};
+    GetClientRect(m_hWnd, &rect);
+    return rect;
+}
+
+void TestWindow::Resize(int width, int height) const
+{
+    SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+COLORREF TestWindow::Pixel(int x, int y) const
+{
+    POINT point{x, y};
+    ClientToScreen(m_hWnd, &point);
+    const HDC hScreen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(hScreen, point.x, point.y);
+    ReleaseDC(nullptr, hScreen);
+    return colour;
+}
+
+bool TestWindow::WaitForPixel(int x, int y, COLORREF expected) const
+{
+    return WaitUntil([&] { return IsNear(Pixel(x, y), expected); });
+}
+} // namespace Support
