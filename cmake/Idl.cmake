@@ -12,21 +12,22 @@ function(qv_add_idl folder)
     set(scratch ${CMAKE_CURRENT_BINARY_DIR}/scratch)
     file(MAKE_DIRECTORY ${out} ${scratch})
     math(EXPR bits "${CMAKE_SIZEOF_VOID_P} * 8")
+    set(widl ${WIDL} -m${bits} -Oif -I${SYSTEM_IDL_DIR})
 
     foreach(file ${files})
         cmake_path(GET file STEM name)
         if(folder STREQUAL "Outside" AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/Public/${name}.idl)
             message(FATAL_ERROR "${name}.idl is in Public and in Outside: their headers would share one include guard.")
         endif()
-        # An unchanged output keeps its date, so that a change to one file does not rebuild the whole project.
-        set(outputs ${name}.h ${name}_i.c ${name}_p.c)
-        list(TRANSFORM outputs PREPEND ${out}/ OUTPUT_VARIABLE paths)
-        file(RELATIVE_PATH relative ${scratch} ${file})
-        add_custom_command(OUTPUT ${paths}
-            COMMAND ${WIDL} -m${bits} -Oif -h -u -p -I${CMAKE_CURRENT_SOURCE_DIR} -I${CMAKE_CURRENT_SOURCE_DIR}/${folder}
-                -I${SYSTEM_IDL_DIR} ${relative}
-            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${outputs} ${out}
-            WORKING_DIRECTORY ${scratch}
+        # widl finds "Public/Other.idl" only from the working directory. An unchanged output keeps its date, so that a
+        # change to one file does not rebuild the whole project.
+        add_custom_command(OUTPUT ${out}/${name}.h ${out}/${name}_i.c ${out}/${name}_p.c
+            COMMAND ${widl} -h -o ${scratch}/${name}.h ${folder}/${name}.idl
+            COMMAND ${widl} -u -o ${scratch}/${name}_i.c ${folder}/${name}.idl
+            COMMAND ${widl} -p -o ${scratch}/${name}_p.c ${folder}/${name}.idl
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                ${scratch}/${name}.h ${scratch}/${name}_i.c ${scratch}/${name}_p.c ${out}
+            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
             DEPENDS ${importable}
             COMMENT "Compiling ${folder}/${name}.idl")
         list(APPEND headers ${out}/${name}.h)
@@ -36,7 +37,7 @@ function(qv_add_idl folder)
         string(APPEND references "    REFERENCE_PROXY_FILE(${name}),\n")
     endforeach()
 
-    add_library(${folder}Interfaces STATIC ${identifiers} ${headers} ${PROJECT_BINARY_DIR}/SystemHeaders.cpp)
+    add_library(${folder}Interfaces STATIC ${identifiers} ${headers})
     target_include_directories(${folder}Interfaces PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
 
     file(CONFIGURE OUTPUT ${out}/ProxyFiles.c CONTENT
@@ -45,6 +46,5 @@ function(qv_add_idl folder)
     target_compile_options(${folder}Proxies PRIVATE -w -include ${CMAKE_CURRENT_SOURCE_DIR}/ProxyPrelude.h)
     target_link_libraries(${folder}Proxies PUBLIC Interfaces rpcrt4 oleaut32 ole32 uuid)
 
-    install(FILES ${headers} ${files} DESTINATION include/${folder})
-    install(FILES ${identifiers} DESTINATION include/${folder})
+    install(FILES ${files} ${headers} ${identifiers} DESTINATION include/${folder})
 endfunction()
