@@ -14,6 +14,8 @@ add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 NO_DSHOW_STRSAFE
     _GTHREAD_USE_RECURSIVE_MUTEX_INIT_FUNC)
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-O2;-fno-strict-aliasing>"
     "$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Werror;-Wno-missing-field-initializers>"
+    # GCC 12 raises these wrongly on short wide strings inside the standard library.
+    "$<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds;-Wno-restrict;-Wno-stringop-overflow;-Wno-stringop-overread>"
     "$<$<COMPILE_LANGUAGE:CXX>:-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=;-fmacro-prefix-map=../../=>")
 add_link_options(-static)
 

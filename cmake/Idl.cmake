@@ -38,11 +38,12 @@ function(qv_add_idl folder)
     endforeach()
 
     add_library(${folder}Interfaces STATIC ${identifiers} ${headers})
-    target_include_directories(${folder}Interfaces PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+    # The generated headers include each other without their folder.
+    target_include_directories(${folder}Interfaces PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR} ${out})
 
     file(CONFIGURE OUTPUT ${out}/ProxyFiles.c CONTENT
         "#include <rpcproxy.h>\n${declarations}const ProxyFileInfo* g_proxyFiles[] = {\n${references}    0};\n")
-    add_library(${folder}Proxies STATIC ${proxies} ${out}/ProxyFiles.c)
+    add_library(${folder}Proxies OBJECT ${proxies} ${out}/ProxyFiles.c)
     target_compile_options(${folder}Proxies PRIVATE -w -include ${CMAKE_CURRENT_SOURCE_DIR}/ProxyPrelude.h)
     target_link_libraries(${folder}Proxies PUBLIC Interfaces rpcrt4 oleaut32 ole32 uuid)
 

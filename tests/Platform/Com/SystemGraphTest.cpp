@@ -46,7 +46,7 @@ TEST(SystemGraphOnEvr, ShowsAClip)
     CComPtr<IMFVideoDisplayControl> pDisplay;
     ASSERT_OK(CComQIPtr<IMFGetService>(pEvr)->GetService(MR_VIDEO_RENDER_SERVICE, IID_PPV_ARGS(&pDisplay)));
     ASSERT_OK(pDisplay->SetVideoWindow(window.Handle()));
-    const RECT area = window.ClientRect();
+    RECT area = window.ClientRect();
     ASSERT_OK(pDisplay->SetVideoPosition(nullptr, &area));
     ASSERT_OK(pGraph->RenderFile(MediaFile(L"silent.mp4").c_str(), nullptr));
 
