@@ -11,10 +11,23 @@ namespace Support
 std::vector<float> RecordedSound()
 {
     constexpr size_t kFrameSize = 2 * sizeof(float);
+    constexpr size_t kShortestSilence = 8;
     const std::vector<std::byte> bytes = ReadFileBytes(TempDir() / L"sound.raw");
-    std::vector<float> left(bytes.size() / kFrameSize);
-    for (size_t frame = 0; frame < left.size(); ++frame)
-        std::memcpy(&left[frame], &bytes[frame * kFrameSize], sizeof(float));
+    std::vector<float> left;
+    size_t zeros = 0;
+    for (size_t offset = 0; offset + kFrameSize <= bytes.size(); offset += kFrameSize)
+    {
+        float sample = 0;
+        std::memcpy(&sample, &bytes[offset], sizeof(sample));
+        if (sample == 0)
+        {
+            ++zeros;
+            continue;
+        }
+        left.insert(left.end(), zeros < kShortestSilence ? zeros : 0, 0.0f);
+        left.push_back(sample);
+        zeros = 0;
+    }
     return left;
 }
 
