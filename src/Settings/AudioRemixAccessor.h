@@ -7,7 +7,7 @@
 class CQVPCSettingsAccessor_QVPCSAAudioRemix : public CSettingsAccessor<IQVPCSAAudioRemix>,
                                                public IQVPCSAAudioRemixSystemSettings
 {
-  public:
+public:
     BEGIN_COM_MAP(CQVPCSettingsAccessor_QVPCSAAudioRemix)
         COM_INTERFACE_ENTRY(IQVPCSAAudioRemix)
         COM_INTERFACE_ENTRY(IQVPCSAAudioRemixSystemSettings)

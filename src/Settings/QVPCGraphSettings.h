@@ -11,7 +11,7 @@
 
 class CQVPCGraphSettings
 {
-  public:
+public:
     static constexpr long kNoLanguage = -1;
     static constexpr long kNoSharpenLimit = -1;
 
@@ -130,7 +130,7 @@ class CQVPCGraphSettings
     QVRuntimeLogger::LoggedMember<bool> m_bIsContentProtectedASF;
     EVideoRenderer m_lRendererInUse = EVideoRenderer::None;
 
-  private:
+private:
     static constexpr long kFallbackPhotoDurationMs = 60000;
     static constexpr double kFallbackFramerate = 29.97;
 

@@ -55,7 +55,7 @@ EnumSetting(const wchar_t*, const wchar_t*, const SettingChoice<Enum>*) -> EnumS
 template <typename Group>
 class CSettingsAccessor : public Group, public CSettingsContainer, public CComObjectRootEx<CComMultiThreadModel>
 {
-  public:
+public:
     using GroupInterface = Group;
 
     BEGIN_COM_MAP(CSettingsAccessor)

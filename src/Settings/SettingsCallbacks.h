@@ -18,7 +18,7 @@ using SettingChangedCallback =
 
 class CSettingsCallbacks
 {
-  public:
+public:
     // Serialises changes and (un)registrations. It is recursive: a callback may write or unregister.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(m_lock); }
 
@@ -28,7 +28,7 @@ class CSettingsCallbacks
     // Calls the callbacks for every setting, then those for this one. False when any of them refused.
     bool Announce(const std::wstring& id, const SettingValue& oldValue, const SettingValue& newValue);
 
-  private:
+private:
     struct Entry
     {
         long lCookie;
@@ -46,13 +46,13 @@ class CSettingsCallbacks
 // Destroying it disconnects the callback. It may outlive its container.
 class CSettingsCallbackRegistration
 {
-  public:
+public:
     CSettingsCallbackRegistration(long lCookie, std::weak_ptr<CSettingsCallbacks> pCallbacks);
     ~CSettingsCallbackRegistration();
     CSettingsCallbackRegistration(const CSettingsCallbackRegistration&) = delete;
     CSettingsCallbackRegistration& operator=(const CSettingsCallbackRegistration&) = delete;
 
-  private:
+private:
     const long m_lCookie;
     const std::weak_ptr<CSettingsCallbacks> m_pCallbacks;
 };

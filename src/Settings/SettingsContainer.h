@@ -23,7 +23,7 @@ enum class SettingField
 
 class CSettingsContainer
 {
-  public:
+public:
     CSettingsContainer();
     virtual ~CSettingsContainer() = default;
     CSettingsContainer(const CSettingsContainer&) = delete;
@@ -68,7 +68,7 @@ class CSettingsContainer
 
     static std::wstring ValueToString(const SettingValue& value);
 
-  private:
+private:
     struct SettingRecord
     {
         SettingValue& operator[](SettingField eField) { return fields[static_cast<size_t>(eField)]; }

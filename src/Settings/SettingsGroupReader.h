@@ -33,7 +33,7 @@ std::optional<Enum> FindChoice(const SettingChoice<Enum> (&choices)[N], BSTR bst
 template <typename Accessor>
 class CSettingsGroupReader
 {
-  public:
+public:
     template <typename T>
     using Getter = HRESULT (STDMETHODCALLTYPE Accessor::*)(T*);
 
@@ -83,7 +83,7 @@ class CSettingsGroupReader
         range.maximum = Read(maximum, range.maximum);
     }
 
-  private:
+private:
     template <typename T>
     bool Call(Getter<T> getter, std::type_identity_t<T>* pValue)
     {
