@@ -96,7 +96,7 @@ public:
     // Ends the hold that this selection and its sub-selections have on each other; all their calls fail afterwards.
     void Detach();
 
-    // After SetHostElements, with no lock held.
+    // After SetHostElements, under the provider's lock.
     virtual void _OnElementPropertiesChanged() {}
 
 protected:

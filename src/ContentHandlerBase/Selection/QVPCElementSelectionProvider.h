@@ -151,8 +151,7 @@ private:
 
     const wchar_t* const m_pszItemSelection;
     CHandlerLink m_link;
-    std::mutex m_hostElementsLock; // Keeps the notices of SetElementContainer in order; taken before m_lock.
-    std::recursive_mutex m_lock;   // Guards the members below; held while a selection is called.
+    std::recursive_mutex m_lock; // Guards the members below; held while a selection is called.
     bool m_bEnabled = true;
     std::map<std::wstring, CComPtr<IQVPCRTElementSelection>, NameOrder> m_selections;
 };

@@ -30,8 +30,3 @@ inline HRESULT CopyOut(std::wstring_view text, BSTR* pbstrOut)
     *pbstrOut = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return *pbstrOut ? S_OK : E_OUTOFMEMORY;
 }
-
-constexpr VARIANT_BOOL AsVariantBool(bool bValue)
-{
-    return bValue ? VARIANT_TRUE : VARIANT_FALSE;
-}
