@@ -1,0 +1,33 @@
+#include "ContentHandlerBase/Engine/EngineGraph.h"
+
+#include "RuntimeLogger/Log.h"
+
+HRESULT CEngineGraph::Create()
+{
+    CComPtr<IGraphBuilder> pGraph;
+    QV_RETURN_IF_FAILED(pGraph.CoCreateInstance(CLSID_FilterGraphNoThread));
+    const std::scoped_lock lock(m_lock);
+    m_pGraph = pGraph;
+    return S_OK;
+}
+
+CComPtr<IGraphBuilder> CEngineGraph::Take()
+{
+    const std::scoped_lock lock(m_lock);
+    return std::move(m_pGraph);
+}
+
+HRESULT CEngineGraph::Query(REFIID iid, void** ppInterface) const
+{
+    if (!ppInterface)
+        return E_POINTER;
+    *ppInterface = nullptr;
+    const CComPtr<IGraphBuilder> pGraph = Get();
+    return pGraph ? pGraph->QueryInterface(iid, ppInterface) : E_POINTER;
+}
+
+CComPtr<IGraphBuilder> CEngineGraph::Get() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_pGraph;
+}

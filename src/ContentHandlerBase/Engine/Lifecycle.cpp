@@ -1,0 +1,189 @@
+// The engine from construction to release: setup, the building of the graph, and teardown.
+#include "ContentHandlerBase/Engine/QVPCContentHandlerDirectShowBase.h"
+
+#include "Helper/DirectShowHelper.h"
+#include "Helper/Graph/DirectShowFilterBlocker.h"
+#include "Public/Overlay.h"
+#include "Public/SettingsAccessors.h"
+#include "Public/VideoWindow.h"
+#include "RuntimeLogger/Log.h"
+
+namespace
+{
+
+constexpr const IID* kSettingsInterfaces[] = {
+    &IID_IQVPCSABasicAudio,      &IID_IQVPCSADeinterlacing,
+    &IID_IQVPCSABasicVideo,      &IID_IQVPCSAColorControl,
+    &IID_IQVPCSAAudioRemix,      &IID_IQVPCSADefaultSinglePhotoDuration,
+    &IID_IQVPCSAAudioDrc,        &IID_IQVPCSAForcedResize,
+    &IID_IQVPCSAForcedFramerate, &IID_IQVPCSAAudioRendererSelection,
+};
+
+constexpr const IID* kVideoInterfaces[] = {
+    &IID_IQVPCRTVideoWindow,          &IID_IQVPCRTVideoWindow2,   &IID_IQVPCRTFrameStep,
+    &IID_IQVPCRTVideoCapture,         &IID_IQVPCRTDisplayControl, &IID_IQVPCVideoRendererMixerBitmap,
+    &IID_IQVPCRTRenderingModeControl, &IID_IQVPCBitmapMixer,
+};
+
+} // namespace
+
+CQVPCContentHandlerDirectShowBase::CQVPCContentHandlerDirectShowBase()
+    : m_filters([this](IGraphBuilder** ppGraph) { return GetGraph(ppGraph); }),
+      m_callQueue([this] { RunQueuedCalls(); }),
+      m_graphThread([this] { return CreateFilterGraph(); },
+                    std::bind_front(&CQVPCContentHandlerDirectShowBase::PollingWindowProc, this)),
+      m_eventThread(MakeMediaEventCallbacks()),
+      m_messageThread("Async Window Messages Thread",
+                      [this](const AsyncMessage& message) { DispatchAsyncWindowMessage(message); })
+{
+}
+
+CQVPCContentHandlerDirectShowBase::~CQVPCContentHandlerDirectShowBase() = default;
+
+void CQVPCContentHandlerDirectShowBase::FinalRelease()
+{
+    Shutdown();
+}
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::InitializeContentHandler(IQVPCMediaSource* pSource,
+                                                                         IQVPCMediaTarget* pTarget)
+try
+{
+    const std::scoped_lock lock(m_lifecycleLock);
+    const HRESULT hrBase = CQVPCContentHandlerBase::InitializeContentHandler(pSource, pTarget);
+
+    m_bIsMediaTarget3D = IsSurfaceOutputTarget(pTarget);
+    for (const IID* pIid : kSettingsInterfaces)
+        AddSupportedSettingsInterface(*pIid);
+    if (HasVideo())
+        AddVideoInterfaces();
+    if (!m_bIsMediaTarget3D)
+        QV_RETURN_IF_FALSE(m_messageThread.Start(), E_FAIL);
+    return hrBase;
+}
+QV_CATCH_RETURN()
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::EndSetup()
+{
+    QV_TRACE_METHOD();
+    const std::scoped_lock lock(m_lifecycleLock);
+    if (!m_graph.Exists())
+        QV_RETURN_IF_FAILED(m_graphThread.CreateGraph(!m_bIsMediaTarget3D));
+    return CQVPCContentHandlerBase::EndSetup();
+}
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::UpdateSettings(IQVPCSettingsAccessorRegistry* pSARegistry)
+try
+{
+    QV_TRACE_METHOD();
+    const std::scoped_lock lock(m_setupLock);
+    QV_RETURN_IF_FAILED(CQVPCContentHandlerBase::UpdateSettings(pSARegistry));
+    QV_RETURN_IF_FAILED(UpdateGraphSettings(pSARegistry));
+    if (m_graph.Exists())
+        ApplySettings();
+    return S_OK;
+}
+QV_CATCH_RETURN()
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::Shutdown()
+try
+{
+    {
+        const std::scoped_lock lock(m_lifecycleLock);
+        DestroyDirectShowGraph();
+        m_messageThread.Stop();
+    }
+    // Outside the lock: the host may call Shutdown again while it receives the last signals.
+    CQVPCContentHandlerBase::Shutdown();
+    m_subscriptionLink.Detach();
+    return S_OK;
+}
+QV_CATCH_RETURN()
+
+void CQVPCContentHandlerDirectShowBase::AddVideoInterfaces()
+{
+    AddSetupInterface(IID_IQVPCSetupVideoWindow);
+    for (const IID* pIid : kVideoInterfaces)
+        AddRuntimeControlInterface(*pIid);
+}
+
+void CQVPCContentHandlerDirectShowBase::RemoveVideoInterfaces()
+{
+    RemoveSetupInterface(IID_IQVPCSetupVideoWindow);
+    for (const IID* pIid : kVideoInterfaces)
+        RemoveRuntimeControlInterface(*pIid);
+}
+
+HRESULT CQVPCContentHandlerDirectShowBase::GetGraphFilters(std::vector<CComPtr<IBaseFilter>>& filters)
+{
+    filters.clear();
+    const std::scoped_lock lock(m_setupLock);
+    CComPtr<IGraphBuilder> pGraph;
+    QV_RETURN_IF_FAILED(GetGraph(&pGraph));
+    CComPtr<IEnumFilters> pEnum;
+    QV_RETURN_IF_FAILED(pGraph->EnumFilters(&pEnum));
+
+    HRESULT hr = S_OK;
+    for (CComPtr<IBaseFilter> pFilter; (hr = pEnum->Next(1, &pFilter, nullptr)) == S_OK;)
+        filters.push_back(pFilter);
+    return hr;
+}
+
+// On the graph thread.
+HRESULT CQVPCContentHandlerDirectShowBase::CreateFilterGraph()
+{
+    QV_RETURN_IF_FAILED(m_graph.Create());
+    m_filters.Clear();
+
+    const HRESULT hr = BuildAndWatchGraph();
+    if (FAILED(hr))
+        TakeGraph();
+    return hr;
+}
+
+HRESULT CQVPCContentHandlerDirectShowBase::BuildAndWatchGraph()
+try
+{
+    CComPtr<IGraphBuilder> pGraph;
+    QV_RETURN_IF_FAILED(GetGraph(&pGraph));
+    {
+        // A graph can be built without the blocker, if less safely.
+        CComPtr<CQVDSFBlockerBase> pBlocker;
+        if (SUCCEEDED(QV_LOG_IF_FAILED(CQVDirectShowFilterBlocker::CreateFilterBlocker(&pBlocker))))
+            pBlocker->AttachToGraph(pGraph);
+        const ScopeExit detachBlocker([&] {
+            if (pBlocker)
+                pBlocker->DetachFromGraph();
+        });
+
+        QV_RETURN_IF_FAILED(BuildDirectShowGraph(pGraph));
+        QV_RETURN_IF_FAILED(PostBuildDirectShowGraph());
+    }
+    return QV_LOG_IF_FAILED(m_eventThread.Start(m_graph));
+}
+QV_CATCH_RETURN()
+
+// Once this has returned, no control operation is under way in the graph and none can find it.
+CComPtr<IGraphBuilder> CQVPCContentHandlerDirectShowBase::TakeGraph()
+{
+    const std::scoped_lock lock(m_setupLock);
+    CComPtr<IGraphBuilder> pGraph = m_graph.Take();
+    m_filters.Clear();
+    return pGraph;
+}
+
+// Filters, window procedures and handlers' hooks may all want the setup lock, so nothing here waits under it.
+HRESULT CQVPCContentHandlerDirectShowBase::DestroyDirectShowGraph()
+{
+    const std::scoped_lock lock(m_lifecycleLock);
+    m_eventThread.Stop();
+    if (IsStateActive())
+        Stop();
+
+    const CComPtr<IGraphBuilder> pGraph = TakeGraph();
+    if (pGraph)
+        DirectShowHelper::ClearGraph(pGraph);
+    m_graphThread.Stop();
+    m_filters.Clear();
+    return S_OK;
+}

@@ -1,0 +1,240 @@
+// The DirectShow playback engine. A content handler derives from it, fills the graph in BuildDirectShowGraph and
+// declares the interfaces it hands out; the engine runs the graph and answers the host's runtime control.
+//
+// Threads:
+//   host threads     call the interfaces directly;
+//   graph thread     creates and builds the graph, then serves it and the polling window with a message loop;
+//   event thread     HandleDirectShowEvent, volume ramps, time events, the check of the video size;
+//   message thread   HandleAsyncWindowMessage; it and the polling window exist only without surface output.
+//
+// Locks, outermost first: m_lifecycleLock, m_setupLock, then the locks inside the members (graph, interface cache, time
+// events, volume ramp, message queue, signals), under which nothing else is taken. No thread is waited for under
+// m_setupLock, so a handler must not hold it when it calls EndSetup or Shutdown.
+#pragma once
+
+#include "ContentHandlerBase/Engine/EngineGraph.h"
+#include "ContentHandlerBase/Engine/GraphCreationThread.h"
+#include "ContentHandlerBase/Engine/MediaEventThread.h"
+#include "ContentHandlerBase/Engine/SpeedRules.h"
+#include "ContentHandlerBase/Engine/TimeEventTable.h"
+#include "ContentHandlerBase/Engine/VolumeRamp.h"
+#include "ContentHandlerBase/FilterInterfaceCache.h"
+#include "ContentHandlerBase/HandlerLink.h"
+#include "ContentHandlerBase/QVPCContentHandlerBase.h"
+#include "ContentHandlerBase/WorkQueueThread.h"
+#include "Foundation/Threads/QVFCallQueue.h"
+#include "Outside/GpuVideoEffects.h"
+#include "Public/Playback.h"
+#include "Public/TimeEvents.h"
+
+#include <vector>
+
+// The flags of DecodeAndRenderAudio and RenderAudio.
+enum DecodeAudioFlags : DWORD
+{
+    DecodeAudio_AddAudioSampleGrabber = 0x1,
+    DecodeAudio_UseDefaultAudioRenderer = 0x2,
+    DecodeAudio_AddNullRendererIfMissingDrivers = 0x4,
+    DecodeAudio_AllowQuickTimeAudioDecoder = 0x8,
+    DecodeAudio_ForceZoltDecoderOnly = 0x10,
+};
+
+// The engine's own window messages.
+enum EngineMessage : UINT
+{
+    EngineMessage_DrainGraphEvents = WM_USER + 102,
+    EngineMessage_RunQueuedCalls = WM_USER + 103,
+    EngineMessage_AbortPlayback = WM_USER + 104, // For PostAsyncWindowMessage: user-abort error, stop, complete.
+};
+
+class CQVPCContentHandlerDirectShowBase : public CQVPCContentHandlerBase,
+                                          public IQVPCRTPlayback,
+                                          public IQVPCRTSeeking,
+                                          public IQVPCRTPlaybackSpeed,
+                                          public IQVPCRTFrameStep,
+                                          public IQVPCRTTimeEventNotify,
+                                          public IQVPCRTVolumeRamping
+{
+public:
+    BEGIN_COM_MAP(CQVPCContentHandlerDirectShowBase)
+        COM_INTERFACE_ENTRY(IQVPCRTPlayback)
+        COM_INTERFACE_ENTRY(IQVPCRTSeeking)
+        COM_INTERFACE_ENTRY(IQVPCRTPlaybackSpeed)
+        COM_INTERFACE_ENTRY(IQVPCRTFrameStep)
+        COM_INTERFACE_ENTRY(IQVPCRTTimeEventNotify)
+        COM_INTERFACE_ENTRY(IQVPCRTVolumeRamping)
+        COM_INTERFACE_ENTRY_CHAIN(CQVPCContentHandlerBase)
+    END_COM_MAP()
+
+    CQVPCContentHandlerDirectShowBase();
+    ~CQVPCContentHandlerDirectShowBase() override;
+    // Shuts the handler down. A handler with a FinalRelease of its own calls this one from it.
+    void FinalRelease();
+
+    // IQVPCAdvancedContentHandler (Lifecycle.cpp)
+    STDMETHODIMP InitializeContentHandler(IQVPCMediaSource* pSource, IQVPCMediaTarget* pTarget) override;
+    STDMETHODIMP EndSetup() override;
+    STDMETHODIMP UpdateSettings(IQVPCSettingsAccessorRegistry* pSARegistry) override;
+    STDMETHODIMP Shutdown() override;
+
+    // IQVPCRTPlayback (Transport.cpp)
+    STDMETHODIMP CanPlay(VARIANT_BOOL* pbCanPlay) override;
+    STDMETHODIMP Play() override;
+    STDMETHODIMP IsPlaying(VARIANT_BOOL* pbPlaying) override;
+    STDMETHODIMP CanPause(VARIANT_BOOL* pbCanPause) override;
+    STDMETHODIMP Pause() override;
+    STDMETHODIMP IsPaused(VARIANT_BOOL* pbPaused) override;
+    STDMETHODIMP CanStop(VARIANT_BOOL* pbCanStop) override;
+    STDMETHODIMP Stop() override;
+    STDMETHODIMP IsStopped(VARIANT_BOOL* pbStopped) override;
+    STDMETHODIMP EnableVideoEffect(VARIANT_BOOL bEnable) override;
+    STDMETHODIMP IsVideoEffectEnabled(VARIANT_BOOL* pbEnabled) override;
+
+    // IQVPCRTSeeking (Seeking.cpp)
+    STDMETHODIMP GetSeekRange(LONGLONG* pllMinimum, LONGLONG* pllMaximum) override;
+    STDMETHODIMP GetSeekRange2(LONGLONG* pllMinimum, LONGLONG* pllMaximum) override;
+    STDMETHODIMP CanSeek(VARIANT_BOOL* pbCanSeek) override;
+    STDMETHODIMP Seek(LONGLONG llPosition, LONGLONG* pllCurrentPosition) override;
+    STDMETHODIMP GetCurrentPosition(LONGLONG* pllCurrentPosition) override;
+    STDMETHODIMP GetDuration(LONGLONG* pllDuration) override;
+
+    // IQVPCRTPlaybackSpeed (PlaybackSpeed.cpp)
+    STDMETHODIMP GetCurrentPlaybackSpeed(double* pdblSpeed) override;
+    STDMETHODIMP CanSetPlaybackSpeed(double dblSpeed, VARIANT_BOOL* pbCanSet) override;
+    STDMETHODIMP SetPlaybackSpeed(double dblSpeed) override;
+    STDMETHODIMP GetNearestPossiblePlaybackSpeed(double dblSpeed, double* pdblNearest) override;
+    STDMETHODIMP CanSetSmoothPlaybackSpeed(double dblSpeed, VARIANT_BOOL* pbCanSet) override;
+    STDMETHODIMP GetNearestPossibleSmoothPlaybackSpeed(double dblSpeed, double* pdblNearest) override;
+    STDMETHODIMP CanFastForward(VARIANT_BOOL* pbCan) override;
+    STDMETHODIMP CanFastBackward(VARIANT_BOOL* pbCan) override;
+    STDMETHODIMP GetPlaybackSpeedRanges(double* pdblBackwardMin, double* pdblBackwardMax, double* pdblForwardMin,
+                                        double* pdblForwardMax) override;
+    STDMETHODIMP GetSmoothPlaybackSpeedRanges(double* pdblBackwardMin, double* pdblBackwardMax, double* pdblForwardMin,
+                                              double* pdblForwardMax) override;
+
+    // IQVPCRTFrameStep (FrameStep.cpp)
+    STDMETHODIMP FrameStepCanGoForward(VARIANT_BOOL* pbCan) override;
+    STDMETHODIMP FrameStepGoForward() override;
+    STDMETHODIMP FrameStepCanGoBackward(VARIANT_BOOL* pbCan) override;
+    STDMETHODIMP FrameStepGoBackward() override;
+
+    // IQVPCRTTimeEventNotify (TimeEvents.cpp)
+    STDMETHODIMP SubscribeForTimeEventNotification(LONGLONG llTimeStamp, BSTR bstrEventName, LONG lFlags,
+                                                   VARIANT* pvUserData, IQVPCSubscription** ppSubscription) override;
+
+    // IQVPCRTVolumeRamping (Volume.cpp)
+    STDMETHODIMP GetCurrentRampVolume(double* pdblRampVolume) override;
+    STDMETHODIMP SetCurrentRampVolume(double dblRampVolume) override;
+    STDMETHODIMP RampToVolume(double dblTargetRampVolume, LONGLONG llRampDuration) override;
+
+    // The graph and its filters. All answer E_POINTER while there is no graph.
+    HRESULT GetGraph(IGraphBuilder** ppGraph) { return m_graph.Query(ppGraph); }
+    HRESULT GetGraphInterface(REFIID iid, void** ppInterface) { return m_graph.Query(iid, ppInterface); }
+    template <class Interface>
+    HRESULT GetGraphInterface(Interface** ppInterface)
+    {
+        return m_graph.Query(ppInterface);
+    }
+    HRESULT GetGraphFilters(std::vector<CComPtr<IBaseFilter>>& filters);
+    HRESULT FindFilterInterface2(REFIID iid, void** ppInterface)
+    {
+        return m_filters.FindFilterInterface2(iid, ppInterface);
+    }
+    template <class Interface>
+    HRESULT FindFilterInterface(Interface** ppInterface)
+    {
+        return m_filters.FindFilterInterface(ppInterface);
+    }
+    // A filter's own seeking where there is one, else the graph's.
+    HRESULT GetMediaSeeking(IMediaSeeking** ppMediaSeeking);
+
+    // The callback runs on the event thread or on the seeking thread, which holds the setup lock. Returns the cookie.
+    LONGLONG RegisterTimeNotification(LONGLONG llTime, LONG lFlags, const VARIANT* pvUserData,
+                                      CTimeEventTable::Callback callback);
+    HRESULT UnregisterTimeNotification(LONGLONG llCookie);
+
+    // Queues a message for HandleAsyncWindowMessage; dropped when the message thread does not run.
+    void PostAsyncWindowMessage(UINT uMessage, WPARAM wParam, LPARAM lParam);
+
+protected:
+    // What handlers override.
+    virtual HRESULT BuildDirectShowGraph(IGraphBuilder* pGraphBuilder) = 0;
+    virtual HRESULT PostBuildDirectShowGraph();
+    virtual HRESULT DestroyDirectShowGraph();
+    virtual HRESULT HandleDirectShowEvent(long lEventCode, LONG_PTR lParam1, LONG_PTR lParam2);
+    // Sees every message of the polling window, on the graph thread; anything but 0 means handled.
+    virtual LRESULT HandleWindowMessage(UINT uMessage, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT HandleAsyncWindowMessage(UINT uMessage, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT WindowMessage(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD);
+    virtual bool HasVideo() = 0;
+    virtual void AddVideoInterfaces();
+    virtual void RemoveVideoInterfaces();
+    // False withholds the values of the audio stream from the codec information.
+    virtual bool CanReadStreamValues() { return true; }
+
+    // For BuildDirectShowGraph (AudioRendering.cpp); the flags are DecodeAudioFlags.
+    HRESULT DecodeAndRenderAudio(IGraphBuilder* pGraphBuilder, IPin* pAudioPin, DWORD dwFlags);
+    HRESULT RenderAudio(IGraphBuilder* pGraphBuilder, IPin* pAudioPin, DWORD dwFlags);
+
+    // Derives the handler state from the graph's state and speed, and signals a change. Needs the setup lock.
+    void SetPlaybackState();
+    // Waits up to ten seconds for a state change to complete; VFW_S_STATE_INTERMEDIATE when it has not.
+    HRESULT WaitForSolidGraphState();
+    // Stops, then tells the host that playback is over.
+    void CompletePlayback();
+    // The same, after the two signals of an error.
+    void AbortPlayback(ContentHandlerError eError);
+    // Sets the graph's volume from the volume setting, the mute setting and the ramp volume.
+    HRESULT PutAudioVolume();
+    // The first lines of every HandleDirectShowEvent that takes an event itself.
+    static void LogDirectShowEvent(long lEventCode, LONG_PTR lParam1, LONG_PTR lParam2);
+    HWND GetPollingWindow() const { return m_graphThread.GetPollingWindow(); }
+
+    // Pushes the graph settings that have changed into the filters.
+    HRESULT ApplySettings();
+
+    CFilterInterfaceCache m_filters;
+    CVolumeRamp m_volumeRamp;
+    CComPtr<IGpuVideoEffect> m_pVideoEffect;
+
+private:
+    struct AsyncMessage
+    {
+        UINT uMessage;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
+    HRESULT CreateFilterGraph();
+    HRESULT BuildAndWatchGraph();
+    CComPtr<IGraphBuilder> TakeGraph();
+    void SwitchOnStatistics();
+    void LogGraph();
+
+    LRESULT PollingWindowProc(HWND hwnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
+    void DispatchAsyncWindowMessage(const AsyncMessage& message);
+    LRESULT RunQueuedCalls();
+
+    CMediaEventThread::Callbacks MakeMediaEventCallbacks();
+    HRESULT DrainGraphEvents();
+    void HandleErrorAbort(HRESULT hrError);
+    void ReportPosition();
+    void StepVolumeRamp();
+
+    HRESULT AnswerWhetherGraphExists(VARIANT_BOOL* pbAnswer);
+    HRESULT AnswerStateQuestion(bool (CQVPCContentHandlerBase::*question)(), VARIANT_BOOL* pbAnswer);
+    HRESULT MoveTo(LONGLONG llPosition, LONGLONG* pllReached);
+    bool HasTimeStretch();
+    HRESULT CanScan(ScanDirection eDirection, VARIANT_BOOL* pbCan);
+    void CancelFrameStep();
+    void TellSubtitleEffectPosition(LONGLONG llPosition);
+
+    std::recursive_mutex m_lifecycleLock; // Serialises starting and ending the threads.
+    CEngineGraph m_graph;
+    CTimeEventTable m_timeEvents;
+    CHandlerLink m_subscriptionLink;
+    QVFParallel::CQVFCallQueue m_callQueue;
+    CGraphCreationThread m_graphThread;
+    CMediaEventThread m_eventThread;
+    CWorkQueueThread<AsyncMessage> m_messageThread;
+};

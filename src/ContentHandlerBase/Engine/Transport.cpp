@@ -1,0 +1,161 @@
+// Play, pause and stop, and the handler state that follows from the state of the graph.
+#include "ContentHandlerBase/Engine/QVPCContentHandlerDirectShowBase.h"
+
+#include "RuntimeLogger/Log.h"
+
+namespace
+{
+
+QVPC_CONTENT_HANDLER_STATE RunningStateAtSpeed(double dblSpeed)
+{
+    if (dblSpeed < 0.0)
+        return QVPC_CHS_ScanningBackward;
+    return dblSpeed == kNormalSpeed ? QVPC_CHS_Playing : QVPC_CHS_ScanningForward;
+}
+
+// Null when the host is not told of the change.
+const wchar_t* SignalForStateChange(QVPC_CONTENT_HANDLER_STATE eFrom, QVPC_CONTENT_HANDLER_STATE eTo)
+{
+    if (eFrom == eTo || eTo == QVPC_CHS_Recording)
+        return nullptr;
+    if (IsRunningState(eTo))
+        return IsRunningState(eFrom) ? nullptr : QVPC::Signal::Play;
+    return eTo == QVPC_CHS_Paused ? QVPC::Signal::Pause : QVPC::Signal::Stop;
+}
+
+} // namespace
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::CanPlay(VARIANT_BOOL* pbCanPlay)
+{
+    return AnswerWhetherGraphExists(pbCanPlay);
+}
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::CanPause(VARIANT_BOOL* pbCanPause)
+{
+    return AnswerWhetherGraphExists(pbCanPause);
+}
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::CanStop(VARIANT_BOOL* pbCanStop)
+{
+    return AnswerWhetherGraphExists(pbCanStop);
+}
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::IsPlaying(VARIANT_BOOL* pbPlaying)
+{
+    return AnswerStateQuestion(&CQVPCContentHandlerBase::IsStateRunning, pbPlaying);
+}
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::IsPaused(VARIANT_BOOL* pbPaused)
+{
+    return AnswerStateQuestion(&CQVPCContentHandlerBase::IsStatePaused, pbPaused);
+}
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::IsStopped(VARIANT_BOOL* pbStopped)
+{
+    return AnswerStateQuestion(&CQVPCContentHandlerBase::IsStateStopped, pbStopped);
+}
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::Play()
+{
+    QV_TRACE_METHOD();
+    const std::scoped_lock lock(m_setupLock);
+    CComPtr<IMediaControl> pMediaControl;
+    QV_RETURN_IF_FAILED(GetGraphInterface(&pMediaControl));
+    const HRESULT hr = QV_LOG_IF_FAILED(pMediaControl->Run());
+    if (FAILED(hr))
+        return hr;
+
+    SetState(QVPC_CHS_Playing);
+    FireSimpleSignal(QVPC::Signal::Play);
+    return hr;
+}
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::Pause()
+{
+    QV_TRACE_METHOD();
+    const std::scoped_lock lock(m_setupLock);
+    CComPtr<IMediaControl> pMediaControl;
+    HRESULT hr = GetGraphInterface(&pMediaControl);
+    if (FAILED(hr) || FAILED(hr = pMediaControl->Pause()))
+        return hr;
+
+    SetState(QVPC_CHS_Paused);
+    FireSimpleSignal(QVPC::Signal::Pause);
+    return hr;
+}
+
+STDMETHODIMP CQVPCContentHandlerDirectShowBase::Stop()
+{
+    QV_TRACE_METHOD();
+    // Stopping waits for the streaming threads, whose callbacks may be waiting for the setup lock.
+    CComPtr<IMediaControl> pMediaControl;
+    HRESULT hr = GetGraphInterface(&pMediaControl);
+    if (FAILED(hr) || FAILED(hr = pMediaControl->Stop()))
+        return hr;
+
+    const std::scoped_lock lock(m_setupLock);
+    MoveTo(0, nullptr);
+    SetState(QVPC_CHS_Stopped);
+    FireSimpleSignal(QVPC::Signal::Stop);
+    return hr;
+}
+
+void CQVPCContentHandlerDirectShowBase::SetPlaybackState()
+{
+    constexpr long kStateTimeoutMs = 1000;
+    const QVPC_CONTENT_HANDLER_STATE eBefore = GetState();
+
+    OAFilterState graphState = State_Stopped;
+    CComPtr<IMediaControl> pMediaControl;
+    HRESULT hr = GetGraphInterface(&pMediaControl);
+    if (SUCCEEDED(hr))
+        hr = pMediaControl->GetState(kStateTimeoutMs, &graphState);
+
+    double dblSpeed = kNormalSpeed;
+    if (graphState == State_Stopped)
+        SetState(QVPC_CHS_Stopped);
+    else if (graphState == State_Paused)
+        SetState(QVPC_CHS_Paused);
+    else if (graphState == State_Running && SUCCEEDED(hr) && SUCCEEDED(GetCurrentPlaybackSpeed(&dblSpeed)))
+        SetState(RunningStateAtSpeed(dblSpeed));
+
+    if (const wchar_t* pszSignal = SignalForStateChange(eBefore, GetState()))
+        FireSimpleSignal(pszSignal);
+}
+
+HRESULT CQVPCContentHandlerDirectShowBase::WaitForSolidGraphState()
+{
+    constexpr long kBudgetMs = 10'000;
+    constexpr long kPollMs = 10;
+    QV_TRACE_METHOD();
+    const std::scoped_lock lock(m_setupLock);
+    CComPtr<IMediaControl> pMediaControl;
+    QV_RETURN_IF_FAILED(GetGraphInterface(&pMediaControl));
+
+    HRESULT hr = VFW_S_STATE_INTERMEDIATE;
+    for (long lLeftMs = kBudgetMs; lLeftMs >= 0 && hr == VFW_S_STATE_INTERMEDIATE; lLeftMs -= kPollMs)
+    {
+        OAFilterState graphState = State_Stopped;
+        hr = pMediaControl->GetState(std::min(kPollMs, lLeftMs), &graphState);
+    }
+    return hr;
+}
+
+HRESULT CQVPCContentHandlerDirectShowBase::AnswerWhetherGraphExists(VARIANT_BOOL* pbAnswer)
+{
+    QV_RETURN_IF_NULL_OUT(pbAnswer);
+    const std::scoped_lock lock(m_setupLock);
+    CComPtr<IGraphBuilder> pGraph;
+    const HRESULT hr = GetGraph(&pGraph);
+    *pbAnswer = ToVariantBool(SUCCEEDED(hr));
+    return hr;
+}
+
+HRESULT CQVPCContentHandlerDirectShowBase::AnswerStateQuestion(bool (CQVPCContentHandlerBase::*question)(),
+                                                               VARIANT_BOOL* pbAnswer)
+{
+    QV_RETURN_IF_NULL_OUT(pbAnswer);
+    const std::scoped_lock lock(m_setupLock);
+    *pbAnswer = ToVariantBool((this->*question)());
+    return S_OK;
+}

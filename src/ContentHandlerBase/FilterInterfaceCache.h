@@ -1,0 +1,64 @@
+// Finds the filter of a graph that offers an interface, and remembers hits as well as misses until it is cleared.
+#pragma once
+
+#include "ContentHandlerBase/GuidLess.h"
+#include "Platform/Com/Com.h"
+#include "Platform/Com/DirectShow.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+class CFilterInterfaceCache
+{
+public:
+    using GraphGetter = std::function<HRESULT(IGraphBuilder** ppGraph)>;
+
+    explicit CFilterInterfaceCache(GraphGetter getGraph);
+
+    // A miss is sticky: a filter added later is not found before the next Clear.
+    HRESULT FindFilterInterface2(REFIID iid, void** ppInterface);
+    // Never asks the graph.
+    HRESULT GetInterfaceFromCache(REFIID iid, void** ppInterface);
+    HRESULT TestFilterInterface(REFIID iid);
+    // For objects that are no filters, such as a renderer's effects. An existing entry stays.
+    void SetInterface(REFIID iid, IUnknown* pInterface);
+
+    template <class Interface>
+    HRESULT FindFilterInterface(Interface** ppInterface)
+    {
+        return FindFilterInterface2(__uuidof(Interface), reinterpret_cast<void**>(ppInterface));
+    }
+
+    template <class Interface>
+    HRESULT GetInterfaceFromCache(Interface** ppInterface)
+    {
+        return GetInterfaceFromCache(__uuidof(Interface), reinterpret_cast<void**>(ppInterface));
+    }
+
+    template <class Interface>
+    void SetInterface(Interface* pInterface)
+    {
+        SetInterface(__uuidof(Interface), pInterface);
+    }
+
+    // Around the trial of a renderer: push, then restore when it failed or drop when it stays. Misses are not part of
+    // a snapshot.
+    void PushSnapshot();
+    void RestoreSnapshot();
+    void DropSnapshot();
+
+    void Clear();
+
+private:
+    using InterfaceMap = std::map<IID, CComPtr<IUnknown>, GuidLess>;
+
+    const GraphGetter m_getGraph;
+    std::recursive_mutex m_lock; // Not held while the graph is searched, so a filter may call back.
+    InterfaceMap m_interfaces;
+    std::vector<InterfaceMap> m_snapshots;
+    std::set<IID, GuidLess> m_knownAbsent;
+    unsigned m_nGeneration = 0; // Counts Clear, so that a search in flight cannot leave an entry of the old graph.
+};
