@@ -4,6 +4,8 @@
 #include "RuntimeLogger/StringManager.h"
 #include "RuntimeLogger/Text.h"
 
+#include <vector>
+
 namespace QVRuntimeLogger
 {
 namespace

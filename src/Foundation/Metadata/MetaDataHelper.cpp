@@ -1,0 +1,175 @@
+#include "Foundation/Metadata/MetaDataHelper.h"
+
+#include "Foundation/Metadata/LibraryStrings.h"
+#include "Foundation/Metadata/MediaTypeDescriptor.h"
+#include "Foundation/Metadata/MetaDataContainerImpl.h"
+#include "Foundation/Streams/StreamForUri.h"
+#include "Outside/Ids/DataService.h"
+#include "RuntimeLogger/Log.h"
+
+namespace MetaData
+{
+
+constexpr auto kLogCategory = LogCategory::Helper;
+
+namespace
+{
+
+using KyMetaData::IPropertyContainer;
+
+// One reading of one file by the library.
+class CExtraction
+{
+public:
+    CExtraction() = default;
+    CExtraction(const CExtraction&) = delete;
+    CExtraction& operator=(const CExtraction&) = delete;
+
+    ~CExtraction()
+    {
+        if (m_pHandler)
+            m_releaseHandler(m_pHandler);
+        // It stays loaded: its dictionary is never given back.
+        m_library.Detach();
+    }
+
+    HRESULT Open(const wchar_t* uri)
+    {
+        if (!m_library)
+            return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
+        const auto getHandler = m_library.Find<decltype(GetMetaDataHandler2)>("GetMetaDataHandler2");
+        m_releaseHandler = m_library.Find<decltype(ReleaseMetaDataHandler2)>("ReleaseMetaDataHandler2");
+        if (!getHandler || !m_releaseHandler)
+            return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+
+        m_pHandler = getHandler();
+        m_pContainer = CreateMetaDataContainer();
+        if (!m_pHandler || !m_pContainer)
+            return E_POINTER;
+        m_pContainer->GetGeneralPropertyContainer(&m_pGeneral);
+        return CreateStreamForUri(uri, QVF_STREAM_SHARED_READ, &m_pStream);
+    }
+
+    // Tells the handler the MIME type that the contents match. S_FALSE when they match none.
+    HRESULT DetermineMimeType()
+    {
+        const auto getDictionary = m_library.Find<decltype(GetMimeTypeDictionary)>("GetMimeTypeDictionary");
+        KyMetaData::IMimeTypeDictionary* pDictionary = getDictionary ? getDictionary() : nullptr;
+        if (!pDictionary)
+            return E_UNEXPECTED;
+
+        IKyStringContainer* pMimeTypes = pDictionary->GetMimeTypes(m_pStream);
+        if (!pMimeTypes)
+            return S_FALSE;
+        const ScopeExit destroyList([pMimeTypes] { pMimeTypes->Destroy(kDestroyAndFree); });
+        if (pMimeTypes->GetCount() == 0)
+            return S_FALSE;
+        m_pGeneral->SetString(mdMimeType, pMimeTypes->GetAt(0));
+        return S_OK;
+    }
+
+    HRESULT Extract(IKyStringContainer* pWanted)
+    {
+        return m_pHandler->ExtractMetaData(pWanted, m_pStream, m_pContainer);
+    }
+
+    IPropertyContainer& General() const { return *m_pGeneral; }
+
+    std::vector<CComPtr<IPropertyContainer>> Streams() const
+    {
+        long count = 0;
+        m_pContainer->GetStreamContainerCount(&count);
+        std::vector<CComPtr<IPropertyContainer>> streams(count);
+        for (long index = 0; index < count; ++index)
+            m_pContainer->GetStreamPropertyContainer(index, &streams[index]);
+        return streams;
+    }
+
+private:
+    CDynamicLibrary m_library{L"KyMetaData.dll", CDynamicLibrary::Search::BesideModuleThenPath};
+    decltype(&ReleaseMetaDataHandler2) m_releaseHandler = nullptr;
+    KyMetaData::IMetaDataHandler* m_pHandler = nullptr;
+    CComPtr<KyMetaData::IMetaDataContainer> m_pContainer;
+    CComPtr<IPropertyContainer> m_pGeneral;
+    CComPtr<IStream> m_pStream;
+};
+
+std::wstring NameOrUnknown(IPropertyContainer& properties, const wchar_t* key)
+{
+    CStringReceiver name;
+    properties.GetString(key, &name);
+    return properties.HasProperty(key) ? name.Text() : MediaType::kUnknown;
+}
+
+std::wstring MediaTypeText(const CExtraction& extraction)
+{
+    std::wstring text = MediaType::kContainerPrefix + NameOrUnknown(extraction.General(), mdContainerFormat) + L'{';
+    const wchar_t* separator = L"";
+    for (const CComPtr<IPropertyContainer>& pStream : extraction.Streams())
+    {
+        if (pStream->HasProperty(mdStreamType))
+            text += separator + NameOrUnknown(*pStream, mdStreamType) + L'.' + NameOrUnknown(*pStream, mdStreamFormat);
+        separator = L",";
+    }
+    return text + L'}';
+}
+
+void TakeValues(IPropertyContainer& source, std::map<std::wstring, long>& properties, bool overwrite)
+{
+    for (auto& [name, value] : properties)
+    {
+        if (!name.empty() && (overwrite || value == kNoValue) && source.HasProperty(name.c_str()))
+            value = source.GetLong(name.c_str());
+    }
+}
+
+} // namespace
+
+HRESULT CreateMediaTypeFromUri(const wchar_t* uri, std::wstring& mediaType)
+try
+{
+    if (!uri)
+        return E_POINTER;
+    mediaType.clear();
+
+    CExtraction extraction;
+    if (const HRESULT hr = extraction.Open(uri); FAILED(hr))
+        return hr;
+
+    const HRESULT hrMimeType = extraction.DetermineMimeType();
+    if (FAILED(hrMimeType))
+        return hrMimeType;
+    if (hrMimeType == S_FALSE)
+        QV_LOG_WARNING(L"Can not determine type of the stream from the contents of the file");
+
+    CMyUniqueStringContainer wanted;
+    for (const wchar_t* key : {mdContainerFormat, mdStreamType, mdStreamFormat})
+        wanted.Add(key);
+    if (const HRESULT hr = extraction.Extract(&wanted); FAILED(hr))
+        return hr;
+
+    mediaType = MediaTypeText(extraction);
+    return S_OK;
+}
+QV_CATCH_RETURN()
+
+HRESULT GetMetaDataPropertyList(const wchar_t* uri, std::map<std::wstring, long>& properties)
+try
+{
+    if (!uri)
+        return E_POINTER;
+
+    CExtraction extraction;
+    if (const HRESULT hr = extraction.Open(uri); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = extraction.Extract(nullptr); FAILED(hr))
+        return hr;
+
+    TakeValues(extraction.General(), properties, true);
+    for (const CComPtr<IPropertyContainer>& pStream : extraction.Streams())
+        TakeValues(*pStream, properties, false);
+    return S_OK;
+}
+QV_CATCH_RETURN()
+
+} // namespace MetaData
