@@ -145,6 +145,14 @@ class IMimeTypeDictionary
 public:
     // The MIME types that the contents match, best first. The caller destroys the list.
     virtual IKyStringContainer* GetMimeTypes(IStream* pSource) = 0;
+    virtual void Reserved2() {}
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    // Whether both texts name one MIME type, be it by an alias.
+    virtual bool IsSameMimeType(const wchar_t* first, const wchar_t* second) = 0;
 
 protected:
     ~IMimeTypeDictionary() = default;

@@ -3,6 +3,7 @@
 #include "Foundation/Metadata/LibraryStrings.h"
 #include "Foundation/Metadata/MediaTypeDescriptor.h"
 #include "Foundation/Metadata/MetaDataContainerImpl.h"
+#include "Foundation/Metadata/MetaDataLibrary.h"
 #include "Foundation/Streams/StreamForUri.h"
 #include "Outside/Ids/DataService.h"
 #include "RuntimeLogger/Log.h"
@@ -29,8 +30,6 @@ public:
     {
         if (m_pHandler)
             m_releaseHandler(m_pHandler);
-        // It stays loaded: its dictionary is never given back.
-        m_library.Detach();
     }
 
     HRESULT Open(const wchar_t* uri)
@@ -53,8 +52,7 @@ public:
     // Tells the handler the MIME type that the contents match. S_FALSE when they match none.
     HRESULT DetermineMimeType()
     {
-        const auto getDictionary = m_library.Find<decltype(GetMimeTypeDictionary)>("GetMimeTypeDictionary");
-        KyMetaData::IMimeTypeDictionary* pDictionary = getDictionary ? getDictionary() : nullptr;
+        KyMetaData::IMimeTypeDictionary* pDictionary = MimeTypeDictionary();
         if (!pDictionary)
             return E_UNEXPECTED;
 
@@ -86,7 +84,7 @@ public:
     }
 
 private:
-    CDynamicLibrary m_library{L"KyMetaData.dll", CDynamicLibrary::Search::BesideModuleThenPath};
+    const CDynamicLibrary m_library = LoadMetaDataLibrary();
     decltype(&ReleaseMetaDataHandler2) m_releaseHandler = nullptr;
     KyMetaData::IMetaDataHandler* m_pHandler = nullptr;
     CComPtr<KyMetaData::IMetaDataContainer> m_pContainer;
