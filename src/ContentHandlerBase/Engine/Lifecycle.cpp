@@ -1,6 +1,7 @@
 // The engine from construction to release: setup, the building of the graph, and teardown.
 #include "ContentHandlerBase/Engine/QVPCContentHandlerDirectShowBase.h"
 
+#include "ContentHandlerBase/Selection/QVPCElementSelectionProvider.h"
 #include "Helper/DirectShowHelper.h"
 #include "Helper/Graph/DirectShowFilterBlocker.h"
 #include "Public/Overlay.h"
@@ -88,6 +89,8 @@ QV_CATCH_RETURN()
 STDMETHODIMP CQVPCContentHandlerDirectShowBase::Shutdown()
 try
 {
+    if (m_pElementSelectionProvider)
+        m_pElementSelectionProvider->Detach();
     {
         const std::scoped_lock lock(m_lifecycleLock);
         DestroyDirectShowGraph();
@@ -99,6 +102,18 @@ try
     return S_OK;
 }
 QV_CATCH_RETURN()
+
+void CQVPCContentHandlerDirectShowBase::AddElementSelectionInterfaces(std::initializer_list<IID> iids)
+{
+    for (const IID& iid : iids)
+    {
+        AddRuntimeControlInterfaceCreator(iid, [this, iid](IUnknown** ppObject) {
+            return m_pElementSelectionProvider
+                       ? m_pElementSelectionProvider->HandOut(iid, reinterpret_cast<void**>(ppObject))
+                       : E_POINTER;
+        });
+    }
+}
 
 void CQVPCContentHandlerDirectShowBase::AddVideoInterfaces()
 {

@@ -29,6 +29,8 @@
 
 #include <vector>
 
+class CQVPCElementSelectionProvider;
+
 // The flags of DecodeAndRenderAudio and RenderAudio.
 enum DecodeAudioFlags : DWORD
 {
@@ -152,6 +154,8 @@ public:
     LONGLONG RegisterTimeNotification(LONGLONG llTime, LONG lFlags, const VARIANT* pvUserData,
                                       CTimeEventTable::Callback callback);
     HRESULT UnregisterTimeNotification(LONGLONG llCookie);
+    // For such a callback: where the move across its time has ended.
+    LONGLONG GetTimeEventPosition() { return m_timeEvents.GetLastPosition(); }
 
     // Queues a message for HandleAsyncWindowMessage; dropped when the message thread does not run.
     void PostAsyncWindowMessage(UINT uMessage, WPARAM wParam, LPARAM lParam);
@@ -176,6 +180,14 @@ protected:
     HRESULT DecodeAndRenderAudio(IGraphBuilder* pGraphBuilder, IPin* pAudioPin, DWORD dwFlags);
     HRESULT RenderAudio(IGraphBuilder* pGraphBuilder, IPin* pAudioPin, DWORD dwFlags);
 
+    // Declares runtime-control interfaces that m_pElementSelectionProvider hands out.
+    void AddElementSelectionInterfaces(std::initializer_list<IID> iids);
+
+    // For handlers that step backwards by seeking in frames (FrameStep.cpp). A running graph is paused first; with
+    // bAnnouncePause the handler state follows, and the host is told.
+    HRESULT CanStepBackwardBySeeking(VARIANT_BOOL* pbCanStep);
+    HRESULT StepBackwardBySeeking(bool bAnnouncePause);
+
     // Derives the handler state from the graph's state and speed, and signals a change. Needs the setup lock.
     void SetPlaybackState();
     // Waits up to ten seconds for a state change to complete; VFW_S_STATE_INTERMEDIATE when it has not.
@@ -195,6 +207,8 @@ protected:
 
     CFilterInterfaceCache m_filters;
     CVolumeRamp m_volumeRamp;
+    // Set once, in InitializeContentHandler, by a handler that has selections. Shutdown detaches it.
+    CComPtr<CQVPCElementSelectionProvider> m_pElementSelectionProvider;
     CComPtr<IGpuVideoEffect> m_pVideoEffect;
 
 private:
@@ -227,6 +241,7 @@ private:
     bool HasTimeStretch();
     HRESULT CanScan(ScanDirection eDirection, VARIANT_BOOL* pbCan);
     void CancelFrameStep();
+    HRESULT PauseForBackwardStep(bool bAnnouncePause);
     void TellSubtitleEffectPosition(LONGLONG llPosition);
 
     std::recursive_mutex m_lifecycleLock; // Serialises starting and ending the threads.

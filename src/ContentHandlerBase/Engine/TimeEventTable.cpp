@@ -57,6 +57,12 @@ void CTimeEventTable::UpdateTimeEventPositionAfterSeek(LONGLONG llPosition)
     DispatchTimeEvents(lock, llPosition, true);
 }
 
+LONGLONG CTimeEventTable::GetLastPosition()
+{
+    const std::scoped_lock lock(m_lock);
+    return m_llLastPosition;
+}
+
 // Returns with the lock released.
 void CTimeEventTable::DispatchTimeEvents(std::unique_lock<std::mutex>& lock, LONGLONG llTo, bool bSeek)
 {

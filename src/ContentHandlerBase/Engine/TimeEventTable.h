@@ -35,6 +35,7 @@ public:
     // way, which could be from before the jump.
     void UpdateTimeEventPosition(const std::function<LONGLONG()>& readPosition);
     void UpdateTimeEventPositionAfterSeek(LONGLONG llPosition);
+    LONGLONG GetLastPosition();
 
 private:
     struct Record

@@ -1,7 +1,7 @@
 // A content handler's selections by name, with the short cuts that forward to the well-known ones.
 //
-// A handler creates one, registers selections whose callbacks went through Bind, answers the host's requests for the
-// selection interfaces with HandOut, and calls Detach first thing in its Shutdown.
+// A handler creates one, registers selections whose callbacks went through Bind, and gives it to the engine, which
+// answers the host's requests with HandOut and calls Detach at shutdown.
 #pragma once
 
 #include "ContentHandlerBase/HandlerLink.h"
