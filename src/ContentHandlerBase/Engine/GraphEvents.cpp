@@ -22,7 +22,7 @@ CMediaEventThread::Callbacks CQVPCContentHandlerDirectShowBase::MakeMediaEventCa
         .stepRamp = [this] { StepVolumeRamp(); },
         .isActive = [this] { return IsStateActive(); },
         .reportPosition = [this] { ReportPosition(); },
-        .afterEachPass = [] {},
+        .afterEachPass = [this] { CheckVideoSizeChanged(); },
     };
 }
 
@@ -56,6 +56,10 @@ HRESULT CQVPCContentHandlerDirectShowBase::HandleDirectShowEvent(long lEventCode
         break;
     case EC_ERRORABORT:
         HandleErrorAbort(static_cast<HRESULT>(lParam1));
+        break;
+    case EC_VIDEO_SIZE_CHANGED:
+    case EC_VMR_RENDERDEVICE_SET:
+        CheckVideoSizeChanged();
         break;
     case EC_STEP_COMPLETE:
         PutAudioVolume();

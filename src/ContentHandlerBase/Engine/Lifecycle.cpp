@@ -29,7 +29,17 @@ constexpr const IID* kVideoInterfaces[] = {
 } // namespace
 
 CQVPCContentHandlerDirectShowBase::CQVPCContentHandlerDirectShowBase()
-    : m_filters([this](IGraphBuilder** ppGraph) { return GetGraph(ppGraph); }),
+    : CEngineVideo({
+          .settings = *this,
+          .cache = m_filters,
+          .setupLock = m_setupLock,
+          .getGraph = [this](IGraphBuilder** ppGraph) { return GetGraph(ppGraph); },
+          .isActive = [this] { return IsStateActive(); },
+          .getPollingWindow = [this] { return GetPollingWindow(); },
+          .addRuntimeControlInterface = [this](REFIID iid) { AddRuntimeControlInterface(iid); },
+          .fireSimpleSignal = [this](const wchar_t* pszName) { FireSimpleSignal(pszName); },
+      }),
+      m_filters([this](IGraphBuilder** ppGraph) { return GetGraph(ppGraph); }),
       m_callQueue([this] { RunQueuedCalls(); }),
       m_graphThread([this] { return CreateFilterGraph(); },
                     std::bind_front(&CQVPCContentHandlerDirectShowBase::PollingWindowProc, this)),
@@ -60,9 +70,24 @@ try
         AddVideoInterfaces();
     if (!m_bIsMediaTarget3D)
         QV_RETURN_IF_FALSE(m_messageThread.Start(), E_FAIL);
-    return hrBase;
+    return FAILED(hrBase) ? hrBase : TakeCallbacksFromTarget(pTarget);
 }
 QV_CATCH_RETURN()
+
+// A target that has no such callback refuses to hand it out.
+HRESULT CQVPCContentHandlerDirectShowBase::TakeCallbacksFromTarget(IQVPCMediaTarget* pTarget)
+{
+    const CComQIPtr<IQVPCMediaTargetSurfaceAllocator> pAllocatorTarget(pTarget);
+    CComPtr<IQVPC3DRenderingCallback> pRenderingCallback;
+    if (pAllocatorTarget && SUCCEEDED(pAllocatorTarget->GetSurfaceAllocator(&pRenderingCallback)))
+        QV_RETURN_IF_FAILED(Setup3DRenderingCallback(pRenderingCallback));
+
+    const CComQIPtr<IQVPCMediaTargetD3DImageRendering> pImageTarget(pTarget);
+    CComPtr<IQVPCD3D9SurfaceRenderingCallback> pSurfaceCallback;
+    if (pImageTarget && SUCCEEDED(pImageTarget->GetRenderingCallback(&pSurfaceCallback)))
+        QV_RETURN_IF_FAILED(SetupRenderingCallback(pSurfaceCallback));
+    return S_OK;
+}
 
 STDMETHODIMP CQVPCContentHandlerDirectShowBase::EndSetup()
 {
@@ -197,8 +222,9 @@ HRESULT CQVPCContentHandlerDirectShowBase::DestroyDirectShowGraph()
 
     const CComPtr<IGraphBuilder> pGraph = TakeGraph();
     if (pGraph)
-        DirectShowHelper::ClearGraph(pGraph);
+        ClearVideoGraph(pGraph);
     m_graphThread.Stop();
     m_filters.Clear();
+    ReleaseVideoResources();
     return S_OK;
 }

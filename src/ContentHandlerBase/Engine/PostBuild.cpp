@@ -22,7 +22,9 @@ HRESULT SwitchOnFilterStatistics(IBaseFilter* pFilter)
 HRESULT CQVPCContentHandlerDirectShowBase::PostBuildDirectShowGraph()
 {
     QV_TRACE_METHOD();
+    PostBuildVideo();
     SwitchOnStatistics();
+    WatchClosedCaptions();
     QV_WHEN_LOGGING(LogGraph());
 
     // Window procedures and the event thread ask for these; they should never have to search a running graph.

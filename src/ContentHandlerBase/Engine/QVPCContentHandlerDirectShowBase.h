@@ -17,13 +17,13 @@
 #include "ContentHandlerBase/Engine/MediaEventThread.h"
 #include "ContentHandlerBase/Engine/SpeedRules.h"
 #include "ContentHandlerBase/Engine/TimeEventTable.h"
+#include "ContentHandlerBase/Engine/Video/EngineVideo.h"
 #include "ContentHandlerBase/Engine/VolumeRamp.h"
 #include "ContentHandlerBase/FilterInterfaceCache.h"
 #include "ContentHandlerBase/HandlerLink.h"
 #include "ContentHandlerBase/QVPCContentHandlerBase.h"
 #include "ContentHandlerBase/WorkQueueThread.h"
 #include "Foundation/Threads/QVFCallQueue.h"
-#include "Outside/GpuVideoEffects.h"
 #include "Public/Playback.h"
 #include "Public/TimeEvents.h"
 
@@ -50,6 +50,7 @@ enum EngineMessage : UINT
 };
 
 class CQVPCContentHandlerDirectShowBase : public CQVPCContentHandlerBase,
+                                          public CEngineVideo,
                                           public IQVPCRTPlayback,
                                           public IQVPCRTSeeking,
                                           public IQVPCRTPlaybackSpeed,
@@ -65,6 +66,18 @@ public:
         COM_INTERFACE_ENTRY(IQVPCRTFrameStep)
         COM_INTERFACE_ENTRY(IQVPCRTTimeEventNotify)
         COM_INTERFACE_ENTRY(IQVPCRTVolumeRamping)
+        COM_INTERFACE_ENTRY(IQVPCRTVideoWindow)
+        COM_INTERFACE_ENTRY(IQVPCRTVideoWindow2)
+        COM_INTERFACE_ENTRY(IQVPCRTVideoCapture)
+        COM_INTERFACE_ENTRY(IQVPCSetup3DRendering)
+        COM_INTERFACE_ENTRY(IQVPCRTDisplayControl)
+        COM_INTERFACE_ENTRY(IQVPCSetupD3D9SurfaceRenderingCallback)
+        COM_INTERFACE_ENTRY(IQVPCVideoRendererMixerBitmap)
+        COM_INTERFACE_ENTRY(IQVPCRTRenderingModeControl)
+        COM_INTERFACE_ENTRY(IQVPCBitmapMixer)
+        COM_INTERFACE_ENTRY(IQVPCRT3DRenderingReferenceWindow)
+        COM_INTERFACE_ENTRY(IQVPCRTD3D9SurfaceRendering)
+        COM_INTERFACE_ENTRY(IQVPCRTVideoRotation)
         COM_INTERFACE_ENTRY_CHAIN(CQVPCContentHandlerBase)
     END_COM_MAP()
 
@@ -209,7 +222,6 @@ protected:
     CVolumeRamp m_volumeRamp;
     // Set once, in InitializeContentHandler, by a handler that has selections. Shutdown detaches it.
     CComPtr<CQVPCElementSelectionProvider> m_pElementSelectionProvider;
-    CComPtr<IGpuVideoEffect> m_pVideoEffect;
 
 private:
     struct AsyncMessage
@@ -219,6 +231,7 @@ private:
         LPARAM lParam;
     };
 
+    HRESULT TakeCallbacksFromTarget(IQVPCMediaTarget* pTarget);
     HRESULT CreateFilterGraph();
     HRESULT BuildAndWatchGraph();
     CComPtr<IGraphBuilder> TakeGraph();

@@ -97,6 +97,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::Stop()
     MoveTo(0, nullptr);
     SetState(QVPC_CHS_Stopped);
     FireSimpleSignal(QVPC::Signal::Stop);
+    RepaintWindow(false, true);
     return hr;
 }
 

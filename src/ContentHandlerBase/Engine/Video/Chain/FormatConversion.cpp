@@ -1,0 +1,144 @@
+#include "ContentHandlerBase/Engine/Video/Chain/FormatConversion.h"
+
+#include "ContentHandlerBase/Engine/Video/DecodeVideoFlags.h"
+#include "ContentHandlerBase/Engine/Video/FilterOptionNames.h"
+#include "ContentHandlerBase/Engine/Video/Renderers/RendererConnection.h"
+#include "Helper/Devices/Direct3DHelper.h"
+#include "Helper/DirectShowHelper.h"
+#include "Outside/VideoDecoders.h"
+#include "Outside/VideoPostProcessing.h"
+#include "RuntimeLogger/Log.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+
+namespace
+{
+constexpr std::string_view kAdaptersNeedingYUY2[] = {"AMD Radeon(TM) Graphics"};
+
+// In order of preference.
+constexpr KyColorspaceType kForInterpolation[] = {KyColorspaceType_NV12, KyColorspaceType_YV12};
+constexpr KyColorspaceType kForConversion[] = {KyColorspaceType_NV12, KyColorspaceType_YV12, KyColorspaceType_YUY2,
+                                               KyColorspaceType_RGB32};
+constexpr KyColorspaceType kForRendering[] = {KyColorspaceType_YUY2, KyColorspaceType_YV12, KyColorspaceType_RGB32};
+
+struct OfferedFormats
+{
+    bool b420 = false;
+    bool bKnown = false; // To the resizer and the frame-rate converter.
+};
+
+HRESULT ScanMediaTypes(IPin* pVideoOutPin, OfferedFormats& formats)
+{
+    CComPtr<IEnumMediaTypes> pEnumMediaTypes;
+    QV_RETURN_IF_FAILED(pVideoOutPin->EnumMediaTypes(&pEnumMediaTypes));
+    for (;;)
+    {
+        AM_MEDIA_TYPE* pmt = nullptr;
+        ULONG ulFetched = 0;
+        QV_RETURN_IF_FAILED(pEnumMediaTypes->Next(1, &pmt, &ulFetched));
+        if (ulFetched != 1)
+            return S_OK;
+        if (!pmt)
+            continue;
+
+        const GUID subtype = pmt->subtype;
+        CoTaskMemFree(pmt->pbFormat);
+        CoTaskMemFree(pmt);
+        formats.b420 |= subtype == MEDIASUBTYPE_YV12 || subtype == MEDIASUBTYPE_NV12;
+        formats.bKnown |= formats.b420 || subtype == MEDIASUBTYPE_YUY2 || subtype == MEDIASUBTYPE_RGB24 ||
+                          subtype == MEDIASUBTYPE_RGB32 || subtype == MEDIASUBTYPE_ARGB32;
+    }
+}
+
+bool IsResizeRequested(const CQVPCGraphSettings& settings)
+{
+    return settings.m_lResizeWidth.value > 0 && settings.m_lResizeHeight.value > 0;
+}
+
+void AppendColorspaceConverter(CChainEnd& chain, const wchar_t* pszFailure,
+                               std::span<const KyColorspaceType> colorspaces)
+{
+    chain.Extend(pszFailure, [&](CComPtr<IBaseFilter>& pKyColorspace) {
+        QV_RETURN_IF_FAILED(DirectShowHelper::AddFilterByCLSID(chain.Graph(), CLSID_KyColorspace,
+                                                               kColorspaceConverterName, &pKyColorspace));
+        CComPtr<IKyColorspaceConfig> pKyColorspaceConfig;
+        QV_RETURN_IF_FAILED(pKyColorspace.QueryInterface(&pKyColorspaceConfig));
+        QV_RETURN_IF_FAILED(pKyColorspaceConfig->ResetColorspace());
+        for (const KyColorspaceType eColorspace : colorspaces)
+            QV_RETURN_IF_FAILED(pKyColorspaceConfig->AddColorspace(eColorspace));
+        return chain.ConnectDirectlyTo(pKyColorspace);
+    });
+}
+
+HRESULT AskAdapterForYUY2(bool& bNeeded)
+{
+    CComPtr<IDirect3D9> pDirect3D;
+    if (FAILED(Direct3DHelper::Direct3DCreate9(&pDirect3D)))
+        return S_OK;
+
+    D3DADAPTER_IDENTIFIER9 identifier{};
+    QV_RETURN_IF_FAILED(pDirect3D->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier));
+    bNeeded = std::ranges::count(kAdaptersNeedingYUY2, std::string_view(identifier.Description)) > 0;
+    return S_OK;
+}
+} // namespace
+
+HRESULT PrepareColorspace(const CQVPCGraphSettings& settings, CChainEnd& chain)
+{
+    OfferedFormats formats;
+    const HRESULT hr = ScanMediaTypes(chain.Pin(), formats);
+
+    const EFramerateConversionMethod eMethod = settings.m_eFramerateConversionMethod.value;
+    const bool bInterpolates = eMethod == EFramerateConversionMethod::Interpolate;
+    const bool bConverts = IsResizeRequested(settings) || eMethod != EFramerateConversionMethod::None;
+    if ((bInterpolates && !formats.b420) || (bConverts && !formats.bKnown))
+    {
+        QV_LOG_INFO(L"Colorspace conversion due to forced resizing or framerate conversion, and no compatible "
+                    L"mediatype available");
+        using Colorspaces = std::span<const KyColorspaceType>;
+        AppendColorspaceConverter(
+            chain, L"Failed preparing the colorspace for requested resize or framerate conversion method",
+            bInterpolates ? Colorspaces(kForInterpolation) : Colorspaces(kForConversion));
+    }
+    return hr;
+}
+
+void AppendForcedResize(const CQVPCGraphSettings& settings, CChainEnd& chain)
+{
+    if (!IsResizeRequested(settings))
+        return;
+
+    QV_LOG_INFO(L"Resizing due to forced resizing request");
+    const long lWidth = settings.m_lResizeWidth.value;
+    const long lHeight = settings.m_lResizeHeight.value;
+    const auto eMethod = static_cast<KyResizeMethod>(settings.m_eResizeMethod.value);
+    const auto ePlacement = static_cast<KyFramePlacement>(settings.m_eFramePlacement.value);
+    QV_LOG_INFO(L"Forcing resize (width=%d, height=%d, method=%s, placement=%s)", lWidth, lHeight,
+                GetResizeMethodName(eMethod), GetFramePlacementName(ePlacement));
+
+    chain.Extend(L"Failed resizing the video", [&](CComPtr<IBaseFilter>& pKyResize) {
+        QV_RETURN_IF_FAILED(
+            DirectShowHelper::AddFilterByCLSID(chain.Graph(), CLSID_KyResize, L"Zolt Resize", &pKyResize));
+        QV_RETURN_IF_FAILED(DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorType(chain.Graph(), chain.Pin(),
+                                                                                         pKyResize, MEDIATYPE_NULL));
+        CComPtr<IKyResizeConfig> pKyResizeConfig;
+        QV_RETURN_IF_FAILED(pKyResize.QueryInterface(&pKyResizeConfig));
+        return QV_LOG_IF_FAILED(pKyResizeConfig->SetTarget(lWidth, lHeight, lWidth, lHeight, eMethod, ePlacement));
+    });
+}
+
+HRESULT AppendYUY2Conversion(long lFlagsDecodeVideo, CChainEnd& chain)
+{
+    bool bNeeded = (lFlagsDecodeVideo & DecodeVideo_ForceYUY2Conversion) != 0;
+    if (!bNeeded && (lFlagsDecodeVideo & DecodeVideo_CheckAdapterForYUY2))
+        QV_RETURN_IF_FAILED(AskAdapterForYUY2(bNeeded));
+
+    if (bNeeded)
+    {
+        QV_LOG_INFO(L"Colorspace conversion to YUY2 for rendering needed, as we forced YV12 before.");
+        AppendColorspaceConverter(chain, nullptr, kForRendering);
+    }
+    return S_OK;
+}

@@ -1,0 +1,15 @@
+// The stages of the video chain that change the format of the picture. A stage whose filter fails is left out; only
+// the questions that decide about a stage can fail the chain.
+#pragma once
+
+#include "ContentHandlerBase/Engine/Video/Chain/ChainEnd.h"
+#include "Settings/QVPCGraphSettings.h"
+
+// Converts to a colour space that the resizer and the frame-rate converter take, if they are to come and the chain
+// offers none.
+HRESULT PrepareColorspace(const CQVPCGraphSettings& settings, CChainEnd& chain);
+
+void AppendForcedResize(const CQVPCGraphSettings& settings, CChainEnd& chain);
+
+// Converts to YUY2 when the flags force it, or have it depend on the display adapter and that needs it.
+HRESULT AppendYUY2Conversion(long lFlagsDecodeVideo, CChainEnd& chain);

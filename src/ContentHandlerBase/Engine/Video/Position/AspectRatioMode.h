@@ -1,0 +1,28 @@
+// Whether the renderer keeps the picture's proportions. While the resize effect stretches non-linearly the renderer
+// must not, so the host's wish is remembered for later.
+#pragma once
+
+#include "ContentHandlerBase/Engine/Video/VideoHost.h"
+#include "RuntimeLogger/LoggedMember.h"
+
+class CAspectRatioMode
+{
+public:
+    explicit CAspectRatioMode(const VideoHost& host);
+
+    // Tells the renderer, and leaves the host's wish alone.
+    HRESULT ApplyAspectRatioMode(bool bKeepAr) const;
+    // The same for a new graph, through the mixing renderers' aspect-ratio controls only.
+    void StartWithLetterbox() const;
+
+    // These three take the setup lock.
+    HRESULT SetKeepAspectRatio(bool bKeep);
+    HRESULT GetKeepAspectRatio(VARIANT_BOOL* pbKeep) const;
+    bool GetOriginalKeepAspectMode() const;
+
+private:
+    bool IsNonLinearStretchingInForce() const;
+
+    const VideoHost& m_host;
+    QVRuntimeLogger::LoggedMember<bool> m_bOriginalKeepAspectMode;
+};

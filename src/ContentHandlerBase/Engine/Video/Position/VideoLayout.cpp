@@ -1,0 +1,100 @@
+#include "ContentHandlerBase/Engine/Video/Position/VideoLayout.h"
+
+#include "ContentHandlerBase/Engine/Video/Geometry/Placement.h"
+
+CVideoLayout::CVideoLayout(const VideoHost& host, DisplaySettings& displaySettings, const RendererResources& resources,
+                           const CAspectRatioMode& aspectMode, CVideoPainter& painter)
+    : m_host(host), m_DisplaySettings(displaySettings), m_aspectMode(aspectMode), m_painter(painter),
+      m_dimensions(host), m_positioner(host, resources, aspectMode)
+{
+}
+
+HRESULT CVideoLayout::ApplyVideoPosition()
+{
+    const RECT rcClient = m_host.settings.GetVideoRect();
+    const RECT& rcNative = m_DisplaySettings.m_rcNativeRectangle;
+    HRESULT hr = ReadVideoShape();
+    if (SUCCEEDED(hr) && (Width(rcClient) <= 0 || Height(rcClient) <= 0 || IsEmpty(rcNative) ||
+                          m_DisplaySettings.m_dblAspectRatio <= 0.0))
+    {
+        hr = E_FAIL;
+    }
+    if (FAILED(hr))
+    {
+        Placement nothingPlaced;
+        nothingPlaced.picture = rcClient;
+        Record(nothingPlaced);
+        return hr;
+    }
+
+    const Placement placement = ComputePlacement({
+        .mode = m_DisplaySettings.m_strRenderingMode,
+        .client = rcClient,
+        .native = {rcNative.right, rcNative.bottom},
+        .dblAspectRatio = m_DisplaySettings.m_dblAspectRatio,
+        .croppingArea = m_DisplaySettings.m_rcCroppingArea,
+        .targetArea = m_DisplaySettings.m_rcTargetArea,
+    });
+    Record(placement);
+
+    if (placement.keepAspectRatio)
+    {
+        QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)",
+                               m_aspectMode.ApplyAspectRatioMode(*placement.keepAspectRatio));
+    }
+    QV_RETURN_IF_FAILED(
+        m_positioner.SetVideoPositionOnRenderer(m_DisplaySettings, rcClient, placement.source, placement.target));
+    m_painter.RepaintWindow(false, true);
+    return S_OK;
+}
+
+HRESULT CVideoLayout::ReadVideoShape()
+{
+    RECT& rcNative = m_DisplaySettings.m_rcNativeRectangle;
+    QV_RETURN_IF_FAILED_AS("call", "GetNativeVideoResolution(&nNativeCX, &nNativeCY)",
+                           m_dimensions.GetNativeVideoResolution(&rcNative.right, &rcNative.bottom));
+    return m_dimensions.GetVideoAspectRatio(&m_DisplaySettings.m_dblAspectRatio);
+}
+
+void CVideoLayout::Record(const Placement& placement)
+{
+    m_DisplaySettings.m_rcTargetRectangle = placement.picture;
+    m_DisplaySettings.m_dblZoomX = placement.zoom.x;
+    m_DisplaySettings.m_dblZoomY = placement.zoom.y;
+    m_DisplaySettings.m_dblOffsetX = placement.offset.x;
+    m_DisplaySettings.m_dblOffsetY = placement.offset.y;
+    m_painter.SetPictureRect(placement.picture);
+}
+
+HRESULT CVideoLayout::HasVideoSizeChanged(bool& bChanged) const
+{
+    SIZE size{};
+    double dblAspectRatio = 1.0;
+    HRESULT hr = m_dimensions.GetNativeVideoResolution(&size.cx, &size.cy);
+    if (SUCCEEDED(hr))
+        hr = m_dimensions.GetVideoAspectRatio(&dblAspectRatio);
+
+    const RECT& rcNative = m_DisplaySettings.m_rcNativeRectangle;
+    bChanged = SUCCEEDED(hr) && (size.cx != Width(rcNative) || size.cy != Height(rcNative) ||
+                                 dblAspectRatio != m_DisplaySettings.m_dblAspectRatio);
+    return hr;
+}
+
+RECT CVideoLayout::GetTargetArea() const
+{
+    const RECT& rcArea = m_DisplaySettings.m_rcTargetArea;
+    return IsEmpty(rcArea) ? m_host.settings.GetVideoRect() : rcArea;
+}
+
+HRESULT CVideoLayout::GetCroppingArea(RECT& rcArea) const
+{
+    rcArea = m_DisplaySettings.m_rcCroppingArea;
+    if (!IsEmpty(rcArea))
+        return S_OK;
+
+    SIZE native{};
+    QV_RETURN_IF_FAILED(m_dimensions.GetNativeVideoResolution(&native.cx, &native.cy));
+    rcArea.right = native.cx;
+    rcArea.bottom = native.cy;
+    return S_OK;
+}
