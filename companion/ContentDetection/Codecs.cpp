@@ -1,0 +1,69 @@
+#include "ContentDetection/Formats.h"
+
+namespace ContentDetection
+{
+namespace
+{
+
+template <class Code>
+struct Codec
+{
+    Code code;
+    const wchar_t* format;
+};
+
+constexpr Codec<std::string_view> kFourCCs[] = {
+    {"avc1", L"MPEG4_H264"}, {"avc3", L"MPEG4_H264"}, {"h264", L"MPEG4_H264"}, {"x264", L"MPEG4_H264"},
+    {"hev1", L"MPEGH_H265"}, {"hvc1", L"MPEGH_H265"}, {"hevc", L"MPEGH_H265"}, {"h263", L"MPEG4_H263"},
+    {"s263", L"MPEG4_H263"}, {"mp4v", L"MPEG4_P2"},   {"fmp4", L"MPEG4_P2"},   {"divx", L"MPEG4_P2"},
+    {"dx50", L"MPEG4_P2"},   {"xvid", L"MPEG4_P2"},   {"mpg2", L"MPEG2"},      {"mjpg", L"MJPEG"},
+    {"jpeg", L"MJPEG"},      {"dvsd", L"DV"},         {"wmv1", L"WMV"},        {"wmv2", L"WMV"},
+    {"wmv3", L"WMV"},        {"wvc1", L"VC1"},        {"mp4a", L"AAC"},        {"alac", L"ALAC"},
+    {"ac-3", L"AC3"},        {".mp3", L"MP3"},        {"none", L"PCM"},        {"sowt", L"PCM"},
+    {"twos", L"PCM"},        {"lpcm", L"PCM"},
+};
+
+constexpr Codec<uint16_t> kWaveFormatTags[] = {
+    {0x0001, L"PCM"}, {0x0003, L"PCM"}, {0x0050, L"MP2"}, {0x0055, L"MP3"}, {0x00FF, L"AAC"},
+    {0x0160, L"WMA"}, {0x0161, L"WMA"}, {0x0162, L"WMA"}, {0x0163, L"WMA"}, {0x2000, L"AC3"},
+};
+
+template <class Code, size_t Count>
+const wchar_t* FormatOf(const Codec<Code> (&codecs)[Count], Code code)
+{
+    const auto row = std::ranges::find(codecs, code, &Codec<Code>::code);
+    return row == std::end(codecs) ? nullptr : row->format;
+}
+
+} // namespace
+
+const wchar_t* FormatOfFourCC(std::string_view code)
+{
+    std::string lowerCase(code);
+    for (char& character : lowerCase)
+        character = character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character;
+    return FormatOf(kFourCCs, std::string_view(lowerCase));
+}
+
+StreamDescription DescribeWaveFormat(Region format)
+{
+    constexpr uint16_t kExtensible = 0xFFFE;
+
+    Fields fields = format.Head(26);
+    StreamDescription stream{StreamType::Audio};
+    const uint16_t tag = fields.U16LE();
+    stream.channels = fields.U16LE();
+    stream.samplingRate = fields.U32LE();
+    stream.bitsPerSample = fields.Skip(6).U16LE();
+    // The sub-format's identifier begins with the real tag.
+    stream.format = FormatOf(kWaveFormatTags, tag == kExtensible ? fields.Skip(8).U16LE() : tag);
+    return stream;
+}
+
+StreamDescription DescribeBitmapHeader(Region header)
+{
+    constexpr uint64_t kCompression = 16;
+    return {StreamType::Video, FormatOfFourCC(header.From(kCompression).Head(4).Chars(4))};
+}
+
+} // namespace ContentDetection

@@ -1,0 +1,113 @@
+#include "ContentDetection/Formats.h"
+
+namespace ContentDetection
+{
+namespace
+{
+
+Region FindBox(Region parent, std::initializer_list<std::string_view> path)
+{
+    for (const std::string_view type : path)
+        parent = parent.Find(ChunkLayout::Box, type);
+    return parent;
+}
+
+const wchar_t* ContainerOf(Region file)
+{
+    const Region type = file.From(4);
+    const Region brand = file.From(8);
+    if (!type.StartsWith("ftyp")) // Old movies have no such box.
+        return type.StartsWith("moov") || type.StartsWith("mdat") || type.StartsWith("wide") ? L"MOV" : nullptr;
+    if (brand.StartsWith("qt  "))
+        return L"MOV";
+    return brand.StartsWith("3gp") ? L"3GPP" : brand.StartsWith("3g2") ? L"3GPP2" : L"MPEG4";
+}
+
+double MovieSeconds(Region movieHeader)
+{
+    Fields fields = movieHeader.Head(32);
+    const bool wide = fields.U8() == 1;
+    const uint32_t timeScale = fields.Skip(wide ? 19 : 11).U32BE();
+    return Seconds(wide ? fields.U64BE() : fields.U32BE(), timeScale);
+}
+
+// Passes the tag and the length of an MPEG-4 descriptor.
+bool EnterDescriptor(ByteReader& reader, uint8_t tag)
+{
+    const bool found = reader.U8() == tag;
+    while (reader.U8() & 0x80)
+    {
+    }
+    return found && reader.Ok();
+}
+
+// An "mp4a" entry need not be AAC, and claims two channels whatever it holds. Its descriptors know better.
+void RefineFromDescriptors(Region descriptors, StreamDescription& stream)
+{
+    constexpr uint8_t kElementaryStream = 3, kDecoderConfig = 4, kDecoderSpecific = 5;
+    constexpr uint8_t kMpeg2Audio = 0x69, kMpeg1Audio = 0x6B;
+
+    Fields fields = descriptors.From(4).Head(64);
+    if (!EnterDescriptor(fields, kElementaryStream) || !EnterDescriptor(fields.Skip(3), kDecoderConfig))
+        return;
+    if (const uint8_t objectType = fields.U8(); objectType == kMpeg1Audio || objectType == kMpeg2Audio)
+        stream.format = L"MP3";
+    if (!EnterDescriptor(fields.Skip(12), kDecoderSpecific))
+        return;
+
+    // Five bits of object type, four of frequency, four of channels; all ones in the first two escape to longer forms.
+    const unsigned config = fields.U16BE();
+    const unsigned channels = config >> 3 & 0xF;
+    if (config >> 11 != 0x1F && (config >> 7 & 0xF) != 0xF && channels >= 1 && channels <= 7)
+        stream.channels = channels == 7 ? 8 : channels;
+}
+
+StreamDescription DescribeAudioEntry(const Chunk& entry)
+{
+    constexpr size_t kEntrySize = 28;
+
+    Fields fields = entry.body.Head(kEntrySize);
+    StreamDescription stream{StreamType::Audio, FormatOfFourCC(entry.id)};
+    const uint16_t version = fields.Skip(8).U16BE();
+    if (version > 1) // The fields below hold fixed values then.
+        return stream;
+
+    stream.channels = fields.Skip(6).U16BE();
+    stream.bitsPerSample = fields.U16BE();
+    stream.samplingRate = fields.Skip(4).U16BE();
+    if (version == 0)
+        RefineFromDescriptors(FindBox(entry.body.From(kEntrySize), {"esds"}), stream);
+    return stream;
+}
+
+std::optional<StreamDescription> DescribeTrack(Region track)
+{
+    const Region media = FindBox(track, {"mdia"});
+    const Region handler = FindBox(media, {"hdlr"}).From(8);
+    const std::vector<Chunk> entries = FindBox(media, {"minf", "stbl", "stsd"}).From(8).Chunks(ChunkLayout::Box);
+    if (!entries.empty() && handler.StartsWith("vide"))
+        return StreamDescription{StreamType::Video, FormatOfFourCC(entries.front().id)};
+    if (!entries.empty() && handler.StartsWith("soun"))
+        return DescribeAudioEntry(entries.front());
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ContentDescription> DetectMp4(Region file)
+{
+    ContentDescription content{ContainerOf(file)};
+    if (!content.container)
+        return std::nullopt;
+
+    const Region movie = FindBox(file, {"moov"});
+    content.seconds = MovieSeconds(FindBox(movie, {"mvhd"}));
+    for (const Chunk& box : movie.Chunks(ChunkLayout::Box))
+    {
+        if (const auto stream = box.id == "trak" ? DescribeTrack(box.body) : std::nullopt)
+            content.streams.push_back(*stream);
+    }
+    return content;
+}
+
+} // namespace ContentDetection
