@@ -1,0 +1,35 @@
+// A renderer that keeps the samples it renders. A flush forgets them, as a real renderer drops what it has queued.
+#pragma once
+
+#include "Platform/Filters/BaseRenderer.h"
+#include "Support/TestSource.h"
+
+namespace Support
+{
+class CRecordingSink : public CBaseRenderer
+{
+public:
+    // Takes what matches the partial type; by default everything.
+    explicit CRecordingSink(CMediaType accepted = {}, const CLSID& classId = CLSID_NULL);
+
+    std::vector<TestSample> Samples() const;
+    size_t SampleCount() const;
+
+    // The data of all samples, end to end.
+    std::vector<BYTE> Bytes() const;
+
+    int FlushCount() const { return m_flushCount; }
+
+protected:
+    HRESULT CheckMediaType(const CMediaType* pType) override;
+    HRESULT DoRenderSample(IMediaSample* pSample) override;
+
+private:
+    class CInputPin;
+
+    const CMediaType m_accepted;
+    std::atomic<int> m_flushCount = 0;
+    mutable std::mutex m_samplesLock;
+    std::vector<TestSample> m_samples;
+};
+} // namespace Support
