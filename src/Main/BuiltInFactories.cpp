@@ -1,0 +1,52 @@
+#include "Main/BuiltInFactories.h"
+
+#include "Platform/Com/Com.h"
+#include "RuntimeLogger/Log.h"
+
+#include <vector>
+
+namespace
+{
+constexpr long kBuiltIn = 0x1000000;
+constexpr long kAskedFirst = 0x1000001;
+
+struct BuiltInFactory
+{
+    HRESULT (*create)(IQVPCContentHandlerFactory** ppFactory);
+    long lFlags;
+};
+
+template <class Factory>
+HRESULT Create(IQVPCContentHandlerFactory** ppFactory)
+{
+    return CreateComObjectAs<Factory>(ppFactory);
+}
+
+// The order decides between factories with equal flags, and gives the cookies.
+const std::vector<BuiltInFactory> kFactories = {
+    // Audio CD
+
+    // DVD
+
+    // Video CD
+
+    // Video and audio files
+
+    // TV stream
+
+    // Timeline
+
+    // Blu-ray
+};
+} // namespace
+
+HRESULT RegisterBuiltInFactories(IQVPCContentHandlerFactoryRegistry& registry)
+{
+    for (const BuiltInFactory& factory : kFactories)
+    {
+        CComPtr<IQVPCContentHandlerFactory> pFactory;
+        QV_RETURN_IF_FAILED(factory.create(&pFactory));
+        QV_RETURN_IF_FAILED(registry.RegisterContentHandlerFactory(pFactory, factory.lFlags, nullptr));
+    }
+    return S_OK;
+}
