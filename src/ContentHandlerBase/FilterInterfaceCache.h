@@ -1,7 +1,7 @@
 // Finds the filter of a graph that offers an interface, and remembers hits as well as misses until it is cleared.
 #pragma once
 
-#include "ContentHandlerBase/GuidLess.h"
+#include "Platform/Com/GuidLess.h"
 #include "Platform/Com/Com.h"
 #include "Platform/Com/DirectShow.h"
 

@@ -1,7 +1,7 @@
 // The interfaces that a content handler has declared for one phase of its life, and how each is obtained.
 #pragma once
 
-#include "ContentHandlerBase/GuidLess.h"
+#include "Platform/Com/GuidLess.h"
 #include "Platform/Com/Com.h"
 
 #include <functional>
