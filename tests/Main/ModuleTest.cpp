@@ -1,0 +1,133 @@
+#include "Main/Registry.h"
+#include "Platform/Com/Registrar.h"
+#include "Support/Media.h"
+#include "Support/OutValue.h"
+#include "Support/Player.h"
+#include "Support/ScopedClass.h"
+#include "Support/Wait.h"
+
+#include <shlwapi.h>
+
+using namespace Support;
+using testing::Optional;
+using testing::StrCaseEq;
+
+namespace
+{
+struct RegisteredClass
+{
+    std::wstring name;
+    std::wstring clsid;
+    bool bAggregatable;
+};
+
+const RegisteredClass kClasses[] = {
+    {L"QVPCAdvancedMediaPlayback", L"{CB88144E-6455-47BF-A95F-000F26A1F77B}", false},
+    {L"QVPCAlphaBitmapParams", L"{9680FF0E-3B26-4D50-8FA9-08A4E03D41D3}", true},
+    {L"QVPCBitmapMixerSetup", L"{64202940-A970-42E8-8DA3-C89D2F302F99}", true},
+    {L"QVPCMediaPlayback", L"{7D447386-FBC6-4713-93BD-EA821C3ACEE9}", false},
+    {L"QVPCMediaSourceFactory", L"{AE625C93-6A5F-4909-829E-CA28FF50DA7D}", false},
+    {L"QVPCMediaTargetFactory", L"{F76547E0-47F6-4C14-B822-83400141EA87}", false},
+    {L"QVPCWindowsMediaStreamingSourceRegistry", L"{3AB164CB-BD06-440B-A475-79387CAB8B13}", true},
+};
+
+const std::wstring kAppId = L"{8E1EAC0D-E841-4FA9-8696-9C4894F4D307}";
+const std::wstring kProxyStub = L"{1F81FD01-87DC-41DE-B9C6-9446718629F5}";
+
+std::optional<std::wstring> ClassesText(const std::wstring& key, const wchar_t* name = nullptr)
+{
+    return RegistryText(HKEY_CLASSES_ROOT, key, name);
+}
+
+HRESULT Call(const wchar_t* library, const char* function)
+{
+    return CDynamicLibrary(library, CDynamicLibrary::Search::ApplicationAndSystem).Find<HRESULT WINAPI()>(function)();
+}
+} // namespace
+
+TEST(RegistrationExclusive, WritesAndRemovesEveryKey)
+{
+    const auto proxyOfPlayback = L"Interface\\" + GuidToRegistryText(IID_IQVPCMediaPlayback) + L"\\ProxyStubClsid32";
+
+    for (int round = 0; round < 2; ++round)
+        EXPECT_HR(S_OK, Call(L"PlaybackComponent.dll", "DllUnregisterServer"));
+    for (const auto& entry : kClasses)
+        EXPECT_FALSE(ClassesText(L"CLSID\\" + entry.clsid)) << entry.name;
+    EXPECT_FALSE(ClassesText(L"AppID\\" + kAppId));
+    EXPECT_FALSE(ClassesText(L"AppID\\PlaybackComponent.DLL", L"AppID"));
+    EXPECT_FALSE(ClassesText(proxyOfPlayback));
+
+    ASSERT_HR(S_OK, Call(L"PlaybackComponent.dll", "DllRegisterServer"));
+    const std::wstring path = BinaryDir() / L"PlaybackComponent.dll";
+    for (const auto& entry : kClasses)
+    {
+        const std::wstring key = L"CLSID\\" + entry.clsid;
+        EXPECT_EQ(entry.name + L" Class", ClassesText(key));
+        EXPECT_EQ(kAppId, ClassesText(key, L"AppID"));
+        EXPECT_THAT(ClassesText(key + L"\\InprocServer32"), Optional(StrCaseEq(path)));
+        EXPECT_EQ(L"Free", ClassesText(key + L"\\InprocServer32", L"ThreadingModel"));
+    }
+    EXPECT_EQ(L"PlaybackComponent", ClassesText(L"AppID\\" + kAppId));
+    EXPECT_EQ(kAppId, ClassesText(L"AppID\\PlaybackComponent.DLL", L"AppID"));
+    EXPECT_EQ(kProxyStub, ClassesText(proxyOfPlayback));
+}
+
+TEST(RegistrationExclusive, CompanionGivesWayToTheRealComponent)
+{
+    const std::wstring list = L"CLSID\\" + GuidToRegistryText(CLSID_QVCFStringList);
+    const std::wstring dictionary = L"CLSID\\" + GuidToRegistryText(CLSID_QVCFStringVariantDictionary);
+    const wchar_t real[] = L"C:\\Real.dll";
+    SHSetValueW(HKEY_CLASSES_ROOT, (list + L"\\InprocServer32").c_str(), nullptr, REG_SZ, real, sizeof(real));
+
+    for (const char* function : {"DllRegisterServer", "DllUnregisterServer"})
+    {
+        EXPECT_HR(S_OK, Call(L"PlaybackCompanion.dll", function));
+        EXPECT_EQ(real, ClassesText(list + L"\\InprocServer32"));
+    }
+    EXPECT_FALSE(ClassesText(dictionary));
+
+    SHDeleteKeyW(HKEY_CLASSES_ROOT, list.c_str());
+    ASSERT_HR(S_OK, Call(L"PlaybackCompanion.dll", "DllRegisterServer"));
+    EXPECT_TRUE(ClassesText(list) && ClassesText(dictionary));
+}
+
+TEST(Module, StaysLoadedWhileAnObjectLivesOrAClassIsLocked)
+{
+    const CComPtr<IUnknown> pOuter = Make<RecordingEventQueue>()->GetUnknown();
+    for (const auto& entry : kClasses)
+    {
+        SCOPED_TRACE(testing::PrintToString(entry.name));
+        CLSID clsid{};
+        CLSIDFromString(entry.clsid.c_str(), &clsid);
+
+        CComPtr<IUnknown> pObject;
+        EXPECT_HR(entry.bAggregatable ? S_OK : CLASS_E_NOAGGREGATION,
+                  pObject.CoCreateInstance(clsid, pOuter, CLSCTX_INPROC_SERVER));
+        ASSERT_OK(pObject.CoCreateInstance(clsid));
+        EXPECT_HR(S_FALSE, CanComponentUnload());
+        pObject.Release();
+        EXPECT_HR(S_OK, CanComponentUnload());
+    }
+
+    for (const BOOL bLock : {TRUE, FALSE})
+    {
+        CComPtr<IClassFactory> pFactory;
+        ASSERT_OK(CoGetClassObject(CLSID_QVPCMediaPlayback, CLSCTX_INPROC_SERVER, nullptr, IID_PPV_ARGS(&pFactory)));
+        pFactory->LockServer(bLock);
+        pFactory.Release();
+        EXPECT_HR(bLock ? S_FALSE : S_OK, CanComponentUnload());
+    }
+}
+
+TEST(Module, SingleThreadedHostCallsThroughOurProxy)
+{
+    RunInSta([] {
+        const CComPtr<IQVPCMediaTarget> pTarget = WindowTarget(GetDesktopWindow());
+        EXPECT_TRUE(CComQIPtr<IMultiQI>(pTarget)) << "Only a proxy has this interface";
+        EXPECT_EQ(GetDesktopWindow(),
+                  ValueOf(CComQIPtr<IQVPCMediaTargetWindow>(pTarget), &IQVPCMediaTargetWindow::GetTargetWindow));
+        EXPECT_EQ(L"QVPC.OutputType.SequentialStream..{C9EE1C32-E304-4902-86BD-C69D7A75350E}",
+                  ValueOf(pTarget, &IQVPCMediaTarget::GetTargetType));
+    });
+    EXPECT_TRUE(WaitUntil([] { return CanComponentUnload() == S_OK; }));
+}
