@@ -5,6 +5,7 @@
 #include "Support/OutValue.h"
 #include "Support/Player.h"
 
+#include <cstring>
 #include <shlwapi.h>
 
 using namespace Support;

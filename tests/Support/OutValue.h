@@ -26,7 +26,7 @@ auto ValueOf(const Pointer& pObject, HRESULT (STDMETHODCALLTYPE Interface::*pMet
         return read(CComVariant());
     else if constexpr (std::is_same_v<Out, VARIANT_BOOL>)
         return read(VARIANT_FALSE) == VARIANT_TRUE;
-    else if constexpr (std::is_pointer_v<Out>)
+    else if constexpr (std::is_convertible_v<Out, IUnknown*>)
         return read(CComPtr<std::remove_pointer_t<Out>>());
     else
         return read(Out());
