@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform/Com/DirectShow.h"
+#include "RuntimeLogger/CallSite.h"
 
 // A graph-builder callback that installs itself as the site of one graph. Attaching, detaching and the last release
 // belong to the thread that builds the graph.
@@ -15,6 +16,9 @@ public:
 
     // Leaves a site alone that has replaced this one.
     HRESULT DetachFromGraph();
+
+protected:
+    static constexpr auto kLogCategory = LogCategory::Helper;
 
 private:
     CComPtr<IGraphBuilder> m_pGraph;

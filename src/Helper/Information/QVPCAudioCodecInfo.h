@@ -5,6 +5,7 @@
 #include "Outside/AudioFilters.h"
 #include "Platform/Com/DirectShow.h"
 #include "Public/CodecInfo.h"
+#include "RuntimeLogger/CallSite.h"
 
 class CQVPCAudioCodecInfo : public CComObjectRootEx<CComMultiThreadModel>,
                             public IQVPCRTAudioCodecInfo,
@@ -28,6 +29,8 @@ public:
     STDMETHODIMP GetLastCheckedAudioStreamType(QVPCAudioStreamType* peType, VARIANT_BOOL* pbAccepted) override;
 
 private:
+    static constexpr auto kLogCategory = LogCategory::Helper;
+
     HRESULT Initialize(IGraphBuilder* pGraph, BOOL bWithholdValues);
 
     CComPtr<IQVPCRTAudioStreamInfo> m_pInputStreamInfo;

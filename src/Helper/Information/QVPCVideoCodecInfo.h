@@ -4,6 +4,7 @@
 
 #include "Platform/Com/DirectShow.h"
 #include "Public/CodecInfo.h"
+#include "RuntimeLogger/CallSite.h"
 
 class CQVPCVideoCodecInfo : public CComObjectRootEx<CComMultiThreadModel>, public IQVPCRTVideoCodecInfo
 {
@@ -18,7 +19,12 @@ public:
     STDMETHODIMP GetVideoStreamInfo(IQVPCRTVideoStreamInfo** ppVideoStreamInfo) override;
 
 private:
+    static constexpr auto kLogCategory = LogCategory::Helper;
+
     HRESULT Initialize(IGraphBuilder* pGraph);
+    HRESULT DescribeDecoder(IBaseFilter* pVideoDecoder, IQualProp* pQualProp, ICodecAPI* pCodecAPI);
+    // With a decoder that we do not know, the picture that reaches the renderer still tells size and frame rate.
+    HRESULT DescribeRendererInput(IQualProp* pQualProp);
 
     CComPtr<IQVPCRTVideoStreamInfo> m_pVideoStreamInfo;
 };

@@ -1,0 +1,112 @@
+#include "Helper/Information/QVPCVideoStreamInfo.h"
+
+#include "RuntimeLogger/Log.h"
+
+HRESULT CQVPCVideoStreamInfo::CreateVideoStreamInfo(const AM_MEDIA_TYPE& inmt, const AM_MEDIA_TYPE& outmt,
+                                                    IQualProp* pQualProp, ICodecAPI* pCodecAPI,
+                                                    IQVPCRTVideoStreamInfo** ppObj)
+try
+{
+    HRESULT hr = S_OK;
+    QV_LOG_FAILURE_ON_EXIT(hr);
+    if (ppObj)
+        *ppObj = nullptr;
+    QV_RETURN_IF_NULL(pQualProp);
+
+    DirectShowHelper::VideoStreamValues values;
+    QV_RETURN_IF_FAILED(values.ReadMediaTypes(inmt, outmt));
+    QV_RETURN_IF_NULL_OUT(ppObj);
+    QV_RETURN_IF_FAILED(values.ReadQuality(pQualProp));
+    if (pCodecAPI)
+        QV_RETURN_IF_FAILED(values.ReadCodecApi(pCodecAPI));
+    return hr = QV_LOG_IF_FAILED(CreateComObjectAs<CQVPCVideoStreamInfo>(ppObj, std::move(values)));
+}
+QV_CATCH_RETURN()
+
+HRESULT CQVPCVideoStreamInfo::CreateVideoStreamInfo(IKyPropertySet* pKyPropertySet, IQVPCRTVideoStreamInfo** ppObj)
+try
+{
+    HRESULT hr = S_OK;
+    QV_LOG_FAILURE_ON_EXIT(hr);
+    if (ppObj)
+        *ppObj = nullptr;
+    QV_RETURN_IF_NULL(pKyPropertySet);
+    QV_RETURN_IF_NULL_OUT(ppObj);
+
+    DirectShowHelper::VideoStreamValues values;
+    values.ReadPropertySet(pKyPropertySet);
+    return hr = QV_LOG_IF_FAILED(CreateComObjectAs<CQVPCVideoStreamInfo>(ppObj, std::move(values)));
+}
+QV_CATCH_RETURN()
+
+STDMETHODIMP CQVPCVideoStreamInfo::GetDXVA(VARIANT_BOOL* pbDXVA)
+{
+    QV_RETURN_IF_NULL_OUT(pbDXVA);
+    *pbDXVA = ToVariantBool(m_values.bUseDXVA);
+    return S_OK;
+}
+
+STDMETHODIMP CQVPCVideoStreamInfo::GetIsInterlaced(VARIANT_BOOL* pbInterlaced)
+{
+    QV_RETURN_IF_NULL_OUT(pbInterlaced);
+    *pbInterlaced = ToVariantBool(m_values.bIsInterlaced);
+    return S_OK;
+}
+
+STDMETHODIMP CQVPCVideoStreamInfo::GetStreamType(QVPCVideoStreamType* peType)
+{
+    HRESULT hr = S_OK;
+    QV_LOG_FAILURE_ON_EXIT(hr);
+    QV_RETURN_IF_NULL_OUT(peType);
+    *peType = m_values.StreamType();
+    return S_OK;
+}
+
+STDMETHODIMP CQVPCVideoStreamInfo::GetStreamCompressorName(BSTR* pbstrName)
+{
+    QV_RETURN_IF_NULL_OUT(pbstrName);
+    *pbstrName = SysAllocString(m_values.compressorName.c_str());
+    return *pbstrName ? S_OK : E_OUTOFMEMORY;
+}
+
+STDMETHODIMP CQVPCVideoStreamInfo::GetStreamFourcc(BSTR* pbstrFourcc)
+{
+    QV_RETURN_IF_NULL_OUT(pbstrFourcc);
+    *pbstrFourcc = SysAllocString(m_values.fourcc.c_str());
+    return *pbstrFourcc ? S_OK : E_OUTOFMEMORY;
+}
+
+STDMETHODIMP CQVPCVideoStreamInfo::GetStreamFrameRate(double* pdblFramesPerSecond)
+{
+    QV_RETURN_IF_NULL_OUT(pdblFramesPerSecond);
+    *pdblFramesPerSecond = m_values.dblStreamFrameRate;
+    return S_OK;
+}
+
+STDMETHODIMP CQVPCVideoStreamInfo::GetPlaybackFrameRate(double* pdblFramesPerSecond)
+{
+    QV_RETURN_IF_NULL_OUT(pdblFramesPerSecond);
+    *pdblFramesPerSecond = m_values.dblPlaybackFrameRate;
+    return S_OK;
+}
+
+STDMETHODIMP CQVPCVideoStreamInfo::GetBitRate(LONG* plBitRate)
+{
+    QV_RETURN_IF_NULL_OUT(plBitRate);
+    *plBitRate = m_values.lBitRate;
+    return S_OK;
+}
+
+STDMETHODIMP CQVPCVideoStreamInfo::GetNativeResolution(SIZE* pSize)
+{
+    QV_RETURN_IF_NULL_OUT(pSize);
+    *pSize = m_values.nativeResolution;
+    return S_OK;
+}
+
+STDMETHODIMP CQVPCVideoStreamInfo::GetAspectRatio(SIZE* pSize)
+{
+    QV_RETURN_IF_NULL_OUT(pSize);
+    *pSize = m_values.aspectRatio;
+    return S_OK;
+}

@@ -1,0 +1,36 @@
+// What is known about a video stream, and the ways of learning it from a decoder and a renderer.
+#pragma once
+
+#include "Outside/VideoDecoders.h"
+#include "Platform/Com/DirectShow.h"
+#include "Public/VideoStreamInfo.h"
+
+#include <string>
+
+namespace DirectShowHelper
+{
+inline constexpr wchar_t FCC_UNKN_COMPRESSOR_NAME[] = L"Unknown";
+
+// Each way of reading overwrites only the values that its source delivers.
+struct VideoStreamValues
+{
+    // E_FAIL unless both types are video.
+    HRESULT ReadMediaTypes(const AM_MEDIA_TYPE& inmt, const AM_MEDIA_TYPE& outmt);
+    HRESULT ReadQuality(IQualProp* pQualProp);
+    // Skips properties that the decoder does not have; fails for one of an unusable type.
+    HRESULT ReadCodecApi(ICodecAPI* pCodecAPI);
+    void ReadPropertySet(IKyPropertySet* pKyPropertySet);
+
+    QVPCVideoStreamType StreamType() const;
+
+    BOOL bUseDXVA = FALSE;
+    BOOL bIsInterlaced = FALSE;
+    LONG lBitRate = 0;
+    SIZE nativeResolution{};
+    SIZE aspectRatio{};
+    double dblStreamFrameRate = 0;
+    double dblPlaybackFrameRate = 0;
+    std::wstring fourcc;
+    std::wstring compressorName = FCC_UNKN_COMPRESSOR_NAME;
+};
+} // namespace DirectShowHelper

@@ -1,0 +1,11 @@
+// Reads a VARIANT as a plain value, converting it when it holds another type. A failure leaves the value as it was.
+#pragma once
+
+#include "Platform/Com/Com.h"
+
+namespace CComUtils
+{
+HRESULT VariantCopyTo(const VARIANT& source, LONG* plValue);
+HRESULT VariantCopyTo(const VARIANT& source, LONGLONG* pllValue);
+HRESULT VariantCopyTo(const VARIANT& source, BSTR* pbstrValue);
+} // namespace CComUtils
