@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <shlwapi.h>
 
 namespace Support
 {
@@ -60,9 +59,15 @@ std::wstring WriteTempFile(const std::wstring& name, std::span<const std::byte> 
 
 std::wstring FileUri(const std::wstring& path)
 {
-    wchar_t uri[2048] = {};
-    DWORD length = std::size(uri);
-    UrlCreateFromPathW(path.c_str(), uri, &length, 0);
+    constexpr std::wstring_view kDigits = L"0123456789ABCDEF";
+    std::wstring uri = L"file:///";
+    for (const char8_t byte : std::filesystem::path(path).generic_u8string())
+    {
+        if (byte > ' ' && byte < 0x80 && byte != '%' && byte != '#')
+            uri += byte;
+        else
+            uri += {L'%', kDigits[byte >> 4], kDigits[byte & 0xF]};
+    }
     return uri;
 }
 

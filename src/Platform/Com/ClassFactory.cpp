@@ -11,13 +11,11 @@ STDMETHODIMP CClassFactory::QueryInterface(REFIID iid, void** ppv)
 
 STDMETHODIMP_(ULONG) CClassFactory::AddRef()
 {
-    GetModule().Lock();
     return 2;
 }
 
 STDMETHODIMP_(ULONG) CClassFactory::Release()
 {
-    GetModule().Unlock();
     return 1;
 }
 

@@ -27,7 +27,7 @@ HRESULT CreateAggregatable(IUnknown* pOuter, REFIID iid, void** ppv)
     return FAILED(hr) ? hr : CComPtr<IUnknown>(pObject)->QueryInterface(iid, ppv);
 }
 
-// Its owner decides how long it lives; the references of others lock the module.
+// Lives as long as the module. As COM has it, a host that keeps a class object calls LockServer: a reference is no lock.
 class CClassFactory final : public IClassFactory
 {
 public:
