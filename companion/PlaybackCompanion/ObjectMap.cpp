@@ -3,6 +3,7 @@
 #include "Services/DataObject.h"
 #include "Services/EventQueue.h"
 #include "Services/MetaDataObject.h"
+#include "Services/SharedSettingsContainer.h"
 #include "Services/StringList.h"
 #include "Services/StringVariantDictionary.h"
 #include "Services/VirtualDirectory.h"
@@ -13,6 +14,7 @@ std::span<const ObjectMapEntry> CompanionObjectMap()
 {
     static const std::vector<ObjectMapEntry> entries = {
         // Services
+        {CLSID_SharedSettingsContainer, L"SharedSettingsContainer Class", CreateStandalone<CSharedSettingsContainer>},
         {CLSID_QVCFStringList, L"QVCFStringList Class", CreateStandalone<CStringList>},
         {CLSID_QVCFStringVariantDictionary, L"QVCFStringVariantDictionary Class",
          CreateStandalone<CStringVariantDictionary>},
