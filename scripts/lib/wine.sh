@@ -89,6 +89,11 @@ prepare_prefix() {
         # The EVR filter of older Wines crashes on the first frame; without it the engine goes on to VMR-9.
         in_wine reg delete 'HKCR\CLSID\{FA10746C-9B63-4B6C-BC49-FC300EA5F256}' /f
     fi
+    # The RPC service does not start in the session that made the prefix, and every use of the running object table
+    # would wait ten seconds for it.
+    "${wine_root_command[@]}" wineserver -k
+    "${wine_root_command[@]}" wineserver -w
+    "${wine_root_command[@]}" wineserver -p 8>&-
     touch "$WINEPREFIX/.complete"
 }
 
