@@ -24,6 +24,7 @@
 #include "ContentHandlerBase/QVPCContentHandlerBase.h"
 #include "ContentHandlerBase/WorkQueueThread.h"
 #include "Foundation/Threads/QVFCallQueue.h"
+#include "Public/Diagnostics.h"
 #include "Public/Playback.h"
 #include "Public/TimeEvents.h"
 
@@ -55,6 +56,8 @@ class CQVPCContentHandlerDirectShowBase : public CQVPCContentHandlerBase,
                                           public IQVPCRTSeeking,
                                           public IQVPCRTPlaybackSpeed,
                                           public IQVPCRTFrameStep,
+                                          public IQVPCRTPerformanceData,
+                                          public IQVPCRTDebugInfo,
                                           public IQVPCRTTimeEventNotify,
                                           public IQVPCRTVolumeRamping
 {
@@ -64,6 +67,8 @@ public:
         COM_INTERFACE_ENTRY(IQVPCRTSeeking)
         COM_INTERFACE_ENTRY(IQVPCRTPlaybackSpeed)
         COM_INTERFACE_ENTRY(IQVPCRTFrameStep)
+        COM_INTERFACE_ENTRY(IQVPCRTPerformanceData)
+        COM_INTERFACE_ENTRY(IQVPCRTDebugInfo)
         COM_INTERFACE_ENTRY(IQVPCRTTimeEventNotify)
         COM_INTERFACE_ENTRY(IQVPCRTVolumeRamping)
         COM_INTERFACE_ENTRY(IQVPCRTVideoWindow)
@@ -132,6 +137,19 @@ public:
     STDMETHODIMP FrameStepGoForward() override;
     STDMETHODIMP FrameStepCanGoBackward(VARIANT_BOOL* pbCan) override;
     STDMETHODIMP FrameStepGoBackward() override;
+
+    // IQVPCRTInformation, IQVPCRTPerformanceData, and creators for the codec information (GraphInformation.cpp)
+    STDMETHODIMP GetFilterNames(IQVCFConstStringList** ppFilterNames) override;
+    STDMETHODIMP GetPerformanceData(BSTR bstrId, VARIANT* pvValue) override;
+    HRESULT CreateAudioCodecInfoInterface(IUnknown** ppInterface);
+    HRESULT CreateVideoCodecInfoInterface(IUnknown** ppInterface);
+
+    // IQVPCRTDebugInfo (DebugInfo.cpp)
+    STDMETHODIMP GetDebugInfoCount(LONG* plCount) override;
+    STDMETHODIMP GetDebugInfoId(LONG lIndex, BSTR* pbstrInfoId) override;
+    STDMETHODIMP GetDebugInfoSingle(BSTR bstrInfoId, VARIANT* pvValue) override;
+    STDMETHODIMP GetDebugInfoMultiple(IQVCFConstStringList* pInfoIds,
+                                      IQVCFConstStringVariantDictionary** ppDictionary) override;
 
     // IQVPCRTTimeEventNotify (TimeEvents.cpp)
     STDMETHODIMP SubscribeForTimeEventNotification(LONGLONG llTimeStamp, BSTR bstrEventName, LONG lFlags,
