@@ -54,6 +54,19 @@ use_wine10() {
     wine_root_command=("$(PATH=$PATH:/usr/sbin command -v chroot)" "$target" env -C "$root" -u TMPDIR -u XDG_RUNTIME_DIR)
 }
 
+# path_for_wine FILE MOUNT_POINT: the absolute path under which Wine finds the file. A folder that the Wine 10 root does
+# not see is mounted there.
+path_for_wine() {
+    local path folder target=${wine_root_command[1]:-}
+    path=$(realpath --canonicalize-missing -- "$1")
+    folder=$(dirname "$path")
+    if [ -d "$folder" ] && [ ! "$folder" -ef "$target$folder" ]; then
+        mount --rbind "$folder" "$target$2"
+        path=$2/$(basename "$path")
+    fi
+    printf '%s\n' "$path"
+}
+
 start_virtual_display() {
     local pipe=$WINEPREFIX.display number
     rm -f "$pipe" && mkfifo "$pipe"

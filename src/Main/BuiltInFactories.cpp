@@ -1,5 +1,6 @@
 #include "Main/BuiltInFactories.h"
 
+#include "ContentHandlers/File/FileContentHandlerFactories.h"
 #include "Platform/Com/Com.h"
 #include "RuntimeLogger/Log.h"
 
@@ -31,6 +32,8 @@ const std::vector<BuiltInFactory> kFactories = {
     // Video CD
 
     // Video and audio files
+    {Create<CQVVideoContentHandlerFactory>, kBuiltIn},
+    {Create<CQVAudioContentHandlerFactory>, kBuiltIn},
 
     // TV stream
 
