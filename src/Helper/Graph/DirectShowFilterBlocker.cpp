@@ -40,6 +40,15 @@ HRESULT ReadFilterIdentity(IMoniker* pMon, FilterIdentity& identity)
         identity.friendlyName = vName.bstrVal;
     return S_OK;
 }
+
+// Stands for "no site": not every graph manager survives being given a null one.
+class CEmptySite : public CComObjectRootEx<CComMultiThreadModel>, public IUnknown
+{
+public:
+    BEGIN_COM_MAP(CEmptySite)
+        COM_INTERFACE_ENTRY(IUnknown)
+    END_COM_MAP()
+};
 } // namespace
 
 HRESULT CQVDSFBlockerBase::AttachToGraph(IGraphBuilder* pGraph)
@@ -67,8 +76,12 @@ HRESULT CQVDSFBlockerBase::DetachFromGraph()
     QV_RETURN_IF_NULL(pObjectWithSite);
 
     CComPtr<IUnknown> pSite;
-    if (SUCCEEDED(pObjectWithSite->GetSite(IID_PPV_ARGS(&pSite))) && pSite.IsEqualObject(this))
-        QV_RETURN_IF_FAILED(pObjectWithSite->SetSite(NULL));
+    if (FAILED(pObjectWithSite->GetSite(IID_PPV_ARGS(&pSite))) || !pSite.IsEqualObject(this))
+        return S_OK;
+
+    CComPtr<IUnknown> pEmptySite;
+    QV_RETURN_IF_FAILED(CreateComObjectAs<CEmptySite>(&pEmptySite));
+    QV_RETURN_IF_FAILED(pObjectWithSite->SetSite(pEmptySite));
     return S_OK;
 }
 
