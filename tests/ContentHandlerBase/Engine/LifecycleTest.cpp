@@ -1,0 +1,90 @@
+#include "ContentHandlerBase/Engine/TestHandler.h"
+
+using namespace Support;
+
+using Lifecycle = EngineFixture;
+
+TEST_F(Lifecycle, AFailedBuildIsTheResultOfEndSetupAndLeavesNoGraph)
+{
+    int nBuilds = 0;
+    m_pHandler->m_build = [&](IGraphBuilder*) {
+        ++nBuilds;
+        return VFW_E_UNSUPPORTED_STREAM;
+    };
+    ASSERT_OK(Initialize());
+    EXPECT_HR(VFW_E_UNSUPPORTED_STREAM, m_pHandler->EndSetup());
+    EXPECT_HR(VFW_E_UNSUPPORTED_STREAM, m_pHandler->EndSetup());
+    EXPECT_EQ(1, nBuilds);
+    EXPECT_EQ(QVPC_CHS_Uninitialized, m_pHandler->GetState());
+    CComPtr<IGraphBuilder> pGraph;
+    EXPECT_HR(E_POINTER, m_pHandler->GetGraph(&pGraph));
+}
+
+TEST_F(Lifecycle, ABuildThatThrowsFails)
+{
+    m_pHandler->m_build = [](IGraphBuilder*) -> HRESULT { throw std::bad_alloc(); };
+    ASSERT_OK(Initialize());
+    EXPECT_HR(E_OUTOFMEMORY, m_pHandler->EndSetup());
+}
+
+TEST_F(Lifecycle, TheGraphIsBuiltOnTheThreadOfThePollingWindow)
+{
+    DWORD dwBuildThread = 0;
+    m_pHandler->m_build = [&](IGraphBuilder*) {
+        dwBuildThread = GetCurrentThreadId();
+        return S_OK;
+    };
+    ASSERT_OK(Initialize());
+    ASSERT_OK(m_pHandler->EndSetup());
+    const HWND hwndPolling = m_pHandler->GetPollingWindow();
+    EXPECT_NE(GetCurrentThreadId(), dwBuildThread);
+    EXPECT_EQ(dwBuildThread, GetWindowThreadProcessId(hwndPolling, nullptr));
+
+    EXPECT_HR(S_OK, m_pHandler->Shutdown());
+    EXPECT_FALSE(IsWindow(hwndPolling));
+}
+
+TEST_F(Lifecycle, SurfaceOutputHasNoWindowAndEndsEvenAtOnce)
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        m_pHandler = Make<CTestHandler>();
+        m_pHandler->m_build = [](IGraphBuilder*) { return E_FAIL; };
+        ASSERT_OK(InitializeForSurfaces());
+        EXPECT_HR(E_FAIL, m_pHandler->EndSetup());
+        EXPECT_EQ(nullptr, m_pHandler->GetPollingWindow());
+        EXPECT_HR(S_OK, m_pHandler->Shutdown());
+    }
+}
+
+TEST_F(Lifecycle, AQueuedAbortIsStillSignalledAtShutdown)
+{
+    ASSERT_OK(OpenTone());
+    for (int i = 0; i < 20; ++i)
+        m_pHandler->PostAsyncWindowMessage(EngineMessage_AbortPlayback, 0, 0);
+    ASSERT_OK(m_pHandler->Shutdown());
+    EXPECT_EQ(20u, m_pQueue->Count(QVPC::Signal::Complete));
+}
+
+TEST_F(Lifecycle, InputGoesToTheHandlerFirstAndThenToTheHostsWindow)
+{
+    const HWND hwndHost = CreateWindowW(L"Static", L"", 0, 0, 0, 400, 300, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    m_pHandler->m_uSwallowedMessage = WM_RBUTTONDOWN;
+    ASSERT_OK(Initialize(hwndHost));
+    ASSERT_OK(m_pHandler->EndSetup());
+    m_pHandler->SetVideoRect({100, 50, 300, 200});
+
+    const LPARAM lParam = MAKELPARAM(10, 20);
+    const std::pair<UINT, std::optional<LPARAM>> cases[] = {{WM_LBUTTONDOWN, MAKELPARAM(110, 70)},
+                                                            {WM_KEYDOWN, lParam},
+                                                            {WM_NCMOUSEMOVE, lParam},
+                                                            {WM_MOUSEWHEEL, std::nullopt},
+                                                            {WM_RBUTTONDOWN, std::nullopt}};
+    for (const auto& [uMessage, expected] : cases)
+    {
+        SendMessageW(m_pHandler->GetPollingWindow(), uMessage, 0, lParam);
+        MSG message{};
+        const bool bForwarded = PeekMessageW(&message, hwndHost, uMessage, uMessage, PM_REMOVE);
+        EXPECT_EQ(expected, bForwarded ? std::optional(message.lParam) : std::nullopt) << uMessage;
+    }
+}

@@ -1,0 +1,97 @@
+#include "ContentHandlerBase/Engine/TestHandler.h"
+
+using namespace Support;
+using namespace QVPC::Signal;
+using testing::ElementsAre;
+
+namespace
+{
+class Transport : public EngineFixture
+{
+protected:
+    OAFilterState GraphState()
+    {
+        return ValueOf(GraphInterface<IMediaControl>(), &IMediaControl::GetState, LONG(kTimeout.count()));
+    }
+    LONGLONG Position() { return ValueOf(m_pHandler, &IQVPCRTSeeking::GetCurrentPosition); }
+};
+} // namespace
+
+TEST_F(Transport, PauseSeekPlayAndStopDriveTheGraphAndAreSignalled)
+{
+    ASSERT_OK(OpenTone());
+    EXPECT_TRUE(ValueOf(m_pHandler, &IQVPCRTPlayback::CanPlay));
+    EXPECT_EQ(2 * kSecond, ValueOf(m_pHandler, &IQVPCRTSeeking::GetDuration));
+
+    ASSERT_OK(m_pHandler->Pause());
+    EXPECT_EQ(State_Paused, GraphState());
+    EXPECT_TRUE(ValueOf(m_pHandler, &IQVPCRTPlayback::IsPaused));
+    LONGLONG llReached = 0;
+    ASSERT_OK(m_pHandler->Seek(kSecond / 10, &llReached));
+    EXPECT_EQ(kSecond / 10, llReached);
+
+    ASSERT_OK(m_pHandler->Play());
+    EXPECT_EQ(State_Running, GraphState());
+    EXPECT_TRUE(ValueOf(m_pHandler, &IQVPCRTPlayback::IsPlaying));
+    EXPECT_TRUE(WaitUntil([&] { return Position() > llReached; }));
+
+    ASSERT_OK(m_pHandler->Stop());
+    EXPECT_EQ(State_Stopped, GraphState());
+    EXPECT_TRUE(ValueOf(m_pHandler, &IQVPCRTPlayback::IsStopped));
+    EXPECT_EQ(0, Position());
+    EXPECT_THAT(TakeSignals(), ElementsAre(Pause, Play, Stop));
+}
+
+TEST_F(Transport, TheEndOfTheStreamStopsRewindsAndCompletes)
+{
+    ASSERT_OK(OpenTone());
+    ASSERT_OK(m_pHandler->Seek(kSecond * 3 / 2, nullptr));
+    ASSERT_OK(m_pHandler->Play());
+    ASSERT_TRUE(m_pQueue->WaitFor(Complete));
+    EXPECT_THAT(TakeSignals(), ElementsAre(Play, Stop, Complete));
+    EXPECT_EQ(0, Position());
+}
+
+TEST_F(Transport, AnAbortIsReportedAsItsErrorAndEndsPlayback)
+{
+    const struct
+    {
+        std::function<void()> abort;
+        const wchar_t* pszError;
+    } cases[] = {
+        {[&] { SendGraphEvent(EC_USERABORT); }, ErrorUserAbort},
+        {[&] { SendGraphEvent(EC_ERRORABORT, D3DERR_OUTOFVIDEOMEMORY); }, ErrorOutOfVideoMemory},
+        {[&] { m_pHandler->PostAsyncWindowMessage(1128, 0, 0); }, ErrorUserAbort},
+        {[&] {
+             // Only the last of these is an abort.
+             for (const HRESULT hr : {HRESULT(0xC00D002F), HRESULT(0xC00D080D), E_FAIL})
+                 SendGraphEvent(EC_ERRORABORT, hr);
+         },
+         ErrorRead},
+    };
+    ASSERT_OK(OpenTone());
+    for (const auto& [abort, pszError] : cases)
+    {
+        ASSERT_OK(m_pHandler->Pause());
+        abort();
+        ASSERT_TRUE(m_pQueue->WaitFor(Complete));
+        EXPECT_THAT(TakeSignals(), ElementsAre(Pause, ErrorGeneric, pszError, Stop, Complete));
+    }
+}
+
+TEST_F(Transport, WithoutAGraphNothingHappens)
+{
+    ASSERT_OK(Initialize());
+    VARIANT_BOOL bCanPlay = VARIANT_TRUE;
+    LONGLONG llPosition = 0;
+    EXPECT_HR(E_POINTER, m_pHandler->CanPlay(&bCanPlay));
+    EXPECT_EQ(VARIANT_FALSE, bCanPlay);
+    EXPECT_HR(E_POINTER, m_pHandler->Play());
+    EXPECT_HR(E_POINTER, m_pHandler->Stop());
+    EXPECT_HR(E_POINTER, m_pHandler->FrameStepGoForward());
+    EXPECT_HR(E_POINTER, m_pHandler->GetCurrentPosition(&llPosition));
+    EXPECT_EQ(-1, llPosition);
+    EXPECT_HR(E_FAIL, m_pHandler->Seek(0, nullptr));
+    EXPECT_HR(E_FAIL, m_pHandler->SetPlaybackSpeed(1.0));
+    EXPECT_THAT(TakeSignals(), testing::IsEmpty());
+}
