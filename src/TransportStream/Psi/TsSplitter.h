@@ -1,0 +1,27 @@
+// Finds the transport packets in a byte stream that arrives in pieces of any size. Its owner serialises the calls.
+#pragma once
+
+#include "TransportStream/Psi/ByteBuffer.h"
+#include "TransportStream/Psi/TsPacketHeader.h"
+
+class CTsSplitter
+{
+public:
+    virtual ~CTsSplitter() = default;
+
+    // Gives OnPacket every packet that the next one's sync byte confirms, or with which the input ends. Packets are
+    // passed where they lie; only one that is cut in two is copied. Bytes that belong to no packet are dropped.
+    void Process(ByteSpan input);
+
+    // Forgets the start of a packet that is waiting for its end.
+    void DiscardPartialPacket() { m_partial.Clear(); }
+
+protected:
+    // The bytes are valid during the call.
+    virtual void OnPacket(ByteSpan packet) = 0;
+
+private:
+    ByteSpan DeliverConfirmedPackets(ByteSpan bytes);
+
+    CBufferT<3 * kTsPacketSize> m_partial;
+};
