@@ -74,7 +74,7 @@ public:
 
 TEST(LocalFileStream, WritesResizesAndClonesWithoutLosingBytes)
 {
-    const std::wstring path = TempDir() / L"written \u00E4.bin";
+    const std::wstring path = Support::TempDir() / L"written \u00E4.bin";
     CComPtr<IStream> pStream;
     ASSERT_OK(CreateStreamForUri(path.c_str(), QVF_STREAM_SHARED_READ | QVF_STREAM_WRITE | QVF_STREAM_SHARE_WRITE |
                                  QVF_STREAM_CREATE, &pStream));
@@ -100,7 +100,7 @@ TEST(LocalFileStream, RefusesWhatItsModeOrTheFileSystemForbids)
     CComPtr<IStream> pStream;
     EXPECT_HR(E_INVALIDARG, CreateStreamForUri(uri.c_str(), QVF_STREAM_SHARE_READ, &pStream));
     EXPECT_HR(E_FAIL, CreateStreamForUri((uri + L".missing").c_str(), QVF_STREAM_READ, &pStream));
-    EXPECT_HR(STG_E_ACCESSDENIED, CreateStreamForUri(TempDir().c_str(), QVF_STREAM_READ, &pStream));
+    EXPECT_HR(STG_E_ACCESSDENIED, CreateStreamForUri(Support::TempDir().c_str(), QVF_STREAM_READ, &pStream));
 
     ASSERT_OK(CreateStreamForUri(uri.c_str(), QVF_STREAM_SHARED_READ, &pStream));
     EXPECT_HR(STG_E_ACCESSDENIED, pStream->Write("x", 1, nullptr));
