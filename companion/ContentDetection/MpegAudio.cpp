@@ -31,7 +31,13 @@ struct Frame
 
 std::optional<Frame> ParseFrameHeader(uint32_t header)
 {
-    enum Version { Mpeg25, Reserved, Mpeg2, Mpeg1 };
+    enum Version
+    {
+        Mpeg25,
+        Reserved,
+        Mpeg2,
+        Mpeg1
+    };
     const unsigned version = header >> 19 & 3;
     const unsigned layer = 4 - (header >> 17 & 3);
     const unsigned bitrateIndex = header >> 12 & 0xF;

@@ -66,6 +66,4 @@ IMetaDataHandler* GetMetaDataHandler2()
     return &g_handler;
 }
 
-void ReleaseMetaDataHandler2(IMetaDataHandler*)
-{
-}
+void ReleaseMetaDataHandler2(IMetaDataHandler*) {}

@@ -16,16 +16,17 @@ struct Alias
 };
 
 constexpr Alias kAliases[] = {
-    {L"audio/x-wav", L"audio/wav"},     {L"audio/wave", L"audio/wav"},     {L"audio/x-aiff", L"audio/aiff"},
-    {L"audio/mp3", L"audio/mpeg"},      {L"audio/x-mp3", L"audio/mpeg"},   {L"audio/x-mpeg", L"audio/mpeg"},
+    {L"audio/x-wav", L"audio/wav"},     {L"audio/wave", L"audio/wav"},      {L"audio/x-aiff", L"audio/aiff"},
+    {L"audio/mp3", L"audio/mpeg"},      {L"audio/x-mp3", L"audio/mpeg"},    {L"audio/x-mpeg", L"audio/mpeg"},
     {L"audio/x-m4a", L"audio/mp4"},     {L"video/x-msvideo", L"video/avi"}, {L"video/msvideo", L"video/avi"},
-    {L"video/mov", L"video/quicktime"}, {L"video/3gpp", L"video/x-3gpp"},  {L"video/3gpp2", L"video/x-3gpp2"},
+    {L"video/mov", L"video/quicktime"}, {L"video/3gpp", L"video/x-3gpp"},   {L"video/3gpp2", L"video/x-3gpp2"},
 };
 
 std::wstring_view UsualName(const wchar_t* mimeType)
 {
     const std::wstring_view name = CComUtils::NullToEmpty(mimeType);
-    const auto alias = std::ranges::find_if(kAliases, [&](const Alias& row) { return EqualsIgnoringCase(row.name, name); });
+    const auto alias =
+        std::ranges::find_if(kAliases, [&](const Alias& row) { return EqualsIgnoringCase(row.name, name); });
     return alias == std::end(kAliases) ? name : alias->usualName;
 }
 

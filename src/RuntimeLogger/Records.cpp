@@ -36,10 +36,10 @@ HRESULT LogIfFailed(const CallSite& site, HRESULT hr, const char* kind, const ch
 {
     if (FAILED(hr))
     {
-        QV_WHEN_LOGGING(LogText(
-            Severity::Error, site,
-            FormatToWString(L"ERROR: hr=0x%08X (\"%s\"), from %hs %hs", hr, HResultToText(hr), kind, sourceText)
-                .c_str()));
+        QV_WHEN_LOGGING(
+            LogText(Severity::Error, site,
+                    FormatToWString(L"ERROR: hr=0x%08X (\"%s\"), from %hs %hs", hr, HResultToText(hr), kind, sourceText)
+                        .c_str()));
     }
     return hr;
 }

@@ -106,8 +106,12 @@ long CQVRuntimeLoggerAPI::AskQuestion(Severity severity, PCWSTR category, PCWSTR
             return;
         }
 
-        const CRememberedAnswers::Key key{severity, NullToEmpty(category), NullToEmpty(file),
-                                          line,     NullToEmpty(function), NullToEmpty(question),
+        const CRememberedAnswers::Key key{severity,
+                                          NullToEmpty(category),
+                                          NullToEmpty(file),
+                                          line,
+                                          NullToEmpty(function),
+                                          NullToEmpty(question),
                                           NullToEmpty(answers)};
         if (const auto known = remember ? m_answers.Find(key) : std::nullopt)
         {

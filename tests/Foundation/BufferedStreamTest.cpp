@@ -52,8 +52,8 @@ protected:
             // Near moves often stay within the buffer.
             const LONGLONG origins[] = {0, position, kSourceSize};
             const DWORD origin = random() % 3;
-            const LONGLONG target = random() % 2 ? std::max<LONGLONG>(position - 30 + random() % 60, 0)
-                                                 : random() % (kSourceSize + 50);
+            const LONGLONG target =
+                random() % 2 ? std::max<LONGLONG>(position - 30 + random() % 60, 0) : random() % (kSourceSize + 50);
             ULONGLONG reached = 0;
             ASSERT_OK(SeekStream(m_pStream, target - origins[origin], origin, &reached));
             ASSERT_EQ(position = reached, target);

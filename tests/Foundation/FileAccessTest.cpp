@@ -76,8 +76,9 @@ TEST(LocalFileStream, WritesResizesAndClonesWithoutLosingBytes)
 {
     const std::wstring path = Support::TempDir() / L"written \u00E4.bin";
     CComPtr<IStream> pStream;
-    ASSERT_OK(CreateStreamForUri(path.c_str(), QVF_STREAM_SHARED_READ | QVF_STREAM_WRITE | QVF_STREAM_SHARE_WRITE |
-                                 QVF_STREAM_CREATE, &pStream));
+    ASSERT_OK(CreateStreamForUri(path.c_str(),
+                                 QVF_STREAM_SHARED_READ | QVF_STREAM_WRITE | QVF_STREAM_SHARE_WRITE | QVF_STREAM_CREATE,
+                                 &pStream));
     ASSERT_HR(S_OK, pStream->Write("abcdefgh", 8, nullptr));
     ASSERT_OK(SeekStream(pStream, -6, STREAM_SEEK_END));
     ASSERT_OK(pStream->SetSize({.QuadPart = 5}));
@@ -173,7 +174,8 @@ TEST(ReadingAllBytes, GoesOnAfterShortReadsAndKeepsWhatCameBeforeAFailure)
         size_t failFrom;
         HRESULT result;
         ULONG read;
-    } cases[] = {{99, SIZE_MAX, S_OK, 25}, {12, SIZE_MAX, S_OK, 12}, {99, 12, S_FALSE, 12}, {99, 0, STG_E_READFAULT, 0}};
+    } cases[] = {
+        {99, SIZE_MAX, S_OK, 25}, {12, SIZE_MAX, S_OK, 12}, {99, 12, S_FALSE, 12}, {99, 0, STG_E_READFAULT, 0}};
 
     for (const auto& [size, failFrom, result, expected] : cases)
     {

@@ -98,8 +98,11 @@ TEST(MediaTypeText, BuiltFromMetaDataHasVideoFirst)
 {
     const auto pMetaData = NewMetaData();
     const CComQIPtr<IQVDSMetaDataStreams> pStreams(pMetaData);
-    for (const auto& [type, format] : {std::pair<PCWSTR, PCWSTR>{L"TEXT", nullptr}, {L"IMAGE", L"JPEG"},
-                                       {L"AUDIO", L"MP3"}, {L"VIDEO", L"H264"}, {L"AUDIO", L"AAC"}})
+    for (const auto& [type, format] : {std::pair<PCWSTR, PCWSTR>{L"TEXT", nullptr},
+                                       {L"IMAGE", L"JPEG"},
+                                       {L"AUDIO", L"MP3"},
+                                       {L"VIDEO", L"H264"},
+                                       {L"AUDIO", L"AAC"}})
     {
         const CPropertyContainerAccessor stream(ValueOf(pStreams, &IQVDSMetaDataStreams::AppendStream));
         stream.SetString(mdStreamType, type);

@@ -63,8 +63,10 @@ STDMETHODIMP CUriAccessFactory::OpenUriAs(BSTR bstrUri, BSTR bstrAccessorId, VAR
     return OpenAccessor(bstrUri, bstrAccessorId, pvAccessor);
 }
 
-CDataObject::CDataObject(const wchar_t* uri) : m_path(LocalPathOfUri(uri)), m_uri(uri)
+CDataObject::CDataObject(const wchar_t* uri) : m_uri(uri)
 {
+    // A server's name may hold characters, "_" for one, that the host of a URL may not.
+    m_path = PathIsUNCW(uri) ? uri : LocalPathOfUri(uri);
     if (m_path.empty())
         return;
     m_path = AbsolutePath(m_path);

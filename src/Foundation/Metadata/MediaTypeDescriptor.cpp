@@ -158,6 +158,7 @@ std::wstring GetMimeTypeForContainer(const CMediaTypeDescriptor& type)
     if (HasContainer(type, {L"MPEG4"}) && MediaType::IsAudio(type))
         return L"audio/mp4";
 
-    const auto row = std::ranges::find_if(kMimeTypes, [&](const auto& entry) { return HasContainer(type, {entry.format}); });
+    const auto row =
+        std::ranges::find_if(kMimeTypes, [&](const auto& entry) { return HasContainer(type, {entry.format}); });
     return row != std::end(kMimeTypes) ? row->mimeType : L"application/octet-stream";
 }

@@ -49,6 +49,8 @@ public:
         return CreateStreamForUri(uri, QVF_STREAM_SHARED_READ, &m_pStream);
     }
 
+    bool HasLibrary() const { return static_cast<bool>(m_library); }
+
     // Tells the handler the MIME type that the contents match. S_FALSE when they match none.
     HRESULT DetermineMimeType()
     {
@@ -60,7 +62,7 @@ public:
         if (!pMimeTypes)
             return S_FALSE;
         const ScopeExit destroyList([pMimeTypes] { pMimeTypes->Destroy(kDestroyAndFree); });
-        if (pMimeTypes->GetCount() == 0)
+        if (pMimeTypes->GetCount() == 0 || !m_pGeneral)
             return S_FALSE;
         m_pGeneral->SetString(mdMimeType, pMimeTypes->GetAt(0));
         return S_OK;
@@ -131,14 +133,18 @@ try
     mediaType.clear();
 
     CExtraction extraction;
-    if (const HRESULT hr = extraction.Open(uri); FAILED(hr))
-        return hr;
+    const HRESULT hrOpen = extraction.Open(uri);
+    if (!extraction.HasLibrary())
+        return hrOpen;
 
+    // Asked even without a stream, so that the warning also marks a file that could not be opened.
     const HRESULT hrMimeType = extraction.DetermineMimeType();
     if (FAILED(hrMimeType))
         return hrMimeType;
     if (hrMimeType == S_FALSE)
         QV_LOG_WARNING(L"Can not determine type of the stream from the contents of the file");
+    if (FAILED(hrOpen))
+        return hrOpen;
 
     CMyUniqueStringContainer wanted;
     for (const wchar_t* key : {mdContainerFormat, mdStreamType, mdStreamFormat})

@@ -44,8 +44,8 @@ void SetThreadName(DWORD threadId, const char* name)
 
     const CDynamicLibrary kernel(L"kernel32.dll");
     const auto setDescription = kernel.Find<HRESULT WINAPI(HANDLE, PCWSTR)>("SetThreadDescription");
-    const UniqueHandle thread(
-        OpenThread(THREAD_SET_LIMITED_INFORMATION, FALSE, threadId == kCallingThread ? GetCurrentThreadId() : threadId));
+    const UniqueHandle thread(OpenThread(THREAD_SET_LIMITED_INFORMATION, FALSE,
+                                         threadId == kCallingThread ? GetCurrentThreadId() : threadId));
     if (setDescription && thread)
         setDescription(thread.get(), ToWide(name, CP_ACP).c_str());
 }

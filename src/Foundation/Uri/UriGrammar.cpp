@@ -60,7 +60,9 @@ constexpr auto HostOfKind(QVFURI_HOSTNAME_TYPE kind, const Parser& parser)
     return Rule(parser)[([kind](const auto& context) { StateOf(context).parts.hostKind = kind; })];
 }
 
-const auto setPort = [](const auto& context) { StateOf(context).parts.port = static_cast<int32_t>(x3::_attr(context)); };
+const auto setPort = [](const auto& context) {
+    StateOf(context).parts.port = static_cast<int32_t>(x3::_attr(context));
+};
 const auto setFileScheme = [](const auto& context) { StateOf(context).parts.scheme = L"file"; };
 const auto startAfresh = [](const auto& context) { StateOf(context) = {}; };
 const auto dropUserInfo = [](const auto& context) { StateOf(context).parts.userInfo.clear(); };

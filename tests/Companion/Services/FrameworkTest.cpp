@@ -63,7 +63,10 @@ protected:
         }
     }
 
-    void TearDown() override { EXPECT_TRUE(WaitUntil([this] { return m_life.use_count() == 1; })); }
+    void TearDown() override
+    {
+        EXPECT_TRUE(WaitUntil([this] { return m_life.use_count() == 1; }));
+    }
 
     const std::shared_ptr<int> m_life = std::make_shared<int>(); // Every living event shares it.
 };
