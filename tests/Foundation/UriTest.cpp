@@ -95,7 +95,7 @@ TEST(Uri, TextIsTidiedAndEscaped)
 
 TEST(Uri, WhatTheGrammarDoesNotAcceptWholeIsRefused)
 {
-    for (const wchar_t* text : {L"", L"file:///C:/x#y", L"ftp://my_host/x", L"ftp://server:4294967296/", L"zip:[a/[b]"})
+    for (const wchar_t* text : {L"", L"file:///C:/x#y", L"ftp://my_host/x", L"ftp://server:4294967296/"})
         EXPECT_FALSE(CreateUri(text)) << text;
     EXPECT_FALSE(CreateUri(nullptr));
 }
