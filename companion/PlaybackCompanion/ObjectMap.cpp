@@ -7,6 +7,13 @@
 #include "Services/StringList.h"
 #include "Services/StringVariantDictionary.h"
 #include "Services/VirtualDirectory.h"
+#include "Filters/AsyncFileSource.h"
+#include "Filters/ChangeableEnumPins.h"
+#include "Filters/SoundProcessor.h"
+#include "Filters/SoundSwitcher.h"
+#include "Filters/SrcGraphBuilder.h"
+#include "Filters/SystemSplitter.h"
+#include "Outside/SourceFilterClasses.h"
 
 #include <vector>
 
@@ -26,6 +33,13 @@ std::span<const ObjectMapEntry> CompanionObjectMap()
         {CLSID_MetaDataExtractor, L"MetaDataExtractor Class", CreateStandalone<CMetaDataExtractor>},
 
         // Filters
+        {CLSID_ChangeableEnumPins, L"ChangeableEnumPins", CreateFromUnknown<CChangeableEnumPins>},
+        {CLSID_KyAsyncFileSource, L"Zolt File Source (Async.)", CreateFromUnknown<CAsyncFileSource>},
+        {CLSID_KyDSSrcGraphBuilder, L"KyDSSrcGraphBuilder", CreateFromUnknown<CKyDSSrcGraphBuilder>},
+        {CLSID_KyEsParser, L"Zolt ES Parser", CreateFromUnknown<CSystemSplitter, CLSID_KyEsParser>},
+        {CLSID_KyMp4Splitter, L"Zolt MP4 Splitter", CreateFromUnknown<CSystemSplitter, CLSID_KyMp4Splitter>},
+        {CLSID_KySoundProc, L"Zolt Sound Processor", CreateFromUnknown<CSoundProcessor>},
+        {CLSID_KySoundSwitch, L"Zolt Sound Switcher", CreateFromUnknown<CSoundSwitcher>},
     };
     return entries;
 }

@@ -2,6 +2,7 @@
 
 #include "Main/Playback/QVPCAdvancedMediaPlayback.h"
 #include "Main/Playback/QVPCMediaPlayback.h"
+#include "Main/QVPCCustomFilterFactory.h"
 #include "Main/Resources/ResourceIds.h"
 #include "Main/StreamingSource/QVPCWindowsMediaStreamingSourceRegistry.h"
 #include "Media/QVPCMediaSourceFactory.h"
@@ -19,6 +20,8 @@ std::span<const ObjectMapEntry> ObjectMap()
          IDR_ALPHA_BITMAP_PARAMS},
         {CLSID_QVPCBitmapMixerSetup, L"QVPCBitmapMixerSetup Class", CreateAggregatable<CQVPCBitmapMixerSetup>,
          IDR_BITMAP_MIXER_SETUP},
+        {CLSID_QVPCCustomFilterFactory, L"QVPCCustomFilterFactory Class",
+         CreateAggregatable<CQVPCCustomFilterFactory>, IDR_CUSTOM_FILTER_FACTORY},
         {CLSID_QVPCMediaPlayback, L"QVPCMediaPlayback Class", CreateStandalone<CQVPCMediaPlayback>, IDR_MEDIA_PLAYBACK},
         {CLSID_QVPCMediaSourceFactory, L"QVPCMediaSourceFactory Class", CreateStandalone<CQVPCMediaSourceFactory>,
          IDR_MEDIA_SOURCE_FACTORY},

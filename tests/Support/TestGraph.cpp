@@ -73,12 +73,15 @@ HRESULT TestGraph::RunToEnd()
     long code = 0;
     LONG_PTR first = 0;
     LONG_PTR second = 0;
-    while (SUCCEEDED(pEvents->GetEvent(&code, &first, &second, kTimeout.count())))
-    {
-        pEvents->FreeEventParams(code, first, second);
-        if (code == EC_COMPLETE || code == EC_ERRORABORT)
-            return static_cast<HRESULT>(first);
-    }
-    return VFW_E_TIMEOUT;
+    const bool ended = WaitUntil([&] {
+        while (code != EC_COMPLETE && code != EC_ERRORABORT)
+        {
+            if (FAILED(pEvents->GetEvent(&code, &first, &second, 0)))
+                return false;
+            pEvents->FreeEventParams(code, first, second);
+        }
+        return true;
+    });
+    return ended ? static_cast<HRESULT>(first) : VFW_E_TIMEOUT;
 }
 } // namespace Support

@@ -34,6 +34,10 @@ public:
     CTestSourcePin(CSource& filter, std::vector<CMediaType> types, std::vector<TestSample> samples);
 
     STDMETHODIMP GetCapabilities(DWORD* pCapabilities) override;
+    STDMETHODIMP IsFormatSupported(const GUID* pFormat) override
+    {
+        return *pFormat == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
+    }
     STDMETHODIMP GetDuration(LONGLONG* pDuration) override;
     STDMETHODIMP GetStopPosition(LONGLONG* pStop) override { return GetDuration(pStop); }
     STDMETHODIMP GetCurrentPosition(LONGLONG* pCurrent) override { return ReturnValue(pCurrent, m_position.load()); }

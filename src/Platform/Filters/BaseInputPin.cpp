@@ -66,8 +66,8 @@ try
     if (CheckMediaType(&type) == S_OK)
         return SetMediaType(&type);
 
-    EndOfStream();
     Filter().NotifyEvent(EC_ERRORABORT, VFW_E_TYPE_NOT_ACCEPTED, 0);
+    EndOfStream();
     return VFW_E_INVALIDMEDIATYPE;
 }
 QV_CATCH_RETURN()

@@ -30,6 +30,8 @@ constexpr GUID FourCCSubtype(DWORD fourCC)
     return {fourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 }
 
+inline constexpr GUID kSubtypeI420 = FourCCSubtype(MAKEFOURCC('I', '4', '2', '0'));
+
 // The format block as a Format; null when the block is missing or too short for one.
 template <class Format>
 const Format* FormatAs(const AM_MEDIA_TYPE& type)

@@ -1,0 +1,81 @@
+#include "Filters/SplitterOutputPin.h"
+
+#include "Platform/Filters/PinQueries.h"
+
+namespace
+{
+
+std::wstring NameOf(IPin* pPin)
+{
+    PIN_INFO info{};
+    if (FAILED(pPin->QueryPinInfo(&info)))
+        return L"Output";
+    CComPtr<IBaseFilter>().Attach(info.pFilter);
+    return info.achName;
+}
+
+} // namespace
+
+CSplitterOutputPin::CSplitterOutputPin(CBaseFilter& filter, IPin* pHidden)
+    : SeekingForwarder(filter, NameOf(pHidden), PINDIR_OUTPUT), m_pHidden(pHidden), m_types(OfferedTypes(pHidden)),
+      m_relay(*this)
+{
+}
+
+STDMETHODIMP CSplitterOutputPin::Notify(IBaseFilter* pSender, Quality quality)
+{
+    const CComQIPtr<IQualityControl> pControl(m_pHidden);
+    return pControl ? pControl->Notify(pSender, quality) : E_NOTIMPL;
+}
+
+HRESULT CSplitterOutputPin::CheckMediaType(const CMediaType* pType)
+{
+    return m_pHidden ? m_pHidden->QueryAccept(pType) : S_FALSE;
+}
+
+HRESULT CSplitterOutputPin::GetMediaType(int position, CMediaType* pType)
+{
+    return ProposeTypes(position, m_types, pType);
+}
+
+void CSplitterOutputPin::Detach()
+{
+    if (const CComPtr<IPin> pPeer = GetConnected())
+        pPeer->Disconnect();
+    Disconnect();
+    m_pHidden.Release();
+}
+
+HRESULT CSplitterOutputPin::CompleteConnect(IPin*)
+{
+    return m_pHidden->Connect(&m_relay, &CurrentMediaType());
+}
+
+HRESULT CSplitterOutputPin::BreakConnect()
+{
+    if (m_relay.Disconnect() == S_OK)
+        m_pHidden->Disconnect();
+    return S_OK;
+}
+
+HRESULT CSplitterOutputPin::GetUpstreamSeeking(IMediaSeeking** ppSeeking)
+{
+    return SUCCEEDED(m_pHidden.QueryInterface(ppSeeking)) ? S_OK : E_NOTIMPL;
+}
+
+CSplitterOutputPin::CRelayPin::CRelayPin(CSplitterOutputPin& output)
+    : CBasePin(output.Filter(), output.Name(), PINDIR_INPUT), m_output(output)
+{
+}
+
+HRESULT CSplitterOutputPin::CRelayPin::NonDelegatingQueryInterface(REFIID iid, void** ppObject)
+{
+    if (iid == IID_IMemInputPin)
+        return m_output.GetConnected().QueryInterface(reinterpret_cast<IMemInputPin**>(ppObject));
+    return CBasePin::NonDelegatingQueryInterface(iid, ppObject);
+}
+
+HRESULT CSplitterOutputPin::CRelayPin::CheckMediaType(const CMediaType* pType)
+{
+    return *pType == m_output.CurrentMediaType() ? S_OK : Relay(&IPin::QueryAccept, pType);
+}

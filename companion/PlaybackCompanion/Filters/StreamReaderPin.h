@@ -1,0 +1,57 @@
+// The output pin of the file source: IAsyncReader over an IStream. A requested sample is read by the thread that waits
+// for it, so the pin needs no thread of its own.
+#pragma once
+
+#include "Platform/Filters/BaseFilter.h"
+
+#include <condition_variable>
+#include <deque>
+
+class CStreamReaderPin : public WithInterfaces<CBasePin, IAsyncReader>
+{
+public:
+    CStreamReaderPin(CBaseFilter& filter, IStream* pStream, LONGLONG length, CMediaType type);
+
+    HRESULT NonDelegatingQueryInterface(REFIID iid, void** ppObject) override;
+    HRESULT CheckMediaType(const CMediaType* pType) override;
+    HRESULT GetMediaType(int position, CMediaType* pType) override;
+
+    // IAsyncReader
+    STDMETHODIMP RequestAllocator(IMemAllocator* pPreferred, ALLOCATOR_PROPERTIES* pProperties,
+                                  IMemAllocator** ppActual) override;
+    STDMETHODIMP Request(IMediaSample* pSample, DWORD_PTR user) override;
+    STDMETHODIMP WaitForNext(DWORD timeoutMs, IMediaSample** ppSample, DWORD_PTR* pUser) override;
+    STDMETHODIMP SyncReadAligned(IMediaSample* pSample) override;
+    STDMETHODIMP SyncRead(LONGLONG position, LONG length, BYTE* pBuffer) override;
+    STDMETHODIMP Length(LONGLONG* pTotal, LONGLONG* pAvailable) override;
+    STDMETHODIMP BeginFlush() override;
+    STDMETHODIMP EndFlush() override;
+
+    const CMediaType& StreamType() const { return m_streamType; }
+
+protected:
+    HRESULT CheckConnect(IPin* pPeer) override;
+    HRESULT CompleteConnect(IPin* pPeer) override;
+
+private:
+    struct PendingRequest
+    {
+        IMediaSample* pSample; // The requester's reference, which WaitForNext hands back.
+        DWORD_PTR user;
+    };
+
+    // S_FALSE when the stream ends before the buffer is full.
+    HRESULT ReadAt(LONGLONG position, std::span<BYTE> buffer, ULONG* pRead);
+
+    const CMediaType m_streamType;
+    const LONGLONG m_length;
+    std::atomic<bool> m_peerPulls = false;
+
+    std::mutex m_streamLock; // Keeps a seek and its read together.
+    const CComPtr<IStream> m_pStream;
+
+    std::mutex m_requestLock;
+    std::condition_variable m_requestsChanged;
+    std::deque<PendingRequest> m_requests;
+    bool m_flushing = false;
+};

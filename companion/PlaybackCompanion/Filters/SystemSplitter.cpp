@@ -1,0 +1,120 @@
+#include "Filters/SystemSplitter.h"
+
+#include "Filters/RegisteredFilters.h"
+#include "Filters/SplitterOutputPin.h"
+#include "Platform/Filters/PinQueries.h"
+#include "RuntimeLogger/Log.h"
+
+class CSystemSplitter::CInputPin : public CBasePin
+{
+public:
+    explicit CInputPin(CSystemSplitter& splitter) : CBasePin(splitter, L"Input", PINDIR_INPUT), m_splitter(splitter) {}
+
+    HRESULT CheckMediaType(const CMediaType* pType) override
+    {
+        return pType->majortype == MEDIATYPE_Stream ? S_OK : S_FALSE;
+    }
+
+protected:
+    HRESULT CompleteConnect(IPin* pPeer) override { return m_splitter.Open(pPeer, CurrentMediaType()); }
+
+    HRESULT BreakConnect() override
+    {
+        m_splitter.Close();
+        return S_OK;
+    }
+
+private:
+    CSystemSplitter& m_splitter;
+};
+
+CSystemSplitter::CSystemSplitter(const CLSID& classId) : WithInterfaces(classId)
+{
+    AddPin<CInputPin>(*this);
+}
+
+STDMETHODIMP CSystemSplitter::Stop()
+{
+    const std::scoped_lock lock(FilterLock());
+    RETURN_IF_FAILED(CBaseFilter::Stop());
+    return m_pSplitter ? m_pSplitter->Stop() : S_OK;
+}
+
+STDMETHODIMP CSystemSplitter::Pause()
+{
+    const std::scoped_lock lock(FilterLock());
+    RETURN_IF_FAILED(CBaseFilter::Pause());
+    return m_pSplitter ? m_pSplitter->Pause() : S_OK;
+}
+
+STDMETHODIMP CSystemSplitter::Run(REFERENCE_TIME start)
+{
+    const std::scoped_lock lock(FilterLock());
+    RETURN_IF_FAILED(CBaseFilter::Run(start));
+    return m_pSplitter ? m_pSplitter->Run(start) : S_OK;
+}
+
+// A splitter that decodes as well is preferred: there may be no separate decoder for what another one puts out.
+HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
+{
+    CComPtr<IBaseFilter> pFallback;
+    for (const RegisteredFilter& candidate : FindFiltersAccepting({type}))
+    {
+        CComPtr<IBaseFilter> pSplitter;
+        if (FAILED(candidate.Create(&pSplitter)) || FAILED(TrySplitter(pSplitter, pSource, type)))
+            continue;
+
+        QV_LOG_INFO(L"The stream is taken by %s", candidate.name);
+        if (AreAllOutputsDecoded())
+            return S_OK;
+        Close();
+        if (!pFallback)
+            pFallback = pSplitter;
+    }
+
+    QV_RETURN_IF_FALSE(pFallback, VFW_E_UNSUPPORTED_STREAM);
+    return TrySplitter(pFallback, pSource, type);
+}
+
+HRESULT CSystemSplitter::TrySplitter(IBaseFilter* pSplitter, IPin* pSource, const CMediaType& type)
+{
+    const auto inputs = PinsOf(pSplitter, PINDIR_INPUT);
+    if (inputs.size() != 1)
+        return VFW_E_CANNOT_CONNECT;
+
+    // Knowing the graph lets it report errors.
+    m_pSplitter = pSplitter;
+    pSplitter->JoinFilterGraph(GetFilterGraph(), L"Splitter");
+    if (SUCCEEDED(inputs.front()->ReceiveConnection(pSource, &type)))
+    {
+        for (const CComPtr<IPin>& pInner : PinsOf(pSplitter, PINDIR_OUTPUT))
+            m_outputs.push_back(&AddPin<CSplitterOutputPin>(*this, pInner));
+    }
+    if (!m_outputs.empty())
+        return S_OK;
+
+    Close();
+    return VFW_E_CANNOT_CONNECT;
+}
+
+bool CSystemSplitter::AreAllOutputsDecoded() const
+{
+    return std::ranges::all_of(m_outputs, OffersDecodedType);
+}
+
+void CSystemSplitter::Close()
+{
+    // The outputs go first: a splitter destroys its pins when its input is disconnected.
+    for (CSplitterOutputPin* pOutput : std::exchange(m_outputs, {}))
+    {
+        pOutput->Detach();
+        RemovePin(*pOutput);
+    }
+    if (!m_pSplitter)
+        return;
+
+    for (const CComPtr<IPin>& pInput : PinsOf(m_pSplitter, PINDIR_INPUT))
+        pInput->Disconnect();
+    m_pSplitter->JoinFilterGraph(nullptr, nullptr);
+    m_pSplitter.Release();
+}

@@ -1,0 +1,125 @@
+#include "Companion/Filters/SplitterGraph.h"
+#include "Outside/AudioFilters.h"
+#include "Platform/Filters/PinQueries.h"
+#include "Support/Sound.h"
+
+using namespace Support;
+
+namespace
+{
+struct MediaCase
+{
+    const char* name;
+    const wchar_t* file;
+    const CLSID& splitter;
+    const GUID& subtype;
+    size_t frames;
+};
+
+void PrintTo(const MediaCase& media, std::ostream* pStream)
+{
+    *pStream << media.name;
+}
+
+const MediaCase kMedia[] = {
+    {"Wav", L"tone.wav", CLSID_KyEsParser, MEDIASUBTYPE_WAVE, 0},
+    {"Aiff", L"tone.aiff", CLSID_KyEsParser, MEDIASUBTYPE_AIFF, 0},
+    {"Mp3", L"tone.mp3", CLSID_KyEsParser, MEDIASUBTYPE_MPEG1Audio, 0},
+    {"Avi", L"clip.avi", CLSID_KyMp4Splitter, MEDIASUBTYPE_Avi, 50},
+    {"Mp4", L"clip.mp4", CLSID_KyMp4Splitter, GUID_NULL, 50},
+};
+
+using SplitterOnMedia = testing::TestWithParam<MediaCase>;
+} // namespace
+
+TEST_P(SplitterOnMedia, GivesDecodedStreamsFromTheStartAndAfterASeek)
+{
+    const MediaCase& media = GetParam();
+    SplitterGraph graph;
+    ASSERT_OK(graph.Open(media.file, media.splitter, media.subtype));
+    auto* pAudio = graph.Add<CRecordingSink>(kCdAudio);
+    auto* pVideo = graph.Add<CRecordingSink>(CMediaType(MEDIATYPE_Video, MEDIASUBTYPE_RGB32));
+    ASSERT_OK(graph.Connect({graph.pSplitter, graph.AddClass(CLSID_KySoundProc), pAudio}));
+    ASSERT_EQ(media.frames > 0, SUCCEEDED(graph.Connect({graph.pSplitter, pVideo})));
+
+    LONGLONG duration = 0;
+    ASSERT_OK(graph.Seeking()->GetDuration(&duration));
+    EXPECT_NEAR(2.0, static_cast<double>(duration) / kUnitsPerSecond, 0.1);
+
+    ASSERT_OK(graph.RunToEnd());
+    const auto sound = LeftChannel(pAudio->Bytes());
+    EXPECT_NEAR(2.0, sound.size() / 44100.0, 0.1);
+    EXPECT_NEAR(0.5, ToneLevel(sound, 440, 44100), 0.05);
+    EXPECT_EQ(media.frames, pVideo->SampleCount());
+
+    ASSERT_OK(graph.Control()->Pause());
+    ASSERT_OK(graph.Seek(1200 * kUnitsPerMillisecond));
+    ASSERT_OK(graph.RunToEnd());
+    EXPECT_NEAR(0.8, LeftChannel(pAudio->Bytes()).size() / 44100.0, 0.2);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SplitterOnMedia, testing::ValuesIn(kMedia), testing::PrintToStringParamName());
+
+TEST(Splitter, RefusesFilesThatAreNoMedia)
+{
+    const auto noise = NoiseBytes(20'000);
+    const auto clip = ReadFileBytes(MediaFile(L"clip.mp4"));
+    for (const auto file : {std::span<const std::byte>(), std::as_bytes(std::span(noise)), std::span(clip).first(100)})
+    {
+        SplitterGraph graph;
+        EXPECT_FAILS(graph.Open(file, CLSID_KyMp4Splitter)) << file.size();
+        EXPECT_TRUE(PinsOf(graph.pSplitter, PINDIR_OUTPUT).empty());
+    }
+}
+
+TEST(Splitter, LosesItsOutputsWithItsInputAndCanBeUsedAgain)
+{
+    SplitterGraph graph;
+    ASSERT_OK(graph.Open(L"clip.mp4", CLSID_KyMp4Splitter));
+    auto* pSink = graph.Add<CRecordingSink>();
+    ASSERT_OK(graph.Connect({graph.pSplitter, pSink}));
+
+    ASSERT_OK(graph.Get()->RemoveFilter(graph.pSource));
+    EXPECT_TRUE(PinsOf(graph.pSplitter, PINDIR_OUTPUT).empty());
+    EXPECT_FALSE(pSink->Input().IsConnected());
+
+    IBaseFilter* pSource = graph.AddClass(CLSID_KyAsyncFileSource);
+    const CComQIPtr<IFileSourceFilter> pFile(pSource);
+    EXPECT_FAILS(pFile->Load(MediaFile(L"missing.wav").c_str(), nullptr));
+    ASSERT_OK(pFile->Load(MediaFile(L"tone.wav").c_str(), nullptr));
+    ASSERT_OK(graph.Connect({pSource, graph.pSplitter, pSink}));
+    ASSERT_OK(graph.RunToEnd());
+    EXPECT_EQ(2u * 44100 * 4, pSink->Bytes().size());
+}
+
+TEST(FileSource, AnswersQueuedRequestsAndHandsThemBackOnAFlush)
+{
+    SplitterGraph graph;
+    const auto file = NoiseBytes(100);
+    graph.Open(std::as_bytes(std::span(file)), CLSID_KyEsParser);
+    const CComQIPtr<IAsyncReader> pReader(PinsOf(graph.pSource, PINDIR_OUTPUT).at(0));
+
+    CComPtr<IMemAllocator> pAllocator;
+    CComPtr<IMediaSample> pSample;
+    ALLOCATOR_PROPERTIES properties{1, 64};
+    ASSERT_OK(pReader->RequestAllocator(nullptr, &properties, &pAllocator));
+    ASSERT_OK(pAllocator->Commit());
+    ASSERT_OK(pAllocator->GetBuffer(&pSample, nullptr, nullptr, 0));
+    REFERENCE_TIME start = 64 * kUnitsPerSecond;
+    REFERENCE_TIME stop = 128 * kUnitsPerSecond;
+    ASSERT_OK(pSample->SetTime(&start, &stop));
+
+    IMediaSample* pDone = nullptr;
+    DWORD_PTR user = 0;
+    EXPECT_HR(VFW_E_TIMEOUT, pReader->WaitForNext(0, &pDone, &user));
+    ASSERT_OK(pReader->Request(pSample, 7));
+    ASSERT_OK(pReader->WaitForNext(INFINITE, &pDone, &user));
+    EXPECT_EQ(7u, user);
+    EXPECT_TRUE(std::ranges::equal(std::span(file).subspan(64), SampleData(pDone)));
+
+    ASSERT_OK(pReader->Request(pSample, 8));
+    ASSERT_OK(pReader->BeginFlush());
+    EXPECT_HR(VFW_E_WRONG_STATE, pReader->WaitForNext(INFINITE, &pDone, &user));
+    EXPECT_EQ(pSample.Get(), pDone);
+    EXPECT_HR(VFW_E_WRONG_STATE, pReader->Request(pSample, 9));
+}
