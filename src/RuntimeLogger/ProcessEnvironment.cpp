@@ -101,7 +101,7 @@ void LogMatchingModules(const wchar_t* kLogCategory, bool onlyBesideHost, const 
     std::vector<HMODULE> modules(size / sizeof(HMODULE));
     if (modules.empty() || !EnumProcessModules(GetCurrentProcess(), modules.data(), size, &size))
         return;
-    modules.resize(std::min(modules.size(), size / sizeof(HMODULE)));
+    modules.resize(std::min<size_t>(modules.size(), size / sizeof(HMODULE)));
 
     const std::wstring host = ModulePath(nullptr);
     const size_t folderLength = onlyBesideHost ? host.find_last_of(L"\\/") + 1 : 0;
