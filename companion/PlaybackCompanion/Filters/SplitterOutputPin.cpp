@@ -1,5 +1,6 @@
 #include "Filters/SplitterOutputPin.h"
 
+#include "Filters/SystemSplitter.h"
 #include "Platform/Filters/PinQueries.h"
 
 namespace
@@ -16,10 +17,24 @@ std::wstring NameOf(IPin* pPin)
 
 } // namespace
 
-CSplitterOutputPin::CSplitterOutputPin(CBaseFilter& filter, IPin* pHidden)
-    : SeekingForwarder(filter, NameOf(pHidden), PINDIR_OUTPUT), m_pHidden(pHidden), m_types(OfferedTypes(pHidden)),
+CSplitterOutputPin::CSplitterOutputPin(CSystemSplitter& splitter, IPin* pHidden)
+    : SeekingForwarder(splitter, NameOf(pHidden), PINDIR_OUTPUT), m_splitter(splitter), m_pHidden(pHidden), m_types(OfferedTypes(pHidden)),
       m_relay(*this)
 {
+}
+
+STDMETHODIMP CSplitterOutputPin::SetPositions(LONGLONG* pCurrent, DWORD currentFlags, LONGLONG* pStop, DWORD stopFlags)
+try
+{
+    const auto seek = RepeatableSeek(pCurrent, currentFlags, pStop, stopFlags);
+    const bool moves = (currentFlags & AM_SEEKING_PositioningBitsMask) != AM_SEEKING_NoPositioning;
+    return moves ? m_splitter.Reposition(*this, seek) : m_splitter.ChangeAllStreams(*this, seek);
+}
+QV_CATCH_RETURN()
+
+STDMETHODIMP CSplitterOutputPin::SetRate(double rate)
+{
+    return m_splitter.ChangeAllStreams(*this, [rate](IMediaSeeking* pStream) { return pStream->SetRate(rate); });
 }
 
 STDMETHODIMP CSplitterOutputPin::Notify(IBaseFilter* pSender, Quality quality)

@@ -5,14 +5,20 @@
 #include "Platform/Filters/BaseFilter.h"
 #include "Platform/Filters/SeekingForwarder.h"
 
+class CSystemSplitter;
+
 class CSplitterOutputPin : public SeekingForwarder<CBasePin>
 {
 public:
-    CSplitterOutputPin(CBaseFilter& filter, IPin* pHidden);
+    CSplitterOutputPin(CSystemSplitter& splitter, IPin* pHidden);
 
+    STDMETHODIMP SetPositions(LONGLONG* pCurrent, DWORD currentFlags, LONGLONG* pStop, DWORD stopFlags) override;
+    STDMETHODIMP SetRate(double rate) override;
     STDMETHODIMP Notify(IBaseFilter* pSender, Quality quality) override;
     HRESULT CheckMediaType(const CMediaType* pType) override;
     HRESULT GetMediaType(int position, CMediaType* pType) override;
+
+    CComQIPtr<IMediaSeeking> HiddenSeeking() const { return m_pHidden; }
 
     // Breaks the connection and lets go of the hidden pin, for good.
     void Detach();
@@ -51,6 +57,7 @@ private:
         CSplitterOutputPin& m_output;
     };
 
+    CSystemSplitter& m_splitter;
     CComPtr<IPin> m_pHidden; // Changes only while the filter is stopped.
     const std::vector<CMediaType> m_types;
     CRelayPin m_relay;

@@ -61,16 +61,11 @@ CSwitcherOutputPin::CSwitcherOutputPin(CSoundSwitcher& switcher)
 }
 
 STDMETHODIMP CSwitcherOutputPin::SetPositions(LONGLONG* pCurrent, DWORD currentFlags, LONGLONG* pStop, DWORD stopFlags)
+try
 {
-    // A track may answer through the pointers; the next one is to get the caller's values again.
-    const LONGLONG current = pCurrent ? *pCurrent : 0;
-    const LONGLONG stop = pStop ? *pStop : 0;
-    return ChangeAllTracks([&](IMediaSeeking* pTrack) {
-        ReturnValue(pCurrent, current);
-        ReturnValue(pStop, stop);
-        return pTrack->SetPositions(pCurrent, currentFlags, pStop, stopFlags);
-    });
+    return ChangeAllTracks(RepeatableSeek(pCurrent, currentFlags, pStop, stopFlags));
 }
+QV_CATCH_RETURN()
 
 STDMETHODIMP CSwitcherOutputPin::SetRate(double rate)
 {
@@ -106,7 +101,7 @@ try
 }
 QV_CATCH_RETURN()
 
-HRESULT CSwitcherOutputPin::ChangeAllTracks(const std::function<HRESULT(IMediaSeeking*)>& change)
+HRESULT CSwitcherOutputPin::ChangeAllTracks(const SeekingChange& change)
 try
 {
     HRESULT hr = E_NOTIMPL;

@@ -1,6 +1,7 @@
 // The pins of the sound switcher.
 #pragma once
 
+#include "Filters/SeekingChange.h"
 #include "Platform/Filters/BaseInputPin.h"
 #include "Platform/Filters/BaseOutputPin.h"
 #include "Platform/Filters/SeekingForwarder.h"
@@ -46,7 +47,7 @@ protected:
 
 private:
     // Gives the selected track's result. That track comes last, since every seek flushes the output.
-    HRESULT ChangeAllTracks(const std::function<HRESULT(IMediaSeeking*)>& change);
+    HRESULT ChangeAllTracks(const SeekingChange& change);
 
     CSoundSwitcher& m_switcher;
 };

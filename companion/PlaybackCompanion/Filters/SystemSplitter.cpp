@@ -51,7 +51,44 @@ STDMETHODIMP CSystemSplitter::Run(REFERENCE_TIME start)
 {
     const std::scoped_lock lock(FilterLock());
     RETURN_IF_FAILED(CBaseFilter::Run(start));
+    m_runStart = start;
     return m_pSplitter ? m_pSplitter->Run(start) : S_OK;
+}
+
+HRESULT CSystemSplitter::ChangeAllStreams(const CSplitterOutputPin& asking, const SeekingChange& change)
+{
+    const std::scoped_lock lock(FilterLock());
+    for (const CSplitterOutputPin* pOutput : m_outputs)
+    {
+        if (const auto pSeeking = pOutput->HiddenSeeking(); pSeeking && pOutput != &asking)
+            change(pSeeking);
+    }
+    const auto pSeeking = asking.HiddenSeeking();
+    return pSeeking ? change(pSeeking) : E_NOTIMPL;
+}
+
+HRESULT CSystemSplitter::Reposition(const CSplitterOutputPin& asking, const SeekingChange& change)
+{
+    const std::scoped_lock lock(FilterLock());
+    if (IsStopped() || !m_pSplitter)
+        return ChangeAllStreams(asking, change);
+
+    TellDownstream(&IPin::BeginFlush);
+    QV_LOG_IF_FAILED(m_pSplitter->Stop());
+    const HRESULT hr = ChangeAllStreams(asking, change);
+    TellDownstream(&IPin::EndFlush);
+
+    QV_RETURN_IF_FAILED(State() == State_Running ? m_pSplitter->Run(m_runStart) : m_pSplitter->Pause());
+    return hr;
+}
+
+void CSystemSplitter::TellDownstream(HRESULT (STDMETHODCALLTYPE IPin::*message)()) const
+{
+    for (const CSplitterOutputPin* pOutput : m_outputs)
+    {
+        if (const CComPtr<IPin> pPeer = pOutput->GetConnected())
+            (pPeer.Get()->*message)();
+    }
 }
 
 // A splitter that decodes as well is preferred: there may be no separate decoder for what another one puts out.

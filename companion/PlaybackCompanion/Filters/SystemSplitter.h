@@ -2,6 +2,7 @@
 // splitter that takes the stream, keeps that out of the graph's sight, and shows its output pins as its own.
 #pragma once
 
+#include "Filters/SeekingChange.h"
 #include "Outside/SourceFilters.h"
 #include "Platform/Filters/BaseFilter.h"
 
@@ -19,6 +20,14 @@ public:
     // IKyFilterConfig. The system's splitters have no options.
     STDMETHODIMP SetFilterOption(LONG, LONG) override { return S_OK; }
 
+    // Changes all streams alike, connected or not: a splitter has one position, and may take it from any of its pins.
+    // Gives the result for the asking pin.
+    HRESULT ChangeAllStreams(const CSplitterOutputPin& asking, const SeekingChange& change);
+
+    // Makes the change with the hidden splitter stopped and the outputs flushing, then lets it go on. Not every splitter
+    // restarts all its streams after a seek that it gets while streaming.
+    HRESULT Reposition(const CSplitterOutputPin& asking, const SeekingChange& change);
+
 private:
     class CInputPin;
 
@@ -26,8 +35,10 @@ private:
     HRESULT TrySplitter(IBaseFilter* pSplitter, IPin* pSource, const CMediaType& type);
     bool AreAllOutputsDecoded() const;
     void Close();
+    void TellDownstream(HRESULT (STDMETHODCALLTYPE IPin::*message)()) const;
 
     // Guarded by the filter lock; set while the input is connected.
     CComPtr<IBaseFilter> m_pSplitter;
     std::vector<CSplitterOutputPin*> m_outputs;
+    REFERENCE_TIME m_runStart = 0;
 };

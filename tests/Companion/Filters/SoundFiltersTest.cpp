@@ -106,14 +106,16 @@ TEST(SoundSwitcher, PlaysEachTrackOfAFileAndSeeksThemAll)
     EXPECT_HR(E_INVALIDARG, pSwitch->SelectInput(2));
 
     ASSERT_OK(graph.RunToEnd());
-    EXPECT_NEAR(0.5, LevelOf(pSink->Bytes(), 440), 0.05);
-    EXPECT_LT(LevelOf(pSink->Bytes(), 1000), 0.05);
+    const bool lowIsFirst = LevelOf(pSink->Bytes(), 440) > 0.25; // The system's splitter keeps no order among tracks.
+    const auto [first, second] = lowIsFirst ? std::pair(440, 1000) : std::pair(1000, 440);
+    EXPECT_NEAR(0.5, LevelOf(pSink->Bytes(), first), 0.05);
+    EXPECT_LT(LevelOf(pSink->Bytes(), second), 0.05);
 
     ASSERT_OK(graph.Control()->Pause());
     ASSERT_OK(graph.Seek(1200 * kUnitsPerMillisecond));
     ASSERT_OK(pSwitch->SelectInput(1));
     ASSERT_OK(graph.RunToEnd());
-    EXPECT_NEAR(0.5, LevelOf(pSink->Bytes(), 1000), 0.05);
+    EXPECT_NEAR(0.5, LevelOf(pSink->Bytes(), second), 0.05);
     EXPECT_LT(pSink->Samples().back().start.value_or(0), kUnitsPerSecond);
 }
 
