@@ -63,9 +63,10 @@ HRESULT CreateReferenceDevice(HWND hwndHost, HWND hwndReference, D3DFORMAT backB
     return S_OK;
 }
 
-HRESULT CreateHostRenderTarget(IDirect3DDevice9* pDevice, UINT uiWidth, UINT uiHeight, IDirect3DSurface9** ppSurface)
+HRESULT CreateHostRenderTarget(IDirect3DDevice9* pDevice, UINT uiWidth, UINT uiHeight, bool bMustLock,
+                               IDirect3DSurface9** ppSurface)
 {
-    const BOOL bLockable = !CComQIPtr<IDirect3DDevice9Ex>(pDevice);
+    const BOOL bLockable = bMustLock || !CComQIPtr<IDirect3DDevice9Ex>(pDevice);
     return QV_LOG_IF_FAILED(pDevice->CreateRenderTarget(uiWidth, uiHeight, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0,
                                                         bLockable, ppSurface, nullptr));
 }

@@ -15,8 +15,10 @@ struct ReferenceDevice
 // Moves the host window over the reference window first.
 HRESULT CreateReferenceDevice(HWND hwndHost, HWND hwndReference, D3DFORMAT backBufferFormat, ReferenceDevice* pResult);
 
-// The surface that the host receives. Without the extended interface a host can only copy it by locking it.
-HRESULT CreateHostRenderTarget(IDirect3DDevice9* pDevice, UINT uiWidth, UINT uiHeight, IDirect3DSurface9** ppSurface);
+// The surface that the host receives. It is lockable on demand, and wherever the device is not an extended one: a host
+// can then only copy it by locking it.
+HRESULT CreateHostRenderTarget(IDirect3DDevice9* pDevice, UINT uiWidth, UINT uiHeight, bool bMustLock,
+                               IDirect3DSurface9** ppSurface);
 
 // The behaviour flags that every presenter's device on this adapter gets.
 HRESULT GetDeviceBehavior(IDirect3D9* pD3D, UINT uiAdapter, DWORD* pdwBehavior);

@@ -17,3 +17,5 @@ qv_make_media(clip.wmv ${picture} ${tone} -c:v wmv2 -q:v 3 -c:a wmav2)
 qv_make_media(silent.mp4 ${picture} ${h264})
 qv_make_media(two-tracks.mp4 ${picture} ${tone} ${high_tone} -map 0 -map 1 -map 2 ${h264} -c:a aac)
 qv_make_media(audio-first.mov ${tone} ${picture} -map 0 -map 1 ${h264} -c:a aac)
+# One second at 25 frames a second, in which frame N is the grey N * 255 / 25.
+qv_make_media(numbered.mp4 -f lavfi -i "color=black:320x240:r=25:d=1,geq=lum=16+219*N/25:cb=128:cr=128" ${h264} -qp 1)

@@ -82,6 +82,6 @@ HRESULT CD3DImageDevice::CreateSample(UINT32 uiWidth, UINT32 uiHeight, IMFSample
     QV_RETURN_IF_NULL(pDevice);
 
     CComPtr<IDirect3DSurface9> pSurface;
-    QV_RETURN_IF_FAILED(CreateHostRenderTarget(pDevice, uiWidth, uiHeight, &pSurface));
+    QV_RETURN_IF_FAILED(CreateHostRenderTarget(pDevice, uiWidth, uiHeight, false, &pSurface));
     return EVRHelper::CreateBlackSample(pDevice, pSurface, ppSample);
 }

@@ -22,7 +22,7 @@ try
 {
     const std::scoped_lock lock(m_csObjectLock);
     QV_LOG_INFO(L"OnClockStart ( %I64d, %I64d )", hnsSystemTime, llClockStartOffset);
-    m_ePresenterState = PresenterState_Started;
+    SetClockState(PresenterState_Started);
     if (llClockStartOffset != PRESENTATION_CURRENT_POSITION)
         Flush();
     StartFrameStep();
@@ -37,7 +37,7 @@ try
     const std::scoped_lock lock(m_csObjectLock);
     QV_LOG_INFO(L"OnClockStop ( %I64d )", hnsSystemTime);
     QV_RETURN_IF_FAILED(RefuseAfterShutdown());
-    m_ePresenterState = PresenterState_Stopped;
+    SetClockState(PresenterState_Stopped);
     Flush();
     m_frameStepper.CancelFrameStep();
     return S_OK;

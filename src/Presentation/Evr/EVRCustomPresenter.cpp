@@ -1,9 +1,6 @@
 // The windowed presenter's creation, services, rate support, display control and output type.
 #include "Presentation/Evr/EVRCustomPresenter.h"
 
-#include <cfloat>
-#include <cmath>
-
 namespace
 {
 bool IsValidSourceRect(const MFVideoNormalizedRect& nrc)
@@ -100,12 +97,7 @@ STDMETHODIMP CEVRCustomPresenter::IsRateSupported(BOOL bThin, float fRate, float
     QV_LOG_INFO(L"");
     const std::scoped_lock lock(m_csObjectLock);
     QV_RETURN_IF_FAILED(CheckShutdown());
-
-    const float fMaxRate = GetMaxRate(bThin);
-    const bool bTooFast = std::abs(fRate) > fMaxRate;
-    if (pfNearestSupportedRate)
-        *pfNearestSupportedRate = bTooFast ? std::copysign(fMaxRate, fRate) : fRate;
-    return bTooFast ? MF_E_UNSUPPORTED_RATE : S_OK;
+    return CheckRate(fRate, GetMaxRate(bThin), pfNearestSupportedRate);
 }
 
 // Unless frames are thinned out, the display has to show every one of them.
@@ -115,11 +107,7 @@ float CEVRCustomPresenter::GetMaxRate(BOOL bThin) const
     UINT32 uiDenominator = 0;
     if (!bThin && m_pMediaType)
         ::MFGetAttributeRatio(m_pMediaType, MF_MT_FRAME_RATE, &uiNumerator, &uiDenominator);
-
-    const UINT uiRefreshRate = m_PresentEngine.RefreshRate();
-    if (uiNumerator == 0 || uiDenominator == 0 || uiRefreshRate == 0)
-        return FLT_MAX;
-    return static_cast<float>(::MulDiv(uiRefreshRate, uiDenominator, uiNumerator));
+    return FastestRate({uiNumerator, uiDenominator}, m_PresentEngine.RefreshRate());
 }
 
 STDMETHODIMP CEVRCustomPresenter::SetVideoPosition(const MFVideoNormalizedRect* pnrcSource, const LPRECT prcDest)

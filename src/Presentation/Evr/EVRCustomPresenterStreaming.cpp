@@ -17,7 +17,7 @@ try
     if (m_ePresenterState == PresenterState_Stopped)
         return ResumeOutput();
 
-    m_ePresenterState = PresenterState_Started;
+    SetClockState(PresenterState_Started);
     if (llClockStartOffset != PRESENTATION_CURRENT_POSITION)
         Flush();
     ProcessOutputLoop();
@@ -37,7 +37,7 @@ QV_CATCH_RETURN()
 
 HRESULT CEVRCustomPresenter::ResumeOutput()
 {
-    m_ePresenterState = PresenterState_Started;
+    SetClockState(PresenterState_Started);
     QV_RETURN_IF_FAILED(StartFrameStep());
     ProcessOutputLoop();
     return S_OK;
@@ -51,7 +51,7 @@ STDMETHODIMP CEVRCustomPresenter::OnClockStop(MFTIME)
     if (m_ePresenterState == PresenterState_Stopped)
         return S_OK;
 
-    m_ePresenterState = PresenterState_Stopped;
+    SetClockState(PresenterState_Stopped);
     Flush();
     m_frameStepper.CancelFrameStep();
     return S_OK;

@@ -51,7 +51,7 @@ STDMETHODIMP CEVRPresenterBase::OnClockPause(MFTIME)
 {
     const std::scoped_lock lock(m_csObjectLock);
     QV_RETURN_IF_FAILED(RefuseAfterShutdown());
-    m_ePresenterState = PresenterState_Pause;
+    SetClockState(PresenterState_Pause);
     return S_OK;
 }
 
@@ -285,10 +285,18 @@ void CEVRPresenterBase::CheckEndOfStream()
     m_bEndStreaming = false;
 }
 
-// While the clock stands, only the first frame after a flush is shown.
+void CEVRPresenterBase::SetClockState(PresenterState eState)
+{
+    m_ePresenterState = eState;
+    m_bClockStateKnown = true;
+}
+
+// While the clock stands, only the first frame after a flush is shown. A renderer that offers no clock and has never
+// reported a state times the frames itself, and announces each when it is due.
 bool CEVRPresenterBase::MayPullFrame(bool bRepaint) const
 {
-    return m_ePresenterState == PresenterState_Started || bRepaint || !m_bPrerolled;
+    const bool bTimedByRenderer = !m_pClock && !m_bClockStateKnown;
+    return m_ePresenterState == PresenterState_Started || bRepaint || !m_bPrerolled || bTimedByRenderer;
 }
 
 bool CEVRPresenterBase::PresentsAtOnce(bool bRepaint) const

@@ -95,6 +95,7 @@ protected:
     // Streaming
     static bool IsKnownMessage(MFVP_MESSAGE_TYPE eMessage) { return DWORD(eMessage) <= MFVP_MESSAGE_CANCELSTEP; }
     HRESULT ProcessStreamMessage(MFVP_MESSAGE_TYPE eMessage, ULONG_PTR ulParam);
+    void SetClockState(PresenterState eState);
     void ProcessOutputLoop();
     bool MayPullFrame(bool bRepaint) const;
     bool PresentsAtOnce(bool bRepaint) const;
@@ -130,5 +131,6 @@ private:
     void CheckEndOfStream();
     LONGLONG ReadClock() const;
 
+    bool m_bClockStateKnown = false;
     bool m_bEndStreaming = false; // The stream has ended and EC_COMPLETE is still to be sent.
 };

@@ -3,6 +3,7 @@
 #include "RuntimeLogger/Log.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace
@@ -49,4 +50,19 @@ MFRatio GetFrameRateOrDefault(IMFMediaType* pType)
     UINT32 uiDenominator = 0;
     ::MFGetAttributeRatio(pType, MF_MT_FRAME_RATE, &uiNumerator, &uiDenominator);
     return uiNumerator != 0 && uiDenominator != 0 ? MFRatio{uiNumerator, uiDenominator} : MFRatio{30, 1};
+}
+
+float FastestRate(MFRatio frameRate, UINT uiRefreshRate)
+{
+    if (frameRate.Numerator == 0 || frameRate.Denominator == 0 || uiRefreshRate == 0)
+        return FLT_MAX;
+    return static_cast<float>(::MulDiv(uiRefreshRate, frameRate.Denominator, frameRate.Numerator));
+}
+
+HRESULT CheckRate(float fRate, float fMaxRate, float* pfNearestRate)
+{
+    const bool bTooFast = std::abs(fRate) > fMaxRate;
+    if (pfNearestRate)
+        *pfNearestRate = bTooFast ? std::copysign(fMaxRate, fRate) : fRate;
+    return bTooFast ? MF_E_UNSUPPORTED_RATE : S_OK;
 }

@@ -21,6 +21,12 @@ DWORD SurfaceFrameWait(FrameTimes times, LONGLONG llFrameDuration, float fRate);
 // 30 frames a second for a type without a usable frame rate.
 MFRatio GetFrameRateOrDefault(IMFMediaType* pType);
 
+// The fastest playback rate at which the display still shows every frame; no limit when either rate is unknown.
+float FastestRate(MFRatio frameRate, UINT uiRefreshRate);
+
+// MF_E_UNSUPPORTED_RATE beyond the limit in either direction. The nearest rate is optional.
+HRESULT CheckRate(float fRate, float fMaxRate, float* pfNearestRate);
+
 // Holds the system timer at 1 ms, so that a scheduler's waits are honoured.
 class CFineTimerResolution
 {

@@ -11,6 +11,13 @@ bool IsLost(IDirect3DDevice9* pDevice)
     return hr == D3DERR_DEVICELOST || hr == D3DERR_DEVICENOTRESET;
 }
 
+// A mixing renderer draws into the surface. One that does not mix has the decoded frames copied into it as they are.
+bool IsWrittenDirectly(const VMR9AllocationInfo& allocation)
+{
+    constexpr DWORD kPlainSurface = VMR9AllocFlag_TextureSurface | VMR9AllocFlag_OffscreenSurface;
+    return (allocation.dwFlags & kPlainSurface) && !(allocation.dwFlags & VMR9AllocFlag_3DRenderTarget);
+}
+
 void ZeroGiven(std::initializer_list<LONG*> values)
 {
     for (LONG* pValue : values)
@@ -192,6 +199,10 @@ STDMETHODIMP CD3DImageAllocatorPresenter::InitializeDevice(DWORD_PTR, VMR9Alloca
     QV_RETURN_IF_NULL(lpNumBuffers);
     QV_RETURN_IF_NULL(m_pD3DDev);
 
+    // Refusing makes the renderer go on to a format that the host's surface can hold.
+    const bool bDirect = IsWrittenDirectly(*lpAllocInfo);
+    QV_RETURN_IF_FALSE(!bDirect || lpAllocInfo->Format == D3DFMT_X8R8G8B8, D3DERR_WRONGTEXTUREFORMAT);
+
     *lpNumBuffers = 1;
     m_allocation = *lpAllocInfo;
     const SIZE sizeAllocation{static_cast<LONG>(m_allocation.dwWidth), static_cast<LONG>(m_allocation.dwHeight)};
@@ -200,7 +211,7 @@ STDMETHODIMP CD3DImageAllocatorPresenter::InitializeDevice(DWORD_PTR, VMR9Alloca
     D3DCAPS9 d3dcaps{};
     QV_RETURN_IF_FAILED(m_pD3DDev->GetDeviceCaps(&d3dcaps));
     DeleteSurfaces();
-    return CreateHostRenderTarget(m_pD3DDev, m_allocation.dwWidth, m_allocation.dwHeight, &m_pRenderTarget);
+    return CreateHostRenderTarget(m_pD3DDev, m_allocation.dwWidth, m_allocation.dwHeight, bDirect, &m_pRenderTarget);
 }
 
 STDMETHODIMP CD3DImageAllocatorPresenter::TerminateDevice(DWORD_PTR)
