@@ -102,7 +102,7 @@ HRESULT CD3DPresentEngine::CheckDeviceState(DeviceState* pState)
 
 HRESULT CD3DPresentEngine::SetVideoWindow(HWND hwnd)
 {
-    QV_LOG_INFO(L"hWnd = 0x%08X", ::HandleToULong(hwnd));
+    QV_LOG_INFO(L"hWnd = 0x%08X", HandleToULong(hwnd));
     SetClippedTarget({hwnd, DestinationRect()});
     return QV_LOG_IF_FAILED(CreateD3DDevice());
 }

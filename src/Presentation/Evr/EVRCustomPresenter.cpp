@@ -159,7 +159,7 @@ QV_CATCH_RETURN()
 STDMETHODIMP CEVRCustomPresenter::SetVideoWindow(HWND hwndVideo)
 {
     const std::scoped_lock lock(m_csObjectLock);
-    QV_LOG_INFO(L"hWnd = 0x%08X", ::HandleToULong(hwndVideo));
+    QV_LOG_INFO(L"hWnd = 0x%08X", HandleToULong(hwndVideo));
     QV_RETURN_IF_FALSE(::IsWindow(hwndVideo), E_INVALIDARG);
     if (hwndVideo == m_PresentEngine.VideoWindow())
         return S_OK;

@@ -50,6 +50,6 @@ HRESULT ReadDeviceContext(IQVPCBitmapMixerSetup* pSetup, HDC* phdc)
 
     // A GDI handle has 32 significant bits on every architecture.
     const LONG lHandle = varData.vt == VT_I4 ? varData.lVal : static_cast<LONG>(varData.llVal);
-    *phdc = static_cast<HDC>(::LongToHandle(lHandle));
+    *phdc = static_cast<HDC>(LongToHandle(lHandle));
     return S_OK;
 }

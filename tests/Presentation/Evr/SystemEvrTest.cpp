@@ -2,6 +2,8 @@
 
 #include "Presentation/Evr/D3DImageEVRPresenter.h"
 #include "Presentation/Evr/EVRCustomPresenter.h"
+#include "Presentation/Evr/VideoSamples.h"
+#include "Presentation/SystemFunctions.h"
 
 #include "../RendererGraph.h"
 #include "Support/Evr.h"
@@ -16,16 +18,15 @@ namespace
 {
 constexpr CLSID CLSID_SampleGrabber = {0xC1F400A0, 0x3F08, 0x11D3, {0x9F, 0x0B, 0x00, 0x60, 0x08, 0x03, 0x9E, 0x37}};
 
-// Wine's renderer drops a frame that arrives while its mixer still holds one, so this lets each frame pass only when
-// the host has the one before.
-class CFrameGate : public CComObjectRootEx<CComMultiThreadModel>, public ISampleGrabberCB
+// Wine's renderer drops a frame that arrives before its samples have come back. They do so in order on one thread, so
+// this holds each frame up until a marker sample has made the same trip.
+class CFrameGate : public CComObjectRootEx<CComMultiThreadModel>, public ISampleGrabberCB, public IMFAsyncCallback
 {
 public:
     BEGIN_COM_MAP(CFrameGate)
         COM_INTERFACE_ENTRY(ISampleGrabberCB)
+        COM_INTERFACE_ENTRY(IMFAsyncCallback)
     END_COM_MAP()
-
-    explicit CFrameGate(const SurfaceRecorder& host) : m_host(host) {}
 
     void InsertInto(IGraphBuilder* pGraph)
     {
@@ -41,11 +42,27 @@ public:
 
     int Passed() const { return m_passed; }
 
-    STDMETHODIMP SampleCB(double, IMediaSample*) override { return m_host.WaitForFrames(m_passed++) ? S_OK : E_FAIL; }
+    STDMETHODIMP SampleCB(double, IMediaSample*) override
+    {
+        CComPtr<IMFSample> pMarker;
+        EXPECT_OK(SystemFunctions::MFCreateVideoSampleFromSurface(nullptr, &pMarker));
+        EXPECT_OK(EVRHelper::TrackSample(pMarker, this));
+        pMarker.Release();
+        m_passed += m_markerReturned.Wait(kTimeout.count());
+        return S_OK;
+    }
+
+    STDMETHODIMP Invoke(IMFAsyncResult*) override
+    {
+        m_markerReturned.Set();
+        return S_OK;
+    }
+
+    STDMETHODIMP GetParameters(DWORD*, DWORD*) override { return E_NOTIMPL; }
     STDMETHODIMP BufferCB(double, BYTE*, LONG) override { return E_NOTIMPL; }
 
 private:
-    const SurfaceRecorder& m_host;
+    CEvent m_markerReturned;
     std::atomic<int> m_passed = 0;
 };
 
@@ -91,7 +108,7 @@ protected:
 TEST_F(PresenterOnEvr, HandsTheHostEveryFrameOfAClip)
 {
     ASSERT_NO_FATAL_FAILURE(InstallSurfacePresenter());
-    const auto pGate = Make<CFrameGate>(host);
+    const auto pGate = Make<CFrameGate>();
     ASSERT_NO_FATAL_FAILURE(pGate->InsertInto(graph->Graph()));
     ExpectEveryFrameInOrder(*graph, host);
     EXPECT_EQ(kNumberedFrameCount, pGate->Passed());
