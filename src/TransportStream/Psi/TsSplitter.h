@@ -13,9 +13,6 @@ public:
     // passed where they lie; only one that is cut in two is copied. Bytes that belong to no packet are dropped.
     void Process(ByteSpan input);
 
-    // Forgets the start of a packet that is waiting for its end.
-    void DiscardPartialPacket() { m_partial.Clear(); }
-
 protected:
     // The bytes are valid during the call.
     virtual void OnPacket(ByteSpan packet) = 0;

@@ -6,7 +6,7 @@
 #include "Outside/NavigatorClasses.h"
 #include "Outside/SourceFilterClasses.h"
 #include "Platform/Filters/MediaType.h"
-#include "Public/DemultiplexerClass.h"
+#include "Public/Demultiplexer.h"
 #include "RuntimeLogger/Log.h"
 
 namespace
