@@ -221,6 +221,8 @@ HRESULT CQVPCContentHandlerDirectShowBase::DestroyDirectShowGraph()
         Stop();
 
     const CComPtr<IGraphBuilder> pGraph = TakeGraph();
+    if (const CComQIPtr<IMediaControl> pMediaControl{pGraph})
+        pMediaControl->Stop(); // Another thread may have started it again since.
     if (pGraph)
         ClearVideoGraph(pGraph);
     m_graphThread.Stop();

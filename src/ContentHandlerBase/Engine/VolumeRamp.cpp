@@ -29,12 +29,6 @@ void CVolumeRamp::StartVolumeRamp(double dblTarget, std::int64_t llDuration)
     m_listRampVolumes = MakeVolumeRamp(m_dblRampVolume, dblTarget, llDuration);
 }
 
-void CVolumeRamp::ClearVolumeRamp()
-{
-    const std::scoped_lock lock(m_lock);
-    m_listRampVolumes.clear();
-}
-
 bool CVolumeRamp::IsRamping() const
 {
     const std::scoped_lock lock(m_lock);

@@ -16,7 +16,6 @@ public:
 
     // From the factor in force, in place of a ramp in progress.
     void StartVolumeRamp(double dblTarget, std::int64_t llDuration);
-    void ClearVolumeRamp();
     bool IsRamping() const;
     // Makes the ramp's next value the factor; false when there is none.
     bool Step();

@@ -52,7 +52,7 @@ protected:
             QV_RETURN_IF_FAILED(FindFirstAudioPin(pParser, PINDIR_OUTPUT, &pPin));
             if (!bGraphFindsRenderer)
                 CComQIPtr<IObjectWithSite>(pGraph)->SetSite((new CRefuseEveryFilter)->GetUnknown());
-            return m_pHandler->RenderAudio(pGraph, pPin, dwFlags);
+            return m_pHandler->DecodeAndRenderAudio(pGraph, pPin, dwFlags);
         };
         QV_RETURN_IF_FAILED(Initialize());
         return m_pHandler->EndSetup();
@@ -97,6 +97,17 @@ TEST_F(AudioRendering, WithoutAnyRendererSignalsAndFailsOrEndsInANullRenderer)
     ASSERT_OK(Render(DecodeAudio_AddNullRendererIfMissingDrivers, false));
     EXPECT_TRUE(HasFilter(L"Null Renderer (Audio)"));
     EXPECT_THAT(TakeSignals(), ElementsAre(QVPC::Signal::NoAudioRenderer));
+}
+
+TEST_F(AudioRendering, PutsTheSampleGrabberBeforeTheRendererWhenAsked)
+{
+    ASSERT_OK(Render(DecodeAudio_AddAudioSampleGrabber));
+    CComPtr<IBaseFilter> pGrabber, pNext;
+    CComPtr<IPin> pOutput;
+    ASSERT_OK(GraphInterface<IGraphBuilder>()->FindFilterByName(L"Zolt Audio Sample Grabber", &pGrabber));
+    ASSERT_OK(DirectShowHelper::GetPinByNumber(pGrabber, PINDIR_OUTPUT, 0, &pOutput));
+    ASSERT_OK(DirectShowHelper::GetConnectedFilter(pOutput, &pNext));
+    EXPECT_TRUE(CComQIPtr<IBasicAudio>(pNext));
 }
 
 TEST_F(PostBuild, SwitchesOnTheStatisticsThatAFilterAsksFor)
