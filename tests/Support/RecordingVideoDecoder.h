@@ -18,6 +18,8 @@ class CRecordingVideoDecoder
 public:
     static constexpr long kDefaultCodecValue = 7;
 
+    explicit CRecordingVideoDecoder(const CLSID& classId = CLSID_NULL) : WithInterfaces(classId) {}
+
     std::map<ULONG, std::string> properties; // The bytes of each KY_PROPERTY_VD_.
 
     STDMETHODIMP EnableDeinterlacing(BOOL enable) override { return Record("EnableDeinterlacing", enable); }

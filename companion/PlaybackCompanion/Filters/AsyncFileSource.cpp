@@ -1,5 +1,6 @@
 #include "Filters/AsyncFileSource.h"
 
+#include "ContentDetection/ContentProperties.h"
 #include "Filters/StreamReaderPin.h"
 #include "Outside/SourceFilterClasses.h"
 #include "RuntimeLogger/Log.h"
@@ -15,6 +16,13 @@ HRESULT GetStreamLength(IStream* pStream, ULARGE_INTEGER* pLength)
     if (FAILED(pStream->Stat(&status, STATFLAG_NONAME)))
         return pStream->Seek({}, STREAM_SEEK_END, pLength);
     return ReturnValue(pLength, status.cbSize);
+}
+
+// Such as a download that broke off before its index. The system's splitters can wait for ever for its first stream.
+bool IsContainerWithoutStreams(IStream* pStream)
+{
+    ContentProperties content;
+    return SUCCEEDED(ReadContentProperties(pStream, content)) && !content.general.empty() && content.streams.empty();
 }
 
 } // namespace
@@ -33,6 +41,7 @@ try
     ULARGE_INTEGER length{};
     QV_RETURN_IF_FAILED(GetStreamLength(pStream, &length));
     QV_RETURN_IF_FALSE(std::in_range<LONGLONG>(length.QuadPart) && length.QuadPart > 0, VFW_E_INVALID_FILE_FORMAT);
+    QV_RETURN_IF_FALSE(!IsContainerWithoutStreams(pStream), VFW_E_INVALID_FILE_FORMAT);
 
     const CMediaType type(MEDIATYPE_Stream, pMediaType ? pMediaType->subtype : GUID_NULL);
     m_pOutput = &AddPin<CStreamReaderPin>(*this, pStream, length.QuadPart, type);

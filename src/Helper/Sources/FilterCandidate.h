@@ -19,7 +19,7 @@ struct FilterCandidate
     // Runs before the filter is opened or connected; a failure fails the row.
     HRESULT (*configure)(IBaseFilter* pFilter, LPCWSTR pszMediaType) = nullptr;
     // Runs afterwards; the filter that it hands out ends the chain in place of the row's own.
-    HRESULT (*followUp)
+    HRESULT(*followUp)
     (IGraphBuilder* pGraph, IBaseFilter* pFilter, LPCWSTR pszMediaType, IFilterConfigurationCallback* pCallback,
      IBaseFilter** ppFilter) = nullptr;
     bool followUpDecides = false;

@@ -4,6 +4,7 @@
 #include "Foundation/Threads/WindowsVersion.h"
 #include "Helper/Graph/CustomFilters.h"
 #include "Helper/Graph/Filters.h"
+#include "Helper/Graph/PinSearch.h"
 #include "Helper/HelperCommon.h"
 #include "Helper/Sources/CandidateScan.h"
 #include "Helper/Sources/SourceLocation.h"
@@ -102,8 +103,12 @@ private:
         GetAMMediaTypeFromMediaType(m_mediaType.Normalized(), &pMediaType);
         const ScopeExit freeMediaType([&] { DeleteMediaType(pMediaType); });
 
-        return m_pStream && candidate.opensStream ? OpenStream(pFilter, m_pStream, pMediaType)
-                                                  : OpenUri(pFilter, m_location.path, pMediaType);
+        RETURN_IF_FAILED(m_pStream && candidate.opensStream ? OpenStream(pFilter, m_pStream, pMediaType)
+                                                            : OpenUri(pFilter, m_location.path, pMediaType));
+
+        // Some readers load any file, and show that they cannot read it only by offering no stream.
+        CComPtr<IPin> pFirstOutput;
+        return QV_LOG_IF_FAILED(GetPinByNumber(pFilter, PINDIR_OUTPUT, 0, &pFirstOutput));
     }
 
     HRESULT OpenStream(const CComPtr<IBaseFilter>& pSplitter, IStream* pStream, const AM_MEDIA_TYPE* pMediaType) const
