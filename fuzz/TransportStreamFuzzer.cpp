@@ -1,6 +1,7 @@
-// Transport packets through sections, tables, descriptors and texts.
+// Transport packets through sections, tables, descriptors and texts, and through PES packets into samples.
 
 #include "Fuzzer.h"
+#include "TransportStream/Pes/StreamHandlers.h"
 #include "TransportStream/Psi/AtscTables.h"
 #include "TransportStream/Psi/AtscText.h"
 #include "TransportStream/Psi/ProgramTables.h"
@@ -16,8 +17,8 @@ void DecodeText(ByteSpan text)
         text, [](std::string_view narrow) { return std::optional(std::wstring(narrow.begin(), narrow.end())); });
 }
 
-// Every table gets every section, whatever its table_id.
-class CEveryTable : public CPsiSectionSplitter
+// The stream handler gets every packet, whatever its PID, and every table every section, whatever its table_id.
+class CEveryParser : public CPsiSectionSplitter
 {
 public:
     void ReadTexts() const
@@ -41,8 +42,17 @@ private:
     void OnPacket(ByteSpan packet) override
     {
         Require(packet.size() == kTsPacketSize && packet.front() == kTsSyncByte);
-        AddPid(CTsPacketHeader(packet).pid & 0x1F0F);
-        CPsiSectionSplitter::OnPacket(packet);
+        const CTsPacketHeader header(packet);
+        AddPid(header.pid & 0x1F0F);
+        CollectSection(header);
+
+        using SyncPoint = CMediaStreamHandler::SyncPoint;
+        m_stream.ProcessPacket(header, header.pid & 1 ? SyncPoint::AnyPesPacket : SyncPoint::SequenceHeader, m_clock);
+        if (SamplePtr pSample = m_stream.Samples().Pop())
+        {
+            Require(!pSample->Empty());
+            m_stream.Samples().Recycle(std::move(pSample));
+        }
     }
 
     void OnSection(ByteSpan section, uint16_t, uint8_t) override
@@ -54,6 +64,8 @@ private:
         }
     }
 
+    CMediaStreamHandler m_stream{0};
+    CStreamClock m_clock;
     CPat m_pat;
     CPmtAtsc m_pmt;
     CMgt m_mgt;
@@ -86,7 +98,7 @@ void Fuzz(ByteSpan input)
     for (std::span rest(stream); rest.size() >= kTsPacketSize; rest = rest.subspan(kTsPacketSize))
         RepairCrc(rest.first(kTsPacketSize));
 
-    CEveryTable tables;
+    CEveryParser tables;
     const size_t pieceSize = 1 + stream.size() % 509;
     for (ByteReader reader(stream); !reader.Empty();)
         tables.Process(reader.Bytes(std::min(pieceSize, reader.Remaining())));

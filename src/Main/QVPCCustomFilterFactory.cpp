@@ -7,6 +7,7 @@
 #include "DirectShowFilter/Packagers/KyAIFFPackager.h"
 #include "DirectShowFilter/Packagers/KyAacAdtsPackager.h"
 #include "DirectShowFilter/Packagers/KyPcmWavPackager.h"
+#include "TransportStream/Demultiplexer/Filter.h"
 
 namespace
 {
@@ -77,7 +78,7 @@ STDMETHODIMP CQVPCCustomFilterFactory::CreateTVStreamSourceFilter(IUnknown** ppF
 
 STDMETHODIMP CQVPCCustomFilterFactory::CreateDemultiplexerFilter(IUnknown** ppFilter)
 {
-    return CreateFilter(ppFilter, NotInThisBuild);
+    return CreateFilter(ppFilter, Demultiplexer::CFilter::CreateInstance);
 }
 
 STDMETHODIMP CQVPCCustomFilterFactory::CreateAIFFPackagerFilter(IUnknown** ppFilter)

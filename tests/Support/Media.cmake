@@ -19,3 +19,8 @@ qv_make_media(two-tracks.mp4 ${picture} ${tone} ${high_tone} -map 0 -map 1 -map 
 qv_make_media(audio-first.mov ${tone} ${picture} -map 0 -map 1 ${h264} -c:a aac)
 # One second at 25 frames a second, in which frame N is the grey N * 255 / 25.
 qv_make_media(numbered.mp4 -f lavfi -i "color=black:320x240:r=25:d=1,geq=lum=16+219*N/25:cb=128:cr=128" ${h264} -qp 1)
+
+# Transport streams: video on PID 0x100, audio on PID 0x101.
+set(channel ${picture} ${tone} -ar 48000 -metadata:s:a language=eng)
+qv_make_media(channel-mpeg2.ts ${channel} -c:v mpeg2video -q:v 3 -g 10 -c:a mp2)
+qv_make_media(channel-h264.ts ${channel} ${h264} -c:a ac3)

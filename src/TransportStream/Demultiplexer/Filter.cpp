@@ -1,0 +1,341 @@
+#include "TransportStream/Demultiplexer/Filter.h"
+
+#include "TransportStream/Demultiplexer/Diagnostics.h"
+
+#include <cmath>
+
+namespace Demultiplexer
+{
+namespace
+{
+constexpr std::array kVideoAndAudio = {Stream::Video, Stream::Audio};
+
+// The pages themselves are outside components.
+constexpr GUID kPropertyPages[] = {
+    {0xF0A5A76B, 0xF469, 0x4395, {0xA5, 0x15, 0xC8, 0x2B, 0x17, 0x4D, 0xCA, 0x52}},
+    {0x41E9DC0F, 0x01D1, 0x474A, {0xA3, 0x4C, 0xCF, 0xD5, 0xD5, 0x71, 0xF4, 0xB5}},
+};
+
+PidRequest Typed(long lPid, long lMediaType)
+{
+    return {lPid, static_cast<MediaStreamType>(lMediaType)};
+}
+} // namespace
+
+CFilter::CFilter()
+    : WithInterfaces(CLSID_KyDemultiplexer), m_input(AddPin<CInputPin>(*this, m_core)),
+      m_video(AddPin<CVideoOutputPin>(*this, m_input, m_core)), m_audio(AddPin<CAudioOutputPin>(*this, m_input, m_core)),
+      m_teletext(AddPin<CTeletextOutputPin>(*this, m_input, m_core))
+{
+}
+
+// The pins' threads use the core, which goes before the pins do.
+CFilter::~CFilter()
+{
+    CBaseFilter::Stop();
+}
+
+STDMETHODIMP CFilter::Run(REFERENCE_TIME start)
+{
+    const std::scoped_lock filterLock(FilterLock());
+    DemuxTrace(L"CFilter::Run()\n");
+    return CBaseFilter::Run(start);
+}
+
+STDMETHODIMP CFilter::Stop()
+try
+{
+    const std::scoped_lock filterLock(FilterLock());
+    DemuxTrace(L"CFilter::Stop()\n");
+    {
+        const std::scoped_lock lock(m_core.Lock());
+        m_core.Reset();
+    }
+    return CBaseFilter::Stop();
+}
+QV_CATCH_RETURN()
+
+STDMETHODIMP CFilter::GetPages(CAUUID* pPages)
+{
+    if (!pPages)
+        return E_POINTER;
+    *pPages = {0, static_cast<GUID*>(CoTaskMemAlloc(sizeof(kPropertyPages)))};
+    if (!pPages->pElems)
+        return E_OUTOFMEMORY;
+    pPages->cElems = std::size(kPropertyPages);
+    std::ranges::copy(kPropertyPages, pPages->pElems);
+    return S_OK;
+}
+
+CMediaOutputPin& CFilter::Output(Stream stream) const
+{
+    CMediaOutputPin* const pins[] = {&m_video, &m_audio, &m_teletext};
+    return *pins[static_cast<size_t>(stream)];
+}
+
+HRESULT CFilter::PassOnFlush(std::span<const Stream> streams, HRESULT (CBaseOutputPin::*step)())
+{
+    for (const Stream stream : streams)
+    {
+        if (m_bFlushingMode && IsOutputConnected(stream))
+            RETURN_IF_FAILED((Output(stream).*step)());
+    }
+    return S_OK;
+}
+
+// Under the core's lock, so that nothing is fetched between the flush and the change that it is for.
+HRESULT CFilter::FlushOutputs(std::span<const Stream> streams)
+{
+    RETURN_IF_FAILED(PassOnFlush(streams, &CBaseOutputPin::DeliverBeginFlush));
+    return PassOnFlush(streams, &CBaseOutputPin::DeliverEndFlush);
+}
+
+HRESULT CFilter::DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
+{
+    for (const Stream stream : kVideoAndAudio)
+    {
+        if (IsOutputConnected(stream))
+            RETURN_IF_FAILED(Output(stream).DeliverNewSegment(start, stop, rate));
+    }
+    return S_OK;
+}
+
+void CFilter::EndOfStream()
+{
+    DemuxTrace(L"CFilter::EndOfStream()\n");
+    const std::scoped_lock lock(m_core.Lock());
+    for (const Stream stream : kStreams)
+    {
+        if (m_core.GetPid(stream) == 0)
+            Output(stream).DeliverEndOfStream();
+    }
+    m_core.EndOfStream();
+}
+
+void CFilter::Flush()
+{
+    DemuxTrace(L"CFilter::Flush()\n");
+    const std::scoped_lock lock(m_core.Lock());
+    m_core.Flush();
+}
+
+HRESULT CFilter::SetPid(Stream stream, PidRequest request)
+try
+{
+    const std::scoped_lock lock(m_core.Lock());
+    if (stream != Stream::Teletext)
+        FlushOutputs({&stream, 1});
+    return m_core.SetPid(stream, request);
+}
+QV_CATCH_RETURN()
+
+HRESULT CFilter::SetAllPids(PidRequest video, PidRequest audio, long lTeletextPid)
+try
+{
+    const std::scoped_lock lock(m_core.Lock());
+    FlushOutputs(kVideoAndAudio);
+    m_core.SetAllPids(video, audio, lTeletextPid);
+    return S_OK;
+}
+QV_CATCH_RETURN()
+
+HRESULT CFilter::GetPid(Stream stream, long* plPid)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    RETURN_IF_FAILED(ReturnValue(plPid, m_core.GetPid(stream)));
+    return *plPid ? S_OK : S_FALSE;
+}
+
+void CFilter::ApplyAutoProgram()
+{
+    const std::scoped_lock lock(m_core.Lock());
+    if (const ProgramChoice choice = m_core.Psi().GetProgramChoice(); choice.IsComplete())
+        put_VideoAudioTeletextPids2(choice.video.pid, choice.video.type, choice.audio.pid, choice.audio.type, 0);
+}
+
+void CFilter::OnContentAdvisoryChanged(const CContentAdvisory& advisory)
+{
+    CComPtr<IContentAdvisory> pAdvisory;
+    if (const auto pCallback = m_pAdvisoryCallback; pCallback && SUCCEEDED(CreateSnapshot(advisory, &pAdvisory)))
+        pCallback->ValueChanged(pAdvisory);
+}
+
+STDMETHODIMP CFilter::put_VideoPid(long lPid)
+{
+    LogPrintf(LogControl, L"CFilter::put_VideoPid(). PID: %d", lPid);
+    return SetPid(Stream::Video, {lPid});
+}
+
+STDMETHODIMP CFilter::put_AudioPid(long lPid)
+{
+    LogPrintf(LogControl, L"CFilter::put_AudioPid(). PID: %d", lPid);
+    return SetPid(Stream::Audio, {lPid});
+}
+
+STDMETHODIMP CFilter::put_TeletextPid(long lPid)
+{
+    LogPrintf(LogControl, L"CFilter::put_TeletextPid(). PID: %d", lPid);
+    return SetPid(Stream::Teletext, {lPid});
+}
+
+STDMETHODIMP CFilter::put_VideoAudioTeletextPids(long lVideoPid, long lAudioPid, long lTeletextPid)
+{
+    LogPrintf(LogControl, L"CFilter::put_VideoAudioTeletextPids(). Video PID: %d, audio PID: %d, teletext PID: %d",
+              lVideoPid, lAudioPid, lTeletextPid);
+    return SetAllPids({lVideoPid}, {lAudioPid}, lTeletextPid);
+}
+
+STDMETHODIMP CFilter::put_VideoPid2(long lPid, long lMediaType)
+{
+    LogPrintf(LogControl, L"CFilter::put_VideoPid2(). PID: %d, media type: %d", lPid, lMediaType);
+    return SetPid(Stream::Video, Typed(lPid, lMediaType));
+}
+
+STDMETHODIMP CFilter::put_AudioPid2(long lPid, long lMediaType)
+{
+    LogPrintf(LogControl, L"CFilter::put_AudioPid2(). PID: %d, media Type: %d", lPid, lMediaType);
+    return SetPid(Stream::Audio, Typed(lPid, lMediaType));
+}
+
+STDMETHODIMP CFilter::put_VideoAudioTeletextPids2(long lVideoPid, long lVideoType, long lAudioPid, long lAudioType,
+                                                  long lTeletextPid)
+{
+    LogPrintf(LogControl,
+              L"CFilter::put_VideoAudioTeletextPids2(). Video PID: %d, video media type: %d, audio PID: %d, "
+              L"audio media type: %d teletext PID: %d",
+              lVideoPid, lVideoType, lAudioPid, lAudioType, lTeletextPid);
+    return SetAllPids(Typed(lVideoPid, lVideoType), Typed(lAudioPid, lAudioType), lTeletextPid);
+}
+
+STDMETHODIMP CFilter::get_AudioPid(long* plPid)
+{
+    LogPrintf(LogControl, L"CFilter::get_AudioPid()");
+    return GetPid(Stream::Audio, plPid);
+}
+
+STDMETHODIMP CFilter::get_VideoPid(long* plPid)
+{
+    LogPrintf(LogControl, L"CFilter::get_VideoPid()");
+    return GetPid(Stream::Video, plPid);
+}
+
+STDMETHODIMP CFilter::get_TeletextPid(long* plPid)
+{
+    LogPrintf(LogControl, L"CFilter::get_TeletextPid()");
+    return GetPid(Stream::Teletext, plPid);
+}
+
+STDMETHODIMP CFilter::get_PidList(IPidList** ppPidList)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    return CreateSnapshot(m_core.GetPidMap(), ppPidList);
+}
+
+STDMETHODIMP CFilter::put_PlaybackSpeed(double dblSpeed, VARIANT_BOOL bAdjustTimeStamps)
+{
+    LogPrintf(LogDetail, L"CFilter::put_PlaybackSpeed(). Speed value: %.2f, adjust time stamps: %d", dblSpeed,
+              bAdjustTimeStamps);
+    if (!std::isnormal(dblSpeed))
+        return E_INVALIDARG;
+
+    const std::scoped_lock lock(m_core.Lock());
+    HRESULT hr = FlushOutputs(kVideoAndAudio);
+    m_core.SetPlaybackSpeed(dblSpeed, bAdjustTimeStamps);
+    if (bAdjustTimeStamps)
+        m_video.SetRate(1.0);
+    else if (SUCCEEDED(hr))
+        hr = m_video.SetRate(dblSpeed);
+
+    const REFERENCE_TIME now = m_core.Clock().GetStreamTime();
+    return FAILED(hr) ? hr : DeliverNewSegment(now, now + 1, dblSpeed);
+}
+
+STDMETHODIMP CFilter::get_PlaybackSpeed(double* pdblSpeed, VARIANT_BOOL* pbAdjustTimeStamps)
+{
+    LogPrintf(LogDetail, L"CFilter::get_PlaybackSpeed()");
+    const std::scoped_lock lock(m_core.Lock());
+    RETURN_IF_FAILED(ReturnValue(pdblSpeed, m_core.GetPlaybackSpeed()));
+    return ReturnValue(pbAdjustTimeStamps, ToVariantBool(m_core.AdjustsTimeStamps()));
+}
+
+STDMETHODIMP CFilter::get_StreamTime(LONGLONG* pllTime)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    return ReturnValue(pllTime, m_core.Clock().GetStreamTime());
+}
+
+STDMETHODIMP CFilter::put_StreamTime(LONGLONG llTime)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    m_core.Clock().SetStreamTime(llTime);
+    return S_OK;
+}
+
+STDMETHODIMP CFilter::put_ContentAdvisoryCallback(IContentAdvisoryCallback* pCallback)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    m_pAdvisoryCallback = pCallback;
+    return S_OK;
+}
+
+STDMETHODIMP CFilter::put_AutoProgramMode(VARIANT_BOOL bOn)
+{
+    LogPrintf(LogControl, L"CFilter::put_AutoProgramMode(). Value: %d", bOn);
+    const std::scoped_lock lock(m_core.Lock());
+    m_core.SetAutoProgramMode(bOn);
+    return S_OK;
+}
+
+STDMETHODIMP CFilter::get_AutoProgramMode(VARIANT_BOOL* pbOn)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    return ReturnValue(pbOn, ToVariantBool(m_core.GetAutoProgramMode()));
+}
+
+STDMETHODIMP CFilter::put_FlushingMode(VARIANT_BOOL bOn)
+{
+    m_bFlushingMode = bOn != VARIANT_FALSE;
+    return S_OK;
+}
+
+STDMETHODIMP CFilter::get_FlushingMode(VARIANT_BOOL* pbOn)
+{
+    return ReturnValue(pbOn, ToVariantBool(m_bFlushingMode));
+}
+
+STDMETHODIMP CFilter::get_DimensionCount(long* plCount)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    return ReturnValue(plCount, m_core.Psi().GetRatingRegionTable().dimensions.size());
+}
+
+STDMETHODIMP CFilter::get_Dimension(long lIndex, IRatingRegionTableDimension** ppDimension)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    return CreateSnapshot(m_core.Psi().GetRatingRegionTable().dimensions, lIndex, ppDimension);
+}
+
+STDMETHODIMP CFilter::get_RatingRegionName(BSTR* pbstrName)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    return m_core.Psi().GetRatingRegionTable().name.CopyTo(pbstrName);
+}
+
+STDMETHODIMP CFilter::get_RatingRegion(long* plRegion)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    return ReturnValue(plRegion, m_core.Psi().GetRatingRegionTable().lRegion);
+}
+
+STDMETHODIMP CFilter::get_ServiceCount(long* plCount)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    return ReturnValue(plCount, m_core.Psi().GetCaptionServices().size());
+}
+
+STDMETHODIMP CFilter::get_Service(long lIndex, ICaptionServiceData** ppService)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    return CreateSnapshot(m_core.Psi().GetCaptionServices(), lIndex, ppService);
+}
+} // namespace Demultiplexer

@@ -1,0 +1,92 @@
+// The MPEG-2 transport-stream demultiplexer: one input, and outputs for the selected video, audio and teletext PIDs.
+// This class is its COM face; the work is the core's. The filter lock comes before the core's lock.
+#pragma once
+
+#include "TransportStream/Demultiplexer/FilterWnd.h"
+#include "TransportStream/Demultiplexer/InputPin.h"
+#include "TransportStream/Demultiplexer/OutputPins.h"
+
+namespace Demultiplexer
+{
+class CFilter
+    : public WithInterfaces<CBaseFilter, IKyDemultiplexer, ISpecifyPropertyPages, IRatingRegionTable, ICaptionService,
+                            IKyDemultiplexerFlushingMode, IKyDemultiplexer2, IKyDemultiplexer3>,
+      private ICoreOwner
+{
+public:
+    static HRESULT CreateInstance(IBaseFilter** ppFilter) { return CreateUnknown<CFilter>(ppFilter); }
+
+    CFilter();
+    ~CFilter() override;
+
+    STDMETHODIMP Run(REFERENCE_TIME start) override;
+    STDMETHODIMP Stop() override;
+    STDMETHODIMP GetPages(CAUUID* pPages) override;
+
+    // IKyDemultiplexer
+    STDMETHODIMP get_PidList(IPidList** ppPidList) override;
+    STDMETHODIMP put_VideoPid(long lPid) override;
+    STDMETHODIMP put_AudioPid(long lPid) override;
+    STDMETHODIMP put_TeletextPid(long lPid) override;
+    STDMETHODIMP put_VideoAudioTeletextPids(long lVideoPid, long lAudioPid, long lTeletextPid) override;
+    STDMETHODIMP put_PlaybackSpeed(double dblSpeed, VARIANT_BOOL bAdjustTimeStamps) override;
+    STDMETHODIMP Reserved() override { return E_NOTIMPL; }
+    STDMETHODIMP get_AudioPid(long* plPid) override;
+    STDMETHODIMP get_VideoPid(long* plPid) override;
+    STDMETHODIMP get_TeletextPid(long* plPid) override;
+    STDMETHODIMP get_PlaybackSpeed(double* pdblSpeed, VARIANT_BOOL* pbAdjustTimeStamps) override;
+    STDMETHODIMP get_StreamTime(LONGLONG* pllTime) override;
+    STDMETHODIMP put_StreamTime(LONGLONG llTime) override;
+    STDMETHODIMP put_ContentAdvisoryCallback(IContentAdvisoryCallback* pCallback) override;
+
+    // IKyDemultiplexer2
+    STDMETHODIMP put_VideoPid2(long lPid, long lMediaType) override;
+    STDMETHODIMP put_AudioPid2(long lPid, long lMediaType) override;
+    STDMETHODIMP put_VideoAudioTeletextPids2(long lVideoPid, long lVideoType, long lAudioPid, long lAudioType,
+                                             long lTeletextPid) override;
+
+    // IKyDemultiplexer3, IKyDemultiplexerFlushingMode
+    STDMETHODIMP put_AutoProgramMode(VARIANT_BOOL bOn) override;
+    STDMETHODIMP get_AutoProgramMode(VARIANT_BOOL* pbOn) override;
+    STDMETHODIMP put_FlushingMode(VARIANT_BOOL bOn) override;
+    STDMETHODIMP get_FlushingMode(VARIANT_BOOL* pbOn) override;
+
+    // IRatingRegionTable, ICaptionService
+    STDMETHODIMP get_DimensionCount(long* plCount) override;
+    STDMETHODIMP get_Dimension(long lIndex, IRatingRegionTableDimension** ppDimension) override;
+    STDMETHODIMP get_RatingRegionName(BSTR* pbstrName) override;
+    STDMETHODIMP get_RatingRegion(long* plRegion) override;
+    STDMETHODIMP get_ServiceCount(long* plCount) override;
+    STDMETHODIMP get_Service(long lIndex, ICaptionServiceData** ppService) override;
+
+    // For the input pin.
+    void EndOfStream();
+    void Flush();
+    HRESULT DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
+    // In flushing mode, takes the step on each connected pin up to the first failure.
+    HRESULT PassOnFlush(std::span<const Stream> streams, HRESULT (CBaseOutputPin::*step)());
+
+private:
+    bool IsOutputConnected(Stream stream) const override { return Output(stream).IsConnected(); }
+    void SetOutputType(Stream stream, MediaStreamType type) override { Output(stream).SetStreamType(type); }
+    void OnNewTransportStream() override { NotifyEvent(EC_KY_NEW_TRANSPORT_STREAM, 0, 0); }
+    void OnAutoProgramFound() override { m_window.PostAction(); }
+    void OnContentAdvisoryChanged(const CContentAdvisory& advisory) override;
+
+    CMediaOutputPin& Output(Stream stream) const;
+    HRESULT FlushOutputs(std::span<const Stream> streams);
+    HRESULT SetPid(Stream stream, PidRequest request);
+    HRESULT SetAllPids(PidRequest video, PidRequest audio, long lTeletextPid);
+    HRESULT GetPid(Stream stream, long* plPid);
+    void ApplyAutoProgram();
+
+    CTsDemultiplexer m_core{*this};
+    CInputPin& m_input;
+    CVideoOutputPin& m_video;
+    CAudioOutputPin& m_audio;
+    CTeletextOutputPin& m_teletext;
+    std::atomic<bool> m_bFlushingMode = true;
+    CComPtr<IContentAdvisoryCallback> m_pAdvisoryCallback; // Under the core's lock, as are the calls to it.
+    CFilterWnd m_window{[this] { ApplyAutoProgram(); }};
+};
+} // namespace Demultiplexer

@@ -1,0 +1,85 @@
+#include "TransportStream/Demultiplexer/InputPin.h"
+
+#include "Platform/Filters/Samples.h"
+#include "TransportStream/Demultiplexer/Diagnostics.h"
+#include "TransportStream/Demultiplexer/Filter.h"
+
+namespace Demultiplexer
+{
+CInputPin::CInputPin(CFilter& filter, CTsDemultiplexer& core)
+    : CBaseInputPin(filter, L"Input"), m_demultiplexer(filter), m_core(core)
+{
+}
+
+HRESULT CInputPin::CheckMediaType(const CMediaType* pType)
+{
+    LogPrintf(LogControl, L"CInputPin::CheckMediaType()");
+    if (pType->majortype != MEDIATYPE_Stream ||
+        (pType->subtype != MEDIASUBTYPE_MPEG2_TRANSPORT && pType->subtype != MEDIASUBTYPE_MPEG2_TRANSPORT_STRIDE))
+        return S_FALSE;
+    LogPrintf(LogControl, L"CInputPin::CheckMediaType(). Media type is OK");
+    return S_OK;
+}
+
+STDMETHODIMP CInputPin::Receive(IMediaSample* pSample)
+try
+{
+    {
+        const std::scoped_lock filterLock(Filter().FilterLock());
+        if (const HRESULT hr = CBaseInputPin::Receive(pSample); hr != S_OK)
+            return hr;
+        const std::scoped_lock coreLock(m_core.Lock());
+        m_core.ProcessInput(std::as_bytes(SampleData(pSample)));
+    }
+    m_core.WaitForInputRelease();
+    return S_OK;
+}
+QV_CATCH_RETURN()
+
+STDMETHODIMP CInputPin::EndOfStream()
+try
+{
+    LogPrintf(LogControl, L"CInputPin::EndOfStream()");
+    const std::scoped_lock filterLock(Filter().FilterLock());
+    if (CheckStreaming() == S_OK)
+        m_demultiplexer.EndOfStream();
+    return S_OK;
+}
+QV_CATCH_RETURN()
+
+STDMETHODIMP CInputPin::BeginFlush()
+{
+    LogPrintf(LogControl, L"CInputPin::BeginFlush()");
+    const std::scoped_lock filterLock(Filter().FilterLock());
+    RETURN_IF_FAILED(CBaseInputPin::BeginFlush());
+    {
+        const std::scoped_lock coreLock(m_core.Lock());
+        m_core.ReleaseInput();
+    }
+    return m_demultiplexer.PassOnFlush(kStreams, &CBaseOutputPin::DeliverBeginFlush);
+}
+
+STDMETHODIMP CInputPin::EndFlush()
+{
+    LogPrintf(LogControl, L"CInputPin::EndFlush()");
+    const std::scoped_lock filterLock(Filter().FilterLock());
+    m_demultiplexer.Flush();
+    RETURN_IF_FAILED(m_demultiplexer.PassOnFlush(kStreams, &CBaseOutputPin::DeliverEndFlush));
+    return CBaseInputPin::EndFlush();
+}
+
+STDMETHODIMP CInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
+{
+    return m_demultiplexer.DeliverNewSegment(start, stop, rate);
+}
+
+HRESULT CInputPin::BreakConnect()
+{
+    LogPrintf(LogControl, L"CInputPin::BreakConnect()");
+    {
+        const std::scoped_lock coreLock(m_core.Lock());
+        m_core.Reset();
+    }
+    return CBaseInputPin::BreakConnect();
+}
+} // namespace Demultiplexer

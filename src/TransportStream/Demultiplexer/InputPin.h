@@ -1,0 +1,30 @@
+// The demultiplexer's input pin. It works under the filter lock, and waits outside it while the output has enough.
+#pragma once
+
+#include "Platform/Filters/BaseInputPin.h"
+
+namespace Demultiplexer
+{
+class CFilter;
+class CTsDemultiplexer;
+
+class CInputPin : public CBaseInputPin
+{
+public:
+    CInputPin(CFilter& filter, CTsDemultiplexer& core);
+
+    HRESULT CheckMediaType(const CMediaType* pType) override;
+    STDMETHODIMP Receive(IMediaSample* pSample) override;
+    STDMETHODIMP ReceiveCanBlock() override { return S_OK; }
+    STDMETHODIMP EndOfStream() override;
+    STDMETHODIMP BeginFlush() override;
+    STDMETHODIMP EndFlush() override;
+    STDMETHODIMP NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
+
+private:
+    HRESULT BreakConnect() override;
+
+    CFilter& m_demultiplexer;
+    CTsDemultiplexer& m_core;
+};
+} // namespace Demultiplexer

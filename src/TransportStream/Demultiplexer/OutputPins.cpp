@@ -1,0 +1,328 @@
+#include "TransportStream/Demultiplexer/OutputPins.h"
+
+#include "Platform/Filters/Samples.h"
+#include "TransportStream/Demultiplexer/Diagnostics.h"
+#include "TransportStream/Demultiplexer/StreamTypes.h"
+
+namespace Demultiplexer
+{
+namespace
+{
+constexpr LONG kBufferCount = 8;
+
+// The rate property of decoders, which MinGW's headers lack.
+constexpr DWORD AM_RATE_SimpleRateChange = 1;
+struct AM_SimpleRateChange
+{
+    REFERENCE_TIME StartTime;
+    LONG Rate; // 10000 over the speed.
+};
+static_assert(sizeof(AM_SimpleRateChange) == 16);
+
+// Leaves a lock for as long as it lives.
+class CUnlocked
+{
+public:
+    explicit CUnlocked(std::unique_lock<CMonitor>& lock) : m_lock(lock) { m_lock.unlock(); }
+    ~CUnlocked() { m_lock.lock(); }
+
+private:
+    std::unique_lock<CMonitor>& m_lock;
+};
+} // namespace
+
+CMediaOutputPin::CMediaOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core, Stream stream,
+                                 const wchar_t* label, CMediaType initialType)
+    : CBaseOutputPin(filter, std::wstring(label) + L" Output"), m_core(core), m_stream(stream), m_label(label),
+      m_position(*this, input), m_preferredType(std::move(initialType))
+{
+}
+
+HRESULT CMediaOutputPin::NonDelegatingQueryInterface(REFIID iid, void** ppObject)
+{
+    if (CPosPassThru::IsSeekingInterface(iid))
+        return m_position.NonDelegatingQueryInterface(iid, ppObject);
+    return CBaseOutputPin::NonDelegatingQueryInterface(iid, ppObject);
+}
+
+STDMETHODIMP CMediaOutputPin::Notify(IBaseFilter*, Quality quality)
+{
+    DemuxTrace(L"Filter (pin %s) receiving too %s data. adjustment: %d, late: %d\n", Name().c_str(),
+               quality.Type == Famine ? L"little" : L"much", quality.Proportion / 10, static_cast<LONG>(quality.Late));
+    return S_OK;
+}
+
+CMediaType CMediaOutputPin::PreferredType()
+{
+    const std::scoped_lock lock(m_typeLock);
+    return m_preferredType;
+}
+
+HRESULT CMediaOutputPin::GetMediaType(int position, CMediaType* pType)
+{
+    DemuxTrace(L"CMediaOutputPin::GetMediaType()\n");
+    return ProposeSingleType(position, PreferredType(), pType);
+}
+
+HRESULT CMediaOutputPin::CheckMediaType(const CMediaType* pType)
+{
+    const CMediaType preferred = PreferredType();
+    const std::pair<GUID AM_MEDIA_TYPE::*, const wchar_t*> parts[] = {{&AM_MEDIA_TYPE::majortype, L"major type"},
+                                                                      {&AM_MEDIA_TYPE::subtype, L"subtype"},
+                                                                      {&AM_MEDIA_TYPE::formattype, L"format type"}};
+    for (const auto& [part, name] : parts)
+    {
+        if (pType->*part == preferred.*part)
+            continue;
+        DemuxTrace(L"CMediaOutputPin::CheckMediaType() - another %s!\n", name);
+        return S_FALSE;
+    }
+    return S_OK;
+}
+
+HRESULT CMediaOutputPin::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pRequest)
+{
+    if (!pAllocator || !pRequest)
+        return E_POINTER;
+
+    // Smaller buffers will do: a sample is then cut into several.
+    pRequest->cBuffers = kBufferCount;
+    pRequest->cbBuffer = kLargestSampleSize;
+    ALLOCATOR_PROPERTIES granted{};
+    pAllocator->SetProperties(pRequest, &granted);
+    DemuxTrace(L"CMediaOutputPin::DecideBufferSize() - Buffer info count: %d, size: %d\n", granted.cBuffers,
+               granted.cbBuffer);
+    return S_OK;
+}
+
+HRESULT CMediaOutputPin::DeliverBeginFlush()
+{
+    ++m_flushCount;
+    return CBaseOutputPin::DeliverBeginFlush();
+}
+
+HRESULT CMediaOutputPin::DeliverEndFlush()
+{
+    ++m_flushCount;
+    m_bDiscontinuityPending = true;
+    return CBaseOutputPin::DeliverEndFlush();
+}
+
+HRESULT CMediaOutputPin::Active()
+{
+    LogPrintf(LogControl, L"C%sOutputPin::Active()", m_label);
+    RETURN_IF_FAILED(CBaseOutputPin::Active());
+    m_bStopRequested = false;
+    m_thread = std::thread(&CMediaOutputPin::ThreadProc, this);
+    return S_OK;
+}
+
+HRESULT CMediaOutputPin::Inactive()
+{
+    LogPrintf(LogControl, L"C%sOutputPin::Inactive()", m_label);
+    {
+        const std::scoped_lock lock(m_core.Lock());
+        m_bStopRequested = true;
+        m_core.Lock().NotifyAll();
+    }
+
+    // This frees a thread that waits for a buffer.
+    const HRESULT hr = CBaseOutputPin::Inactive();
+    if (m_thread.joinable())
+        m_thread.join();
+    return hr;
+}
+
+void CMediaOutputPin::ThreadProc()
+try
+{
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+        return;
+    const ScopeExit leaveCom(CoUninitialize);
+
+    std::unique_lock lock(m_core.Lock());
+    while (!m_bStopRequested)
+        DeliverNext(lock);
+}
+catch (...)
+{
+    Filter().NotifyEvent(EC_ERRORABORT, HResultFromCaughtException(), 0);
+}
+
+void CMediaOutputPin::DeliverSample(std::unique_lock<CMonitor>& coreLock, SamplePtr pSample)
+{
+    constexpr const wchar_t* kNames[] = {L"video", L"audio", L"teletext"};
+    LogPrintf(LogEverySample, L"Deliver %s payload", kNames[static_cast<size_t>(m_stream)]);
+
+    // With adjusted time stamps a fast stream is all gaps, which the decoder is not to know.
+    const bool bMarkDiscontinuities = m_core.GetPlaybackSpeed() == 1.0 || !m_core.AdjustsTimeStamps();
+    const unsigned flushCount = m_flushCount;
+    {
+        const CUnlocked unlocked(coreLock);
+        DeliverInBuffers(*pSample, bMarkDiscontinuities, flushCount);
+    }
+    if (CStreamBuffer* pQueue = m_core.GetQueue(m_stream))
+        pQueue->Recycle(std::move(pSample));
+}
+
+HRESULT CMediaOutputPin::DeliverInBuffers(const CRefTimeBuffer& sample, bool bMarkDiscontinuities, unsigned flushCount)
+{
+    REFERENCE_TIME start = sample.time.value_or(0);
+    REFERENCE_TIME stop = start + 1;
+    bool bDiscontinuity = sample.bDiscontinuity;
+
+    for (ByteReader rest(sample.Bytes()); !rest.Empty();)
+    {
+        CComPtr<IMediaSample> pBuffer;
+        RETURN_IF_FAILED(GetDeliveryBuffer(&pBuffer));
+        const ByteSpan part = rest.Bytes(std::min(rest.Remaining(), SampleBuffer(pBuffer).size()));
+        RETURN_IF_FAILED(SetSampleData(pBuffer, {reinterpret_cast<const BYTE*>(part.data()), part.size()}));
+        if (part.empty() || flushCount != m_flushCount)
+            return S_FALSE;
+
+        bDiscontinuity |= m_bDiscontinuityPending.exchange(false);
+        pBuffer->SetTime(sample.time ? &start : nullptr, sample.time ? &stop : nullptr);
+        pBuffer->SetSyncPoint(sample.time.has_value());
+        pBuffer->SetDiscontinuity(bDiscontinuity && bMarkDiscontinuities);
+        if (m_bTypeChanged.exchange(false))
+        {
+            CMediaType type = PreferredType();
+            pBuffer->SetMediaType(&type);
+        }
+        Deliver(pBuffer);
+    }
+    return S_OK;
+}
+
+void CMediaOutputPin::DeliverEnd(std::unique_lock<CMonitor>& coreLock)
+{
+    const unsigned flushCount = m_flushCount;
+    const CUnlocked unlocked(coreLock);
+    if (flushCount == m_flushCount)
+        DeliverEndOfStream();
+}
+
+void CMediaOutputPin::SetStreamType(MediaStreamType type)
+{
+    if (type == MediaStreamType_Unknown || std::exchange(m_streamType, type) == type)
+        return;
+    {
+        const std::scoped_lock lock(m_typeLock);
+        m_preferredType = MediaTypeOf(type);
+    }
+    ChangeMediaType();
+}
+
+HRESULT CMediaOutputPin::ChangeMediaType()
+{
+    const CComPtr<IPin> pPeer = GetConnected();
+    if (!pPeer)
+    {
+        LogPrintf(LogControl, L"CMediaOutputPin::ChangeMediaType() => Pin NOT connected!");
+        return S_OK;
+    }
+
+    const CMediaType type = PreferredType();
+    HRESULT hr = S_FALSE;
+    if (const CComQIPtr<IPinConnection> pConnection = pPeer)
+    {
+        hr = pConnection->DynamicQueryAccept(&type);
+        LogPrintf(LogControl, L"CMediaOutputPin::ChangeMediaType() => DynamicQueryAccept, HRESULT: 0x%08x", hr);
+        if (hr == S_OK)
+            RETURN_IF_FAILED(pPeer->ReceiveConnection(this, &type));
+    }
+    if (hr != S_OK)
+    {
+        hr = pPeer->QueryAccept(&type);
+        LogPrintf(LogControl, L"CMediaOutputPin::ChangeMediaType() => QueryAccept, HRESULT: 0x%08x", hr);
+        if (hr != S_OK)
+            return hr;
+    }
+
+    RETURN_IF_FAILED(SetMediaType(&type));
+    m_bTypeChanged = true;
+    return S_OK;
+}
+
+HRESULT CElementaryStreamPin::Active()
+{
+    m_bEndedWithoutHandler = false;
+    return CMediaOutputPin::Active();
+}
+
+void CElementaryStreamPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
+{
+    if (m_core.GetPid(m_stream) == 0)
+    {
+        if (std::exchange(m_bEndedWithoutHandler, true))
+            return m_core.Lock().Wait();
+        LogPrintf(LogControl, L"%s end of stream", m_label);
+        return DeliverEnd(coreLock);
+    }
+
+    m_bEndedWithoutHandler = false;
+    m_core.AfterDelivery();
+    CStreamBuffer* pQueue = m_core.GetQueue(m_stream);
+    if (pQueue && pQueue->GetCount() > 0)
+        return DeliverSample(coreLock, pQueue->Pop());
+    if (!pQueue || !pQueue->TakeEndOfStream())
+        return m_core.Lock().Wait();
+
+    LogPrintf(LogControl, L"C%sOutputPin::ThreadProc(). Delivering end of stream.", m_label);
+    DeliverEnd(coreLock);
+}
+
+CVideoOutputPin::CVideoOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core)
+    : CElementaryStreamPin(filter, input, core, Stream::Video, L"Video", MediaTypeOf(MediaStreamType_Mpeg2Video))
+{
+}
+
+HRESULT CVideoOutputPin::Active()
+{
+    std::unique_lock lock(m_core.Lock());
+    const double dblRate = m_core.AdjustsTimeStamps() ? 1.0 : m_core.GetPlaybackSpeed();
+    lock.unlock();
+
+    SetRate(dblRate);
+    return CElementaryStreamPin::Active();
+}
+
+HRESULT CVideoOutputPin::SetRate(double dblRate)
+{
+    if (dblRate == 0.0)
+        return E_INVALIDARG;
+
+    CComPtr<IPin> pPeer;
+    RETURN_IF_FAILED(ConnectedTo(&pPeer));
+    const CComQIPtr<IKsPropertySet> pProperties(pPeer);
+    if (!pProperties)
+        return E_POINTER;
+
+    DWORD dwSupport = 0;
+    const HRESULT hr = pProperties->QuerySupported(AM_KSPROPSETID_TSRateChange, AM_RATE_SimpleRateChange, &dwSupport);
+    if (FAILED(hr) || !(dwSupport & KSPROPERTY_SUPPORT_SET))
+        return hr;
+
+    AM_SimpleRateChange change{0, static_cast<LONG>(10000.0 / dblRate)};
+    return pProperties->Set(AM_KSPROPSETID_TSRateChange, AM_RATE_SimpleRateChange, nullptr, 0, &change, sizeof(change));
+}
+
+CAudioOutputPin::CAudioOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core)
+    : CElementaryStreamPin(filter, input, core, Stream::Audio, L"Audio", MediaTypeOf(MediaStreamType_Mpeg2Audio))
+{
+}
+
+CTeletextOutputPin::CTeletextOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core)
+    : CMediaOutputPin(filter, input, core, Stream::Teletext, L"Teletext",
+                      CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_None))
+{
+}
+
+void CTeletextOutputPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
+{
+    if (SamplePtr pSample = m_core.GetNextTeletextSample())
+        DeliverSample(coreLock, std::move(pSample));
+    else
+        m_core.Lock().Wait();
+}
+} // namespace Demultiplexer

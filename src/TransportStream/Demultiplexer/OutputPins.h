@@ -1,0 +1,103 @@
+// The demultiplexer's output pins. From Active to Inactive each has a thread that takes samples from the core and
+// pushes them downstream; it never takes the filter lock.
+#pragma once
+
+#include "Platform/Filters/BaseOutputPin.h"
+#include "Platform/Filters/PosPassThru.h"
+#include "TransportStream/Demultiplexer/TsDemultiplexer.h"
+
+#include <thread>
+
+namespace Demultiplexer
+{
+class CMediaOutputPin : public CBaseOutputPin
+{
+public:
+    HRESULT NonDelegatingQueryInterface(REFIID iid, void** ppObject) override;
+    STDMETHODIMP Notify(IBaseFilter* pSender, Quality quality) override;
+    HRESULT GetMediaType(int position, CMediaType* pType) override;
+    HRESULT CheckMediaType(const CMediaType* pType) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pRequest) override;
+    HRESULT DeliverBeginFlush() override;
+    HRESULT DeliverEndFlush() override;
+    HRESULT Active() override;
+    HRESULT Inactive() override;
+
+    // Under the core's lock. A type that the connected pin refuses is offered at the next connection.
+    void SetStreamType(MediaStreamType type);
+
+protected:
+    // "Video", "Audio" or "Teletext" names the pin and its log lines.
+    CMediaOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core, Stream stream, const wchar_t* label,
+                    CMediaType initialType);
+
+    // One turn of the thread, entered and left with the core's lock held. Waits when there is nothing to do.
+    virtual void DeliverNext(std::unique_lock<CMonitor>& coreLock) = 0;
+
+    // These leave the core's lock while they deliver. What a flush has overtaken is dropped.
+    void DeliverSample(std::unique_lock<CMonitor>& coreLock, SamplePtr pSample);
+    void DeliverEnd(std::unique_lock<CMonitor>& coreLock);
+
+    CTsDemultiplexer& m_core;
+    const Stream m_stream;
+    const wchar_t* const m_label;
+
+private:
+    void ThreadProc();
+    HRESULT DeliverInBuffers(const CRefTimeBuffer& sample, bool bMarkDiscontinuities, unsigned flushCount);
+    HRESULT ChangeMediaType();
+    CMediaType PreferredType();
+
+    CPosPassThru m_position;
+    std::mutex m_typeLock; // Held only to copy or replace m_preferredType.
+    CMediaType m_preferredType;
+    MediaStreamType m_streamType = MediaStreamType_Unknown;
+    std::atomic<bool> m_bTypeChanged = false;
+    std::atomic<bool> m_bDiscontinuityPending = true;
+    std::atomic<unsigned> m_flushCount = 0; // Of beginnings and ends.
+    bool m_bStopRequested = false;          // Under the core's lock.
+    std::thread m_thread;
+};
+
+// Ends the stream when its handler does, and once for each stretch in which it has no handler.
+class CElementaryStreamPin : public CMediaOutputPin
+{
+public:
+    HRESULT Active() override;
+
+protected:
+    using CMediaOutputPin::CMediaOutputPin;
+
+private:
+    void DeliverNext(std::unique_lock<CMonitor>& coreLock) override;
+
+    bool m_bEndedWithoutHandler = false;
+};
+
+class CVideoOutputPin : public CElementaryStreamPin
+{
+public:
+    CVideoOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core);
+
+    HRESULT Active() override;
+
+    // Tells the decoder, where it wants to know.
+    HRESULT SetRate(double dblRate);
+};
+
+class CAudioOutputPin : public CElementaryStreamPin
+{
+public:
+    CAudioOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core);
+};
+
+// Delivers whole packets, in bulk, and never ends its stream.
+class CTeletextOutputPin : public CMediaOutputPin
+{
+public:
+    CTeletextOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core);
+
+private:
+    void DeliverNext(std::unique_lock<CMonitor>& coreLock) override;
+};
+} // namespace Demultiplexer

@@ -1,0 +1,265 @@
+#include "TransportStream/Demultiplexer/TsDemultiplexer.h"
+
+#include "TransportStream/Demultiplexer/Diagnostics.h"
+
+namespace Demultiplexer
+{
+namespace
+{
+// Complete samples in a queue.
+constexpr size_t kEnoughSamples = 10;
+constexpr size_t kEnoughAudioAlone = 5;
+constexpr size_t kTooManySamples = 101;
+
+// The names under which the log knows the ways to select a stream.
+const wchar_t* SetterName(Stream stream, const PidRequest& request)
+{
+    if (stream == Stream::Video)
+        return request.type ? L"SetVideoPidAndStreamType" : L"SetVideoPid";
+    return request.type ? L"SetAudioPidAndStreamType" : L"SetAudioPid";
+}
+} // namespace
+
+HRESULT CTsDemultiplexer::SetPid(Stream stream, PidRequest request)
+{
+    m_psi.Reset();
+    if (stream == Stream::Teletext)
+    {
+        SelectTeletext(request.lPid);
+    }
+    else
+    {
+        LogPrintf(LogControl, L"CTsDemultiplexer::%s() => nPid: 0x%04x", SetterName(stream, request), request.lPid);
+        Select(stream == Stream::Video ? m_video : m_audio, request);
+    }
+    return GetPid(stream) ? S_OK : S_FALSE;
+}
+
+void CTsDemultiplexer::SetAllPids(PidRequest video, PidRequest audio, long lTeletextPid)
+{
+    const wchar_t* name = video.type ? L"SetAllPidsAndStreamType" : L"SetAllPids";
+    LogPrintf(LogControl, L"CTsDemultiplexer::%s() => nVideoPid: 0x%04x, nAudioPid: 0x%04x, nTeletextPid: 0x%04x", name,
+              video.lPid, audio.lPid, lTeletextPid);
+    m_psi.Reset();
+    Select(m_video, video);
+    Select(m_audio, audio);
+    SelectTeletext(lTeletextPid);
+    DemuxTrace(L"%s\n", name);
+}
+
+void CTsDemultiplexer::Select(MediaStream& stream, PidRequest request)
+{
+    stream.handler.reset();
+    stream.type = MediaStreamType_Unknown;
+    m_monitor.NotifyAll();
+    const auto pid = static_cast<uint16_t>(request.lPid);
+    if (pid == 0)
+        return;
+
+    stream.handler.emplace(pid);
+    if (request.type)
+    {
+        m_pids[pid].streamType = 0;
+        m_pids[pid].mediaType = *request.type;
+    }
+    if (const auto record = m_pids.find(pid); record != m_pids.end())
+    {
+        LogPrintf(LogControl, L"CTsDemultiplexer::%s() => Media stream type: %d", SetterName(stream.kind, request),
+                  record->second.mediaType);
+        SetType(stream, record->second.mediaType);
+    }
+}
+
+void CTsDemultiplexer::SelectTeletext(long lPid)
+{
+    m_teletext.reset();
+    if (const auto pid = static_cast<uint16_t>(lPid))
+    {
+        m_teletext.emplace(pid);
+        AfterDelivery(); // The input may have been held for want of a selection.
+    }
+}
+
+void CTsDemultiplexer::SetType(MediaStream& stream, MediaStreamType type)
+{
+    stream.type = type;
+    m_owner.SetOutputType(stream.kind, type);
+}
+
+uint16_t CTsDemultiplexer::GetPid(Stream stream) const
+{
+    const auto pidOf = [](const auto& handler) -> uint16_t { return handler ? handler->GetPid() : 0; };
+    if (stream == Stream::Teletext)
+        return pidOf(m_teletext);
+    return pidOf(stream == Stream::Video ? m_video.handler : m_audio.handler);
+}
+
+void CTsDemultiplexer::UpdateStreamTypeMap(uint16_t pid, PidRecord record)
+{
+    const MediaStreamType type = record.mediaType;
+    if (!m_pids.try_emplace(pid, std::move(record)).second)
+        return;
+
+    for (MediaStream* pStream : {&m_audio, &m_video})
+    {
+        if (!pStream->handler || pStream->handler->GetPid() != pid || pStream->type == type)
+            continue;
+        LogPrintf(LogControl, L"CTsDemultiplexer::UpdateStreamTypeMap() => Media stream type: %d", type);
+        SetType(*pStream, type);
+    }
+}
+
+void CTsDemultiplexer::SetPlaybackSpeed(double dblSpeed, bool bAdjustTimeStamps)
+{
+    m_dblSpeed = dblSpeed;
+    m_bAdjustTimeStamps = bAdjustTimeStamps;
+    m_clock.SetRateDivisor(bAdjustTimeStamps ? dblSpeed : 1.0);
+    ResetMediaHandlers();
+}
+
+void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
+{
+    for (MediaStream* pStream : {&m_video, &m_audio})
+        pStream->bConnected = m_owner.IsOutputConnected(pStream->kind);
+    Process(bytes);
+
+    // Only now, so that the callback may change the selection.
+    for (const CContentAdvisory& advisory : m_psi.TakeAdvisoryChanges())
+        m_owner.OnContentAdvisoryChanged(advisory);
+
+    m_bInputHeld |= HasEnoughBufferedData();
+    m_monitor.NotifyAll();
+}
+
+void CTsDemultiplexer::OnPacket(ByteSpan packet)
+{
+    const CTsPacketHeader header(packet);
+    if (!header.HasUsablePayload())
+        return;
+
+    const auto takes = [&](const auto& handler) { return handler && handler->GetPid() == header.pid; };
+    if (takes(m_audio.handler))
+    {
+        if (m_dblSpeed == 1.0)
+            Feed(m_audio, header);
+    }
+    else if (takes(m_video.handler))
+    {
+        Feed(m_video, header);
+    }
+    else if (takes(m_teletext) && m_owner.IsOutputConnected(Stream::Teletext))
+    {
+        m_teletext->ProcessPacket(packet);
+    }
+    CollectSection(header);
+}
+
+void CTsDemultiplexer::Feed(MediaStream& stream, const CTsPacketHeader& packet)
+{
+    using enum CMediaStreamHandler::SyncPoint;
+    if (!stream.bConnected || stream.type == MediaStreamType_Unknown)
+        return;
+    const auto syncPoint = stream.type == MediaStreamType_Mpeg2Video ? SequenceHeader : AnyPesPacket;
+    if (!stream.handler->ProcessPacket(packet, syncPoint, m_clock))
+        DemuxTrace(L"Buffer too large!!!\n");
+}
+
+void CTsDemultiplexer::OnSection(ByteSpan section, uint16_t pid, uint8_t tableId)
+{
+    m_psi.DispatchSection(section, pid, tableId);
+    if (m_bAutoProgramMode && !m_bAutoProgramSignalled && m_psi.GetProgramChoice().IsComplete())
+    {
+        m_bAutoProgramSignalled = true;
+        m_owner.OnAutoProgramFound();
+    }
+}
+
+bool CTsDemultiplexer::HasEnoughBufferedData() const
+{
+    if (m_video.handler && m_audio.handler)
+    {
+        const size_t video = m_video.SampleCount();
+        const size_t audio = m_audio.SampleCount();
+        LogPrintf(LogDetail, L"Video buffer count: %d, audio buffer count: %d", int(video), int(audio));
+        return (m_dblSpeed == 1.0 ? std::min(video, audio) : video) >= kEnoughSamples ||
+               std::max(video, audio) >= kTooManySamples;
+    }
+    if (m_audio.handler)
+    {
+        LogPrintf(LogDetail, L"Audio buffer count: %d", int(m_audio.SampleCount()));
+        return m_audio.SampleCount() >= kEnoughAudioAlone;
+    }
+    if (m_video.handler)
+    {
+        LogPrintf(LogDetail, L"Video buffer count: %d", int(m_video.SampleCount()));
+        return m_video.SampleCount() >= kEnoughSamples;
+    }
+
+    // With the tables read and nothing selected, the stream waits for the host's choice.
+    return !m_teletext && m_psi.IsPsiComplete() &&
+           std::ranges::all_of(kStreams, [this](Stream stream) { return m_owner.IsOutputConnected(stream); });
+}
+
+void CTsDemultiplexer::WaitForInputRelease()
+{
+    const std::scoped_lock lock(m_monitor);
+    while (m_bInputHeld)
+        m_monitor.Wait();
+}
+
+void CTsDemultiplexer::ReleaseInput()
+{
+    m_bInputHeld = false;
+    m_monitor.NotifyAll();
+}
+
+void CTsDemultiplexer::AfterDelivery()
+{
+    if (m_bInputHeld && !HasEnoughBufferedData())
+        ReleaseInput();
+}
+
+CStreamBuffer* CTsDemultiplexer::GetQueue(Stream stream)
+{
+    if (stream == Stream::Teletext)
+        return m_teletext ? &m_teletext->Samples() : nullptr;
+    MediaStream& media = stream == Stream::Video ? m_video : m_audio;
+    return media.handler && media.type != MediaStreamType_Unknown ? &media.handler->Samples() : nullptr;
+}
+
+void CTsDemultiplexer::EndOfStream()
+{
+    for (MediaStream* pStream : {&m_video, &m_audio})
+    {
+        if (pStream->handler)
+            pStream->handler->Samples().SetEndOfStream();
+    }
+    ReleaseInput();
+}
+
+void CTsDemultiplexer::ResetMediaHandlers()
+{
+    for (MediaStream* pStream : {&m_video, &m_audio})
+    {
+        if (pStream->handler)
+            pStream->handler->Reset();
+    }
+    m_monitor.NotifyAll();
+}
+
+void CTsDemultiplexer::Flush()
+{
+    ResetMediaHandlers();
+    if (m_teletext)
+        m_teletext->Samples().Reset();
+    ReleaseInput();
+}
+
+void CTsDemultiplexer::Reset()
+{
+    Flush();
+    m_psi.Reset();
+    m_clock.SetStreamTime(0);
+    m_bAutoProgramSignalled = false;
+}
+} // namespace Demultiplexer

@@ -1,0 +1,123 @@
+// The demultiplexer's core: routes packets to the selected streams' handlers and to the PSI manager, and holds the input
+// back while the output pins have enough to deliver.
+//
+// One lock guards it all. Callers take it (std::scoped_lock lock(core.Lock())) unless a method says otherwise; it comes
+// after the filter lock, and no sample is delivered under it.
+#pragma once
+
+#include "TransportStream/Demultiplexer/Monitor.h"
+#include "TransportStream/Demultiplexer/PsiManager.h"
+#include "TransportStream/Pes/StreamHandlers.h"
+#include "TransportStream/Psi/PsiSectionSplitter.h"
+
+#include <array>
+
+namespace Demultiplexer
+{
+enum class Stream
+{
+    Video,
+    Audio,
+    Teletext
+};
+
+inline constexpr std::array kStreams = {Stream::Video, Stream::Audio, Stream::Teletext};
+
+// What the core needs of its filter. Called under the core's lock.
+class ICoreOwner
+{
+public:
+    virtual bool IsOutputConnected(Stream stream) const = 0;
+    virtual void SetOutputType(Stream stream, MediaStreamType type) = 0;
+    virtual void OnNewTransportStream() = 0;
+    virtual void OnAutoProgramFound() = 0;
+    virtual void OnContentAdvisoryChanged(const CContentAdvisory& advisory) = 0;
+
+protected:
+    ~ICoreOwner() = default;
+};
+
+// A PID, of which the low 16 bits count, and the type that a caller gave for it, if any.
+struct PidRequest
+{
+    long lPid;
+    std::optional<MediaStreamType> type;
+};
+
+class CTsDemultiplexer : public CPsiSectionSplitter
+{
+public:
+    explicit CTsDemultiplexer(ICoreOwner& owner) : m_owner(owner) {}
+
+    CMonitor& Lock() { return m_monitor; }
+
+    // S_FALSE for PID 0. Each change starts the reading of the tables anew.
+    HRESULT SetPid(Stream stream, PidRequest request);
+    void SetAllPids(PidRequest video, PidRequest audio, long lTeletextPid);
+    uint16_t GetPid(Stream stream) const; // 0 for none.
+    const PidMap& GetPidMap() const { return m_pids; }
+    const CPsiManager& Psi() const { return m_psi; }
+
+    // Empties the video and audio queues.
+    void SetPlaybackSpeed(double dblSpeed, bool bAdjustTimeStamps);
+    double GetPlaybackSpeed() const { return m_dblSpeed; }
+    bool AdjustsTimeStamps() const { return m_bAdjustTimeStamps; }
+    CStreamClock& Clock() { return m_clock; }
+
+    void SetAutoProgramMode(bool bOn) { m_bAutoProgramMode = bOn; }
+    bool GetAutoProgramMode() const { return m_bAutoProgramMode; }
+
+    // For the input pin.
+    void ProcessInput(ByteSpan bytes);
+    void WaitForInputRelease(); // Takes the lock itself.
+    void ReleaseInput();
+    void EndOfStream();
+    void Flush();
+    void Reset(); // The selection of PIDs stays.
+
+    // For the output pins. Null without a handler, and for video and audio while their type is unknown.
+    CStreamBuffer* GetQueue(Stream stream);
+    SamplePtr GetNextTeletextSample() { return m_teletext ? m_teletext->GetNextSample() : nullptr; }
+    void AfterDelivery();
+
+    // For the PSI manager.
+    void ClearPidMap() { m_pids.clear(); }
+    void UpdateStreamTypeMap(uint16_t pid, PidRecord record);
+    void ReportNewTransportStream() { m_owner.OnNewTransportStream(); }
+
+private:
+    struct MediaStream
+    {
+        size_t SampleCount() const { return handler->Samples().GetCount(); }
+
+        const Stream kind;
+        std::optional<CMediaStreamHandler> handler;
+        MediaStreamType type = MediaStreamType_Unknown;
+        bool bConnected = false; // As of the current input sample.
+    };
+
+    void OnPacket(ByteSpan packet) override;
+    void OnSection(ByteSpan section, uint16_t pid, uint8_t tableId) override;
+    void Feed(MediaStream& stream, const CTsPacketHeader& packet);
+
+    void Select(MediaStream& stream, PidRequest request);
+    void SelectTeletext(long lPid);
+    void SetType(MediaStream& stream, MediaStreamType type);
+    void ResetMediaHandlers();
+    bool HasEnoughBufferedData() const;
+
+    ICoreOwner& m_owner;
+    CMonitor m_monitor; // Notified when there is something to deliver, and when the input is released.
+    CPsiManager m_psi{*this};
+    PidMap m_pids;
+    MediaStream m_video{Stream::Video};
+    MediaStream m_audio{Stream::Audio};
+    std::optional<CTeletextHandler> m_teletext;
+    CStreamClock m_clock;
+    double m_dblSpeed = 1.0;
+    bool m_bAdjustTimeStamps = false;
+    bool m_bInputHeld = false;
+    bool m_bAutoProgramMode = false;
+    bool m_bAutoProgramSignalled = false;
+};
+} // namespace Demultiplexer

@@ -1,0 +1,50 @@
+// The queue between a stream's packets and its output pin. Its owner serialises the calls.
+#pragma once
+
+#include "TransportStream/Psi/ByteBuffer.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+// Samples are closed near this size, which is also that of the pins' buffers.
+inline constexpr size_t kLargestSampleSize = 2 * 1024 * 1024;
+
+struct CRefTimeBuffer : CBufferT<65536>
+{
+    std::optional<int64_t> time; // 100 ns units
+    bool bDiscontinuity = false;
+};
+
+using SamplePtr = std::unique_ptr<CRefTimeBuffer>;
+
+class CStreamBuffer
+{
+public:
+    // A time or a discontinuity starts a new sample. False when a sample had to be cut because it grew too large.
+    bool Add(ByteSpan bytes, std::optional<int64_t> time, bool bDiscontinuity);
+
+    void CloseOpenSample();
+    void SetEndOfStream();
+    void Reset();
+
+    size_t GetCount() const { return m_complete.size(); }
+    size_t GetOpenSize() const { return m_pOpen ? m_pOpen->Size() : 0; }
+
+    // The oldest complete sample, or null.
+    SamplePtr Pop();
+
+    // True once for each end of stream, when every sample has been taken.
+    bool TakeEndOfStream();
+
+    // Takes a delivered sample back, so that its memory serves again.
+    void Recycle(SamplePtr pSample);
+
+private:
+    void Open(std::optional<int64_t> time, bool bDiscontinuity);
+
+    SamplePtr m_pOpen;
+    std::deque<SamplePtr> m_complete;
+    std::vector<SamplePtr> m_spare;
+    bool m_bEndOfStream = false;
+};

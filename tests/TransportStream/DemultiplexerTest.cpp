@@ -1,0 +1,375 @@
+#include "Public/CustomFilterFactory.h"
+#include "Public/Demultiplexer.h"
+#include "Support/Media.h"
+#include "Support/OutValue.h"
+#include "Support/RecordingSink.h"
+#include "Support/ScopedClass.h"
+#include "Support/TestGraph.h"
+#include "Support/TransportStreamBuilder.h"
+#include "Support/Wait.h"
+#include "TransportStream/Demultiplexer/Diagnostics.h"
+#include "TransportStream/Demultiplexer/StreamTypes.h"
+#include "TransportStream/Psi/TsPacketHeader.h"
+
+#include <sstream>
+
+using namespace Support;
+using testing::ElementsAre;
+
+namespace
+{
+constexpr long kVideoPid = 0x100;
+constexpr long kAudioPid = 0x101;
+
+CComPtr<IBaseFilter> NewDemultiplexer()
+{
+    CComPtr<IQVPCCustomFilterFactory> pFactory;
+    EXPECT_OK(pFactory.CoCreateInstance(CLSID_QVPCCustomFilterFactory));
+    return CComQIPtr<IBaseFilter>(ValueOf(pFactory, &IQVPCCustomFilterFactory::CreateDemultiplexerFilter));
+}
+
+// The demultiplexer between a source that gives the stream in odd pieces and a sink for each output.
+struct Rig
+{
+    explicit Rig(const Bytes& stream)
+    {
+        std::vector<TestSample> pieces;
+        for (ByteReader reader(stream); !reader.Empty();)
+        {
+            const std::string_view piece = reader.Chars(std::min(997 + pieces.size() % 7 * 1301, reader.Remaining()));
+            pieces.push_back({{piece.begin(), piece.end()}, 0, 1});
+        }
+        pSource = graph.Add<CTestSource>(CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_TRANSPORT), pieces);
+        pieceCount = pieces.size();
+        pDemux = graph.AddFilter(NewDemultiplexer());
+        pVideo = graph.Add<CRecordingSink>();
+        pAudio = graph.Add<CRecordingSink>();
+        EXPECT_OK(graph.Connect({pSource, Filter(), pVideo}));
+        EXPECT_OK(graph.Connect({Filter(), pAudio}));
+    }
+
+    CComQIPtr<IBaseFilter> Filter() const { return pDemux; }
+
+    // Without waiting for every sink's first sample.
+    HRESULT RunAtOnce() const { return CComQIPtr<IMediaFilter>(graph.Get())->Run(0); }
+
+    void Play()
+    {
+        pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+        EXPECT_OK(RunAtOnce());
+        EXPECT_OK(graph.RunToEnd());
+    }
+
+    TestGraph graph;
+    CTestSource* pSource;
+    CComQIPtr<IKyDemultiplexer> pDemux;
+    CRecordingSink* pVideo;
+    CRecordingSink* pAudio;
+    size_t pieceCount;
+};
+
+Bytes Received(const CRecordingSink* pSink)
+{
+    const std::vector<BYTE> data = pSink->Bytes();
+    const ByteSpan bytes = std::as_bytes(std::span(data));
+    return {bytes.begin(), bytes.end()};
+}
+
+Bytes Channel(const wchar_t* name = L"channel-mpeg2.ts", int repeats = 1)
+{
+    Bytes stream;
+    while (repeats-- > 0)
+        stream = std::move(stream) + ReadFileBytes(MediaFile(name));
+    return stream;
+}
+
+Bytes Extracted(const wchar_t* name, const std::string& kind)
+{
+    return RunFfmpeg(MediaFile(name), "-map 0:" + kind + " -c copy -f data");
+}
+
+// ffmpeg's presentation times of the video packets, in 100 ns units.
+std::vector<std::optional<REFERENCE_TIME>> VideoTimes(const wchar_t* name)
+{
+    const Bytes listing = RunFfmpeg(MediaFile(name), "-copyts -map 0:v -c copy -f framecrc");
+    std::istringstream lines(std::string(ByteReader(listing).Chars(listing.size())));
+    std::vector<std::optional<REFERENCE_TIME>> times;
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (long long pts = 0; std::sscanf(line.c_str(), "0, %*d, %lld", &pts) == 1)
+            times.push_back(pts * 1000 / 9);
+    }
+    return times;
+}
+
+class AdvisoryRecorder : public CComObjectRootEx<CComMultiThreadModel>, public IContentAdvisoryCallback
+{
+public:
+    BEGIN_COM_MAP(AdvisoryRecorder)
+        COM_INTERFACE_ENTRY(IContentAdvisoryCallback)
+    END_COM_MAP()
+
+    STDMETHODIMP ValueChanged(IContentAdvisory* pAdvisory) override
+    {
+        const auto pValue = ValueOf(pAdvisory, &IContentAdvisory::get_Value, 0);
+        advisories.emplace_back(ValueOf(pAdvisory, &IContentAdvisory::get_RatingDescription),
+                                ValueOf(pValue, &IContentAdvisoryValue::get_DimensionIndex),
+                                ValueOf(pValue, &IContentAdvisoryValue::get_RatingValue));
+        return S_OK;
+    }
+
+    std::vector<std::tuple<std::wstring, long, long>> advisories;
+};
+
+const Bytes kPat = SectionPackets(0, {Section(0x00, 1, Hex("0000 E010 0005 F000"))});
+} // namespace
+
+TEST(Demultiplexer, DeliversWhatFfmpegExtracts)
+{
+    const std::tuple<const wchar_t*, GUID, GUID> channels[] = {
+        {L"channel-mpeg2.ts", MEDIASUBTYPE_MPEG2_VIDEO, MEDIASUBTYPE_MPEG1Payload},
+        {L"channel-h264.ts", FourCCSubtype(MAKEFOURCC('H', '2', '6', '4')), MEDIASUBTYPE_DOLBY_AC3}};
+    for (const auto& [name, videoSubtype, audioSubtype] : channels)
+    {
+        Rig rig(Channel(name));
+        rig.Play();
+        EXPECT_TRUE(Extracted(name, "v") == Received(rig.pVideo));
+        EXPECT_TRUE(Extracted(name, "a") == Received(rig.pAudio));
+
+        const std::vector<TestSample> video = rig.pVideo->Samples();
+        std::vector<std::optional<REFERENCE_TIME>> times;
+        std::ranges::transform(video, std::back_inserter(times), &TestSample::start);
+        EXPECT_EQ(VideoTimes(name), times);
+        EXPECT_EQ(1, std::ranges::count(video, true, &TestSample::discontinuity));
+        EXPECT_EQ(videoSubtype, video.at(0).newType.value().subtype);
+        EXPECT_EQ(audioSubtype, rig.pAudio->Samples().at(0).newType.value().subtype);
+    }
+}
+
+TEST(Demultiplexer, DamageCostsOnlyTheDamagedData)
+{
+    const Bytes whole = Channel(L"channel-h264.ts");
+    Bytes damaged;
+    int audioPackets = 0;
+    for (ByteReader reader(whole); !reader.Empty();)
+    {
+        const ByteSpan bytes = reader.Bytes(188);
+        Bytes packet(bytes.begin(), bytes.end());
+        const CTsPacketHeader header(bytes);
+        const int pid = header.pid;
+        const int audioPacket = pid == kAudioPid && !header.bUnitStart ? ++audioPackets : 0;
+        if (pid == kVideoPid)
+            packet = packet + packet;
+        else if (audioPacket == 40)
+            continue;
+        else if (audioPacket == 100)
+            packet[1] |= std::byte{0x80};
+        else if (pid == 0) // A table that names another program, but with a bad CRC.
+            packet = Packet(0, true, Hex("00 00B00D 0001 C1 00 00 0001 F001 2AB104B2")) + packet;
+        damaged = std::move(damaged) + packet;
+    }
+
+    Rig intact(whole);
+    Rig rig(Hex("'no packet'") + damaged);
+    intact.Play();
+    rig.Play();
+    EXPECT_TRUE(Received(intact.pVideo) == Received(rig.pVideo));
+
+    const std::vector<TestSample> expected = intact.pAudio->Samples();
+    const std::vector<TestSample> actual = rig.pAudio->Samples();
+    ASSERT_EQ(expected.size(), actual.size());
+    int cutShort = 0;
+    for (size_t index = 0; index < actual.size(); ++index)
+    {
+        const std::vector<BYTE>& data = actual[index].data;
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), expected[index].data.begin()));
+        if (data.size() < expected[index].data.size() && actual.at(index + 1).discontinuity)
+            ++cutShort;
+    }
+    EXPECT_EQ(2, cutShort);
+}
+
+TEST(Demultiplexer, HoldsTheInputBackYetStopsAndSeeks)
+{
+    for (const VARIANT_BOOL bFlushingMode : {VARIANT_TRUE, VARIANT_FALSE})
+    {
+        Rig rig(Channel(L"channel-mpeg2.ts", 20));
+        CComQIPtr<IKyDemultiplexerFlushingMode>(rig.pDemux)->put_FlushingMode(bFlushingMode);
+        rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+
+        ASSERT_OK(rig.graph.Control()->Pause());
+        for (int round = 0; round < 2; ++round)
+        {
+            size_t sent = 0;
+            EXPECT_TRUE(WaitUntil([&] {
+                sent = rig.pSource->Output().SentCount();
+                return sent > 0 && !WaitUntil([&] { return rig.pSource->Output().SentCount() != sent; },
+                                              std::chrono::milliseconds(200));
+            }));
+            EXPECT_LT(sent, rig.pieceCount / 2);
+            LONGLONG start = 0;
+            EXPECT_OK(rig.pSource->Output().SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0));
+        }
+        EXPECT_EQ(bFlushingMode ? 3 : 0, rig.pVideo->FlushCount()) << "One for the PIDs, two for the seeks";
+        EXPECT_OK(rig.graph.Control()->Stop());
+    }
+}
+
+TEST(Demultiplexer, DeliversAgainAfterASeekFromTheEnd)
+{
+    Rig rig(Channel());
+    rig.Play();
+    const Bytes video = Received(rig.pVideo);
+    ASSERT_OK(rig.graph.Control()->Run());
+    LONGLONG start = 0;
+    ASSERT_OK(rig.pSource->Output().SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0));
+    EXPECT_GE(rig.pVideo->FlushCount(), 2);
+    EXPECT_TRUE(WaitUntil([&] { return Received(rig.pVideo) == video; }));
+}
+
+TEST(Demultiplexer, FastPlayDropsAudioAndDividesTheTimes)
+{
+    Rig rig(Channel());
+    EXPECT_HR(E_INVALIDARG, rig.pDemux->put_PlaybackSpeed(0, VARIANT_TRUE));
+    EXPECT_HR(S_OK, rig.pDemux->put_PlaybackSpeed(2, VARIANT_TRUE));
+    rig.Play();
+
+    const std::vector<TestSample> video = rig.pVideo->Samples();
+    ASSERT_EQ(50u, video.size());
+    EXPECT_EQ(49 * 200'000, *video.back().start - *video.front().start);
+    EXPECT_FALSE(video.front().discontinuity);
+    EXPECT_EQ(0u, rig.pAudio->SampleCount());
+}
+
+TEST(Demultiplexer, WaitsForAChoiceThatAutomaticModeMakesOnTheCreatingThread)
+{
+    Rig rig(Channel(L"channel-h264.ts"));
+    CRecordingSink* pTeletext = rig.graph.Add<CRecordingSink>();
+    ASSERT_OK(rig.graph.Connect({rig.Filter(), pTeletext}));
+    CComQIPtr<IKyDemultiplexer3>(rig.pDemux)->put_AutoProgramMode(VARIANT_TRUE);
+    ASSERT_OK(rig.RunAtOnce());
+
+    MSG message{};
+    ASSERT_TRUE(GetMessageW(&message, nullptr, WM_USER + 123, WM_USER + 123));
+    const auto pPids = ValueOf(ValueOf(rig.pDemux, &IKyDemultiplexer::get_PidList), &IPidList::EnumPid);
+    CComPtr<IPidInfo> pAudio;
+    EXPECT_HR(S_FALSE, pPids->Skip(2));
+    EXPECT_HR(S_OK, pPids->Skip(1));
+    ASSERT_HR(S_OK, pPids->Next(1, &pAudio, nullptr));
+    const CComQIPtr<IPidInfo3> pInfo(pAudio);
+    EXPECT_EQ(0x81, ValueOf(pInfo, &IPidInfo::get_StreamType));
+    EXPECT_EQ(L"eng", ValueOf(pInfo, &IPidInfo2::get_Iso639LanguageCode));
+    EXPECT_EQ(MediaStreamType_Ac3Audio, ValueOf(pInfo, &IPidInfo3::get_MediaType));
+    EXPECT_EQ(0, ValueOf(rig.pDemux, &IKyDemultiplexer::get_VideoPid));
+
+    DispatchMessageW(&message);
+    EXPECT_EQ(kVideoPid, ValueOf(rig.pDemux, &IKyDemultiplexer::get_VideoPid));
+    EXPECT_EQ(kAudioPid, ValueOf(rig.pDemux, &IKyDemultiplexer::get_AudioPid));
+    EXPECT_TRUE(WaitUntil([&] { return rig.pVideo->SampleCount() >= 40; }));
+}
+
+TEST(Demultiplexer, TeletextAloneReleasesTheInput)
+{
+    Bytes teletext;
+    for (int count = 0; count < 300; ++count)
+        teletext = std::move(teletext) + Packet(0x102, false, Hex("'page'"), count);
+    const Bytes pmt = SectionPackets(0x1000, {Section(0x02, 5, Hex("E100 F000  06 E102 F002 5600"))});
+
+    Rig rig(kPat + pmt + Packet(0x1FFF, false, {}) + Bytes(5000) + teletext);
+    CRecordingSink* pTeletext = rig.graph.Add<CRecordingSink>();
+    ASSERT_OK(rig.graph.Connect({rig.Filter(), pTeletext}));
+    ASSERT_OK(rig.graph.Control()->Run());
+
+    long code = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        LONG_PTR first = 0, second = 0;
+        CComQIPtr<IMediaEvent>(rig.graph.Get())->GetEvent(&code, &first, &second, 0);
+        return code == EC_KY_NEW_TRANSPORT_STREAM;
+    }));
+    EXPECT_HR(S_OK, rig.pDemux->put_TeletextPid(0x102));
+    EXPECT_TRUE(WaitUntil([&] { return Received(pTeletext) == teletext; }));
+}
+
+TEST(Demultiplexer, RatingsAndCaptionsFollowTheProgrammeOnAir)
+{
+    const auto base = [](const Bytes& section) { return SectionPackets(0x1FFB, {section}); };
+    const auto timeIs = [&](const char* seconds) { return base(Section(0xCD, 0, Hex("00") + Hex(seconds) + Hex("12 6000"))); };
+    const auto event = [](const char* start, const char* rating, const char* description, const Bytes& more) {
+        const Bytes advisory = Hex("87") + Counted(Hex("C1 01 01") + Hex(rating) + Counted(AtscText(description)));
+        return Hex("C001") + Hex(start) + Hex("C000FF 00 F0") + Counted(advisory + more);
+    };
+    const Bytes events = event("00001000", "00 F1", "TV-G", {}) +
+                         event("00001100", "07 F5", "R", Hex("86 07 E1 'spa' C2 BFFF"));
+    const Bytes eit = SectionPackets(0x1D00, {Section(0xCB, 9, Hex("00 02") + events)});
+    const Bytes otherChannel = SectionPackets(0x1D00, {Section(0xCB, 8, Hex("00 01") + event("00001000", "00 F6", "X", {}))});
+
+    Rig rig(kPat + SectionPackets(0x1000, {Section(0x02, 5, Hex("E100 F000  02 E100 F000  81 E101 F000"))}) +
+            base(Section(0xC7, 0, Hex("00 0001  0100 FD00 E0 00000010 F000  F000"))) +
+            base(Section(0xC8, 1, Hex("00 01") + Bytes(14) + Hex("F02C02 04 00000000 0001 0005 0DC2 0009 FC00 FC00"))) +
+            base(Section(0xCA, 0xFF01,
+                         Hex("00") + Counted(AtscText("US")) + Hex("01") + Counted(AtscText("MPAA")) + Hex("F1") +
+                             Counted(AtscText("G")) + Counted(AtscText("General")) + Hex("FC00"))) +
+            timeIs("00001010") + otherChannel + eit + timeIs("000010FF") + eit + timeIs("00001100") + eit);
+    const auto pRecorder = Make<AdvisoryRecorder>();
+    rig.pDemux->put_ContentAdvisoryCallback(pRecorder);
+    rig.Play();
+
+    EXPECT_THAT(pRecorder->advisories, ElementsAre(std::tuple(L"TV-G", 0, 1), std::tuple(L"R", 7, 5)));
+
+    const CComQIPtr<IRatingRegionTable> pTable(rig.pDemux);
+    CComPtr<IRatingRegionTableDimension> pDimension;
+    EXPECT_EQ(L"US", ValueOf(pTable, &IRatingRegionTable::get_RatingRegionName));
+    EXPECT_HR(E_INVALIDARG, pTable->get_Dimension(1, &pDimension));
+    ASSERT_OK(pTable->get_Dimension(0, &pDimension));
+    EXPECT_EQ(L"General", ValueOf(ValueOf(pDimension, &IRatingRegionTableDimension::get_Value, 0),
+                                  &IRatingRegionTableDimensionValue::get_RatingValueText));
+
+    const auto pService = ValueOf(CComQIPtr<ICaptionService>(rig.pDemux), &ICaptionService::get_Service, 0);
+    EXPECT_EQ(L"spa", ValueOf(pService, &ICaptionServiceData::get_Language));
+    EXPECT_EQ(2, ValueOf(pService, &ICaptionServiceData::get_ServiceNumber));
+    EXPECT_TRUE(ValueOf(pService, &ICaptionServiceData::get_EasyReader));
+}
+
+TEST(Demultiplexer, ReleasedOnAnotherThreadLeavesNoWindowAndIgnoresLateMessages)
+{
+    CComPtr<IBaseFilter> pFilter = NewDemultiplexer();
+    HWND hWnd = nullptr;
+    while ((hWnd = FindWindowExW(HWND_MESSAGE, hWnd, nullptr, L"KyDemultiplexer Window")) &&
+           GetWindowThreadProcessId(hWnd, nullptr) != GetCurrentThreadId())
+    {
+    }
+    ASSERT_TRUE(PostMessageW(hWnd, WM_USER + 123, 0, 0));
+    std::thread([&] { pFilter.Release(); }).join();
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(hWnd); }));
+}
+
+TEST(StreamTypes, DescriptorsOverruleTheStreamType)
+{
+    const std::tuple<uint8_t, const char*, MediaStreamType> cases[] = {
+        {0x01, "", MediaStreamType_Mpeg1Video},         {0x02, "2800", MediaStreamType_H264Video},
+        {0x02, "2800 1B00", MediaStreamType_Mpeg4Video}, {0x03, "1C00", MediaStreamType_AacAudio},
+        {0x04, "1C00 6A00", MediaStreamType_Ac3Audio},  {0x1B, "1B00", MediaStreamType_H264Video},
+        {0x06, "5600", MediaStreamType_Teletext},       {0x06, "6A00 0300", MediaStreamType_Mpeg2Audio},
+        {0x0F, "", MediaStreamType_Unknown}};
+    for (const auto& [streamType, descriptors, expected] : cases)
+    {
+        const Bytes bytes = Hex(descriptors);
+        ByteReader reader(bytes);
+        CPmtStream stream{streamType};
+        stream.descriptors.ReadLoop(reader, bytes.size());
+        EXPECT_EQ(expected, Demultiplexer::Classify(stream)) << int{streamType} << ' ' << descriptors;
+    }
+}
+
+TEST(DemultiplexerLog, WritesTheLevelsUpToItsThreshold)
+{
+    const auto path = TempDir() / L"demultiplexer.log";
+    const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, 0, nullptr));
+    Demultiplexer::CLogFile log({.threshold = 5, .hFile = file.get()});
+    log.Log(4, L"kept");
+    log.Log(6, L"dropped");
+
+    const Bytes written = ReadFileBytes(path);
+    EXPECT_THAT(std::string(ByteReader(written).Chars(written.size())),
+                testing::MatchesRegex("\\d\\d:\\d\\d:\\d\\d \\[0x\\w+ 0x\\w+\\] \\[Level 4\\]: kept\r\n"));
+}
