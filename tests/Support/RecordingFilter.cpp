@@ -1,7 +1,5 @@
 #include "Support/RecordingFilter.h"
 
-#include <algorithm>
-
 namespace Support
 {
 namespace
@@ -34,14 +32,5 @@ IPin* CRecordingFilter::AddInput()
 IPin* CRecordingFilter::AddOutput(const CMediaType& type)
 {
     return &AddPin<CIdlePin>(*this, PINDIR_OUTPUT, type);
-}
-
-STDMETHODIMP CRecordingFilter::QueryInterface(REFIID iid, void** ppObject)
-{
-    if (std::ranges::find(m_hidden, iid) == m_hidden.end())
-        return CBaseFilter::QueryInterface(iid, ppObject);
-
-    *ppObject = nullptr;
-    return E_NOINTERFACE;
 }
 } // namespace Support
