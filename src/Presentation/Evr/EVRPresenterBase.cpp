@@ -180,7 +180,8 @@ HRESULT CEVRPresenterBase::RenegotiateMediaType()
 
 HRESULT CEVRPresenterBase::TryMediaType(IMFMediaType* pInputType)
 {
-    QV_RETURN_IF_FAILED(IsMediaTypeSupported(pInputType));
+    const HRESULT hrSupport = IsMediaTypeSupported(pInputType);
+    QV_RETURN_UNLESS(SUCCEEDED(hrSupport), hrSupport, "IsMediaTypeSupported(pInputType) is false");
     CComPtr<IMFMediaType> pOptimalType;
     QV_RETURN_IF_FAILED(CreateOptimalMediaType(pInputType, &pOptimalType));
     QV_RETURN_IF_FAILED(m_pMixer->SetOutputType(0, pOptimalType, MFT_SET_TYPE_TEST_ONLY));

@@ -101,3 +101,12 @@ TEST_F(EVRCustomPresenter, ScrubsAndHasNoRateLimitForThinnedFrames)
     ShutDown();
     EXPECT_HR(MF_E_SHUTDOWN, pRates->IsRateSupported(FALSE, 1.0f, nullptr));
 }
+
+TEST_F(EVRCustomPresenter, AggregatedPresenterHasTheOuterObjectsIdentity)
+{
+    CComPtr<IMFVideoPresenter> pInner;
+    ASSERT_OK(CEVRCustomPresenter::CreateInstance(pEvr->GetUnknown(), &pInner));
+    const CComQIPtr<IMFRateSupport> pRates(pInner);
+    ASSERT_TRUE(pRates);
+    EXPECT_TRUE(pRates.IsEqualObject(pEvr->GetUnknown()));
+}
