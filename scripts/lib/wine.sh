@@ -94,14 +94,20 @@ stop_wine() {
     fi
 }
 
+# It may be gone already.
+unregister_class() { in_wine reg delete "HKCR\\CLSID\\{$1}" /f || true; }
+
 prepare_prefix() {
     in_wine wineboot -i
     # Without a debugger a crash ends the process at once.
     in_wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f
     if [ "$1" -lt 10 ]; then
         # The EVR filter of older Wines crashes on the first frame; without it the engine goes on to VMR-9.
-        in_wine reg delete 'HKCR\CLSID\{FA10746C-9B63-4B6C-BC49-FC300EA5F256}' /f
+        unregister_class FA10746C-9B63-4B6C-BC49-FC300EA5F256
     fi
+    # Wine's WM ASF Reader never starts a file with two streams: its one thread waits in the first paused renderer.
+    # Without it the source choice goes on to the companion's file source.
+    unregister_class 187463A0-5BB7-11D3-ACBE-0080C75E246E
     # The RPC service does not start in the session that made the prefix, and every use of the running object table
     # would wait ten seconds for it.
     "${wine_root_command[@]}" wineserver -k
@@ -135,7 +141,7 @@ start_wine() {
 
     {
         "${wine_root_command[@]}" wineserver -p 8>&-
-        [ -e "$WINEPREFIX/.complete" ] || prepare_prefix "$version"
+        [ "$WINEPREFIX/.complete" -nt "$root/scripts/lib/wine.sh" ] || prepare_prefix "$version"
         for library in PlaybackComponent PlaybackCompanion; do
             in_wine regsvr32 /s "$root/build/x64/bin/$library.dll" || break
             library=

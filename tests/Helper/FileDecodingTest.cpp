@@ -36,13 +36,11 @@ protected:
     }
 
     // Decodes every stream, ends it in a renderer, and plays to the end without a clock.
-    void DecodeAndPlay(LONG audioFlags, LONG videoFlags)
+    void DecodeAndPlay(const FileCase& file, LONG audioFlags, LONG videoFlags)
     {
-        ASSERT_OK(Open(Support::MediaFile(GetParam().file), GetParam().mediaType));
-
         PinList audioPins;
         ASSERT_OK(FindAllUnconnectedAudioOutputPins(m_pSplitter, audioPins));
-        ASSERT_EQ(audioPins.size(), GetParam().audioTracks);
+        ASSERT_EQ(audioPins.size(), file.audioTracks);
         CComPtr<IPin> pDecoded;
         ASSERT_OK(DecodeListOfAudioPins(m_pGraph, audioFlags, audioPins, &pDecoded));
         EXPECT_EQ(FilterNameOf(pDecoded), L"Zolt Sound Processor");
@@ -52,7 +50,7 @@ protected:
         EXPECT_EQ(GetWaveFormat(audio)->nSamplesPerSec, 44100u);
 
         CComPtr<IPin> pVideoPin;
-        ASSERT_EQ(SUCCEEDED(FindFirstUnconnectedVideoPin(m_pSplitter, PINDIR_OUTPUT, &pVideoPin)), GetParam().hasVideo);
+        ASSERT_EQ(SUCCEEDED(FindFirstUnconnectedVideoPin(m_pSplitter, PINDIR_OUTPUT, &pVideoPin)), file.hasVideo);
         if (pVideoPin)
         {
             ASSERT_OK(DecodeVideo(m_pGraph, videoFlags, pVideoPin, nullptr, &pDecoded, nullptr));
@@ -89,12 +87,14 @@ protected:
 
 TEST_P(FileDecoding, PlaysThroughTheSourceGraphBuilder)
 {
-    DecodeAndPlay(0, 0);
+    ASSERT_OK(Open(Support::MediaFile(GetParam().file), GetParam().mediaType));
+    DecodeAndPlay(GetParam(), 0, 0);
 }
 
 TEST_P(FileDecoding, PlaysThroughMediaDetection)
 {
-    DecodeAndPlay(EZAD_NoSourceGraphBuilder, EZVD_NoSourceGraphBuilder);
+    ASSERT_OK(Open(Support::MediaFile(GetParam().file), GetParam().mediaType));
+    DecodeAndPlay(GetParam(), EZAD_NoSourceGraphBuilder, EZVD_NoSourceGraphBuilder);
 }
 
 TEST_P(FileDecoding, EmptyOrTruncatedFileFailsAndLeavesNothing)
@@ -102,6 +102,24 @@ TEST_P(FileDecoding, EmptyOrTruncatedFileFailsAndLeavesNothing)
     const std::vector<std::byte> whole = Support::ReadFileBytes(Support::MediaFile(GetParam().file));
     ExpectRefused({}, GetParam().mediaType);
     ExpectRefused(std::span(whole).first(20), GetParam().mediaType);
+}
+
+constexpr FileCase kWmv{"Wmv", L"clip.wmv", L"CONTAINER.ASF{VIDEO.WMV,AUDIO.WMA}", 1, true};
+
+// Runs alone because a private URI is announced to the whole machine.
+using WindowsMediaExclusive = FileDecoding;
+
+TEST_F(WindowsMediaExclusive, PlaysByName)
+{
+    const std::wstring uri = Support::FileUri(Support::MediaFile(kWmv.file));
+    ASSERT_OK(AddSourceFilterToGraph(m_pGraph, nullptr, uri.c_str(), kWmv.mediaType, nullptr, &m_pSplitter));
+    DecodeAndPlay(kWmv, 0, 0);
+}
+
+TEST_F(WindowsMediaExclusive, PlaysFromAStream)
+{
+    ASSERT_OK(Open(Support::MediaFile(kWmv.file), kWmv.mediaType));
+    DecodeAndPlay(kWmv, 0, 0);
 }
 
 using RandomFile = FileDecoding;
