@@ -7,6 +7,7 @@
 #include "Helper/DirectShowHelper.h"
 #include "Outside/VideoDecoders.h"
 #include "Outside/VideoPostProcessing.h"
+#include "Platform/Filters/MediaType.h"
 #include "RuntimeLogger/Log.h"
 
 #include <algorithm>
@@ -44,8 +45,7 @@ HRESULT ScanMediaTypes(IPin* pVideoOutPin, OfferedFormats& formats)
             continue;
 
         const GUID subtype = pmt->subtype;
-        CoTaskMemFree(pmt->pbFormat);
-        CoTaskMemFree(pmt);
+        DeleteMediaType(pmt);
         formats.b420 |= subtype == MEDIASUBTYPE_YV12 || subtype == MEDIASUBTYPE_NV12;
         formats.bKnown |= formats.b420 || subtype == MEDIASUBTYPE_YUY2 || subtype == MEDIASUBTYPE_RGB24 ||
                           subtype == MEDIASUBTYPE_RGB32 || subtype == MEDIASUBTYPE_ARGB32;
