@@ -70,11 +70,12 @@ path_for_wine() {
 start_virtual_display() {
     local pipe=$WINEPREFIX.display number
     rm -f "$pipe" && mkfifo "$pipe"
-    Xvfb -displayfd 3 -screen 0 2560x1920x24 -nolisten tcp -noreset 3>"$pipe" 8>&- >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 2560x1920x24 -fbdir "$WINEPREFIX" -nolisten tcp -noreset \
+        3>"$pipe" 8>&- >/dev/null 2>&1 &
     display_process=$!
     read -r number <"$pipe" || fail "The virtual display did not start."
     rm -f "$pipe"
-    export DISPLAY=:$number
+    export DISPLAY=:$number QV_SCREEN_FILE=$WINEPREFIX/Xvfb_screen0
     unset WAYLAND_DISPLAY
 }
 

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include <fstream>
+
 namespace Support
 {
 namespace
@@ -81,10 +83,32 @@ void TestWindow::Resize(int width, int height) const
     SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The virtual display keeps its pixels in a window dump: a header of big-endian words, a colour map, then the rows.
+static COLORREF ReadFromScreenFile(const char* pszFile, POINT point)
+{
+    std::ifstream file(pszFile, std::ios::binary);
+    const auto wordAt = [&](std::streamoff offset) {
+        std::uint32_t word = 0;
+        file.seekg(offset).read(reinterpret_cast<char*>(&word), sizeof(word));
+        return word;
+    };
+    const std::streamoff headerSize = __builtin_bswap32(wordAt(0));
+    const std::streamoff bytesPerRow = __builtin_bswap32(wordAt(48));
+    const std::streamoff colourMapSize = __builtin_bswap32(wordAt(76)) * 12;
+
+    const std::uint32_t pixel = wordAt(headerSize + colourMapSize + point.y * bytesPerRow + point.x * 4);
+    return file ? RGB(pixel >> 16, pixel >> 8, pixel) : CLR_INVALID;
+}
+
 COLORREF TestWindow::Pixel(int x, int y) const
 {
     POINT point{x, y};
     ClientToScreen(m_hWnd, &point);
+
+    // Reading the screen through the process's X connection can deadlock with a renderer's use of it.
+    if (const char* pszScreenFile = std::getenv("QV_SCREEN_FILE"))
+        return ReadFromScreenFile(pszScreenFile, point);
+
     const HDC hScreen = GetDC(nullptr);
     const COLORREF colour = GetPixel(hScreen, point.x, point.y);
     ReleaseDC(nullptr, hScreen);

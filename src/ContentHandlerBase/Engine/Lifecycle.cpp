@@ -33,7 +33,7 @@ CQVPCContentHandlerDirectShowBase::CQVPCContentHandlerDirectShowBase()
           .settings = *this,
           .cache = m_filters,
           .setupLock = m_setupLock,
-          .getGraph = [this](IGraphBuilder** ppGraph) { return GetGraph(ppGraph); },
+          .getGraphInterface = [this](REFIID iid, void** ppv) { return GetGraphInterface(iid, ppv); },
           .isActive = [this] { return IsStateActive(); },
           .getPollingWindow = [this] { return GetPollingWindow(); },
           .addRuntimeControlInterface = [this](REFIID iid) { AddRuntimeControlInterface(iid); },

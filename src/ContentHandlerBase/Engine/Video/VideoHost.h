@@ -15,7 +15,7 @@ struct VideoHost
     std::recursive_mutex& setupLock;
 
     // The child window's thread calls these three, so they must not take the setup lock.
-    std::function<HRESULT(IGraphBuilder**)> getGraph;
+    std::function<HRESULT(REFIID, void**)> getGraphInterface;
     std::function<bool()> isActive; // Neither uninitialized nor stopped.
     std::function<HWND()> getPollingWindow;
 
@@ -23,13 +23,11 @@ struct VideoHost
     std::function<void(const wchar_t*)> fireSimpleSignal;
 
     bool HasSurfaceOutput() const { return settings.m_bIsMediaTarget3D; }
-    HRESULT GetGraph(IGraphBuilder** ppGraph) const { return getGraph(ppGraph); }
+    HRESULT GetGraph(IGraphBuilder** ppGraph) const { return GetGraphInterface(ppGraph); }
 
     template <class Interface>
     HRESULT GetGraphInterface(Interface** ppInterface) const
     {
-        CComPtr<IGraphBuilder> pGraph;
-        const HRESULT hr = GetGraph(&pGraph);
-        return FAILED(hr) ? hr : pGraph.QueryInterface(ppInterface);
+        return getGraphInterface(IID_PPV_ARGS(ppInterface));
     }
 };

@@ -25,11 +25,6 @@ HRESULT OnAnyControl(CFilterInterfaceCache& cache, const EvrCall& onEvr, const V
                         [&] { return OnFirstRenderer(cache, onEvr, onVmr); });
 }
 
-auto SettingMode(DWORD dwMode)
-{
-    return [dwMode](auto* pControl) { return pControl->SetAspectRatioMode(dwMode); };
-}
-
 HRESULT WarnIfFailed(HRESULT hr)
 {
     if (FAILED(hr))
@@ -46,13 +41,19 @@ CAspectRatioMode::CAspectRatioMode(const VideoHost& host)
 
 HRESULT CAspectRatioMode::ApplyAspectRatioMode(bool bKeepAr) const
 {
-    const auto setMode = SettingMode(bKeepAr ? kKeepMode : kStretchMode);
-    return OnAnyControl(m_host.cache, setMode, setMode);
+    bool bHasNoModes = false;
+    const auto setMode = [&](auto* pControl) {
+        const HRESULT hr = pControl->SetAspectRatioMode(bKeepAr ? kKeepMode : kStretchMode);
+        bHasNoModes = hr == E_NOTIMPL;
+        return hr;
+    };
+    const HRESULT hr = OnAnyControl(m_host.cache, setMode, setMode);
+    return FAILED(hr) && bHasNoModes ? E_NOTIMPL : hr;
 }
 
 void CAspectRatioMode::StartWithLetterbox() const
 {
-    OnAspectRatioControl(m_host.cache, SettingMode(kKeepMode));
+    OnAspectRatioControl(m_host.cache, [](auto* pControl) { return pControl->SetAspectRatioMode(kKeepMode); });
 }
 
 HRESULT CAspectRatioMode::SetKeepAspectRatio(bool bKeep)

@@ -10,7 +10,7 @@ class CAspectRatioMode
 public:
     explicit CAspectRatioMode(const VideoHost& host);
 
-    // Tells the renderer, and leaves the host's wish alone.
+    // Tells the renderer, and leaves the host's wish alone. E_NOTIMPL when the renderer has no choice of modes.
     HRESULT ApplyAspectRatioMode(bool bKeepAr) const;
     // The same for a new graph, through the mixing renderers' aspect-ratio controls only.
     void StartWithLetterbox() const;

@@ -39,8 +39,9 @@ HRESULT CVideoLayout::ApplyVideoPosition()
 
     if (placement.keepAspectRatio)
     {
-        QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)",
-                               m_aspectMode.ApplyAspectRatioMode(*placement.keepAspectRatio));
+        // A renderer without a choice of modes can still be placed.
+        hr = m_aspectMode.ApplyAspectRatioMode(*placement.keepAspectRatio);
+        QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)", hr == E_NOTIMPL ? S_OK : hr);
     }
     QV_RETURN_IF_FAILED(
         m_positioner.SetVideoPositionOnRenderer(m_DisplaySettings, rcClient, placement.source, placement.target));

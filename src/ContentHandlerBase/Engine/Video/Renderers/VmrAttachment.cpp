@@ -20,8 +20,21 @@ HRESULT ClipToWindow(const CComPtr<IBaseFilter>& pRenderer, const CVideoChildWin
 {
     CComPtr<WindowlessControl> pWindowlessControl;
     QV_RETURN_IF_FAILED(pRenderer.QueryInterface(&pWindowlessControl));
-    QV_RETURN_IF_FAILED(pWindowlessControl->SetVideoClippingWindow(childWindow.GetRendererHWND()));
-    return S_OK;
+    const HRESULT hr = QV_LOG_IF_FAILED(pWindowlessControl->SetVideoClippingWindow(childWindow.GetRendererHWND()));
+
+    // The mode is right, or there would be no control. What remains is a renderer that takes the window, goes on to
+    // load its mixer, and reports that the number of streams has loaded it already.
+    return hr == VFW_E_WRONG_STATE ? S_OK : hr;
+}
+
+HRESULT SetOverlayPreference(IVMRFilterConfig* pFilterConfig, bool bAllowOverlay)
+{
+    DWORD dwPrefs = 0;
+    QV_RETURN_IF_FAILED(pFilterConfig->GetRenderingPrefs(&dwPrefs));
+    dwPrefs &= ~(RenderPrefs_ForceOffscreen | RenderPrefs_ForceOverlays | RenderPrefs_DoNotRenderColorKeyAndBorder);
+    if (!bAllowOverlay || IsWindowsVista(false)) // An overlay would switch desktop composition off.
+        dwPrefs |= RenderPrefs_ForceOffscreen;
+    return QV_LOG_IF_FAILED(pFilterConfig->SetRenderingPrefs(dwPrefs));
 }
 
 HRESULT ConfigureVmr7(const CComPtr<IBaseFilter>& pRenderer, bool bAllowOverlay, int iInputPins)
@@ -30,13 +43,9 @@ HRESULT ConfigureVmr7(const CComPtr<IBaseFilter>& pRenderer, bool bAllowOverlay,
     QV_RETURN_IF_FAILED(pRenderer.QueryInterface(&pFilterConfig));
     QV_RETURN_IF_FAILED(pFilterConfig->SetRenderingMode(VMRMode_Windowless));
 
-    DWORD dwPrefs = 0;
-    QV_RETURN_IF_FAILED(pFilterConfig->GetRenderingPrefs(&dwPrefs));
-    dwPrefs &= ~(RenderPrefs_ForceOffscreen | RenderPrefs_ForceOverlays | RenderPrefs_DoNotRenderColorKeyAndBorder);
-    if (!bAllowOverlay || IsWindowsVista(false)) // An overlay would switch desktop composition off.
-        dwPrefs |= RenderPrefs_ForceOffscreen;
-    QV_RETURN_IF_FAILED(pFilterConfig->SetRenderingPrefs(dwPrefs));
-
+    // A renderer that has no such preferences has no overlay to be kept from.
+    if (const HRESULT hr = SetOverlayPreference(pFilterConfig, bAllowOverlay); FAILED(hr) && hr != E_NOTIMPL)
+        return hr;
     if (iInputPins > 0)
         QV_RETURN_IF_FAILED(pFilterConfig->SetNumberOfStreams(iInputPins));
     return S_OK;
