@@ -1,6 +1,7 @@
 #include "Main/BuiltInFactories.h"
 
 #include "ContentHandlers/File/FileContentHandlerFactories.h"
+#include "ContentHandlers/TVStream/QVPCTVStreamContentHandlerFactory.h"
 #include "Platform/Com/Com.h"
 #include "RuntimeLogger/Log.h"
 
@@ -36,6 +37,7 @@ const std::vector<BuiltInFactory> kFactories = {
     {Create<CQVAudioContentHandlerFactory>, kBuiltIn},
 
     // TV stream
+    {Create<CQVPCTVStreamContentHandlerFactory>, kBuiltIn},
 
     // Timeline
 

@@ -8,6 +8,7 @@
 #include "DirectShowFilter/Packagers/KyAacAdtsPackager.h"
 #include "DirectShowFilter/Packagers/KyPcmWavPackager.h"
 #include "TransportStream/Demultiplexer/Filter.h"
+#include "TransportStream/Source/KyTSSource.h"
 
 namespace
 {
@@ -73,7 +74,7 @@ STDMETHODIMP CQVPCCustomFilterFactory::CreateMultipleAudioSourceFilter(IUnknown*
 
 STDMETHODIMP CQVPCCustomFilterFactory::CreateTVStreamSourceFilter(IUnknown** ppFilter)
 {
-    return CreateFilter(ppFilter, NotInThisBuild);
+    return CreateFilter(ppFilter, CKyTSSource::CreateInstance);
 }
 
 STDMETHODIMP CQVPCCustomFilterFactory::CreateDemultiplexerFilter(IUnknown** ppFilter)

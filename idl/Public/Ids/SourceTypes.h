@@ -6,6 +6,8 @@ namespace QVPC::SourceType
 inline constexpr wchar_t File[] = L"QVPC.SourceType.File..{33E82F21-E596-4dce-B21E-9E6E38DCE7A9}";
 inline constexpr wchar_t Folder[] = L"QVPC.SourceType.Folder..{9AF87FFF-3E9D-4463-ADB9-02D3D044CF8C}";
 inline constexpr wchar_t TVStream[] = L"QVPC.SourceType.TV.Stream..{36B52C43-8192-4731-BDB1-A7CA2832EFFF}";
+// Only TestCreateContentHandler with strings knows this spelling.
+inline constexpr wchar_t TVStreamAlias[] = L"QVPC.sourceType.TV.Stream..{7DEA18D3-5807-4def-B858-F478515453D3}";
 inline constexpr wchar_t Timeline[] = L"QVPC.SourceType.Timeline..{319C2CF0-284E-4efb-9647-87C6DB610A5C}";
 inline constexpr wchar_t AudioCD[] = L"QVPC.SourceType.AudioCD..{99021726-827E-4980-94F7-C56AE66231DE}";
 inline constexpr wchar_t DVD[] = L"QVPC.SourceType.DVD..{4B4113EC-4603-4b89-BE65-F2DD971D15ED}";

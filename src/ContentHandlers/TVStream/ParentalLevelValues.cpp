@@ -1,0 +1,31 @@
+#include "ContentHandlers/TVStream/ParentalLevelValues.h"
+
+#include "ContentHandlerBase/Selection/Results.h"
+#include "RuntimeLogger/Log.h"
+
+STDMETHODIMP CParentalLevelValues::get_Region(BSTR* pbstrRegion)
+{
+    return m_region.empty() ? PresetOut(pbstrRegion) : CopyOut(m_region, pbstrRegion);
+}
+
+STDMETHODIMP CParentalLevelValues::get_ValueCount(long* plCount)
+{
+    return PresetOut(plCount, static_cast<long>(m_levels.size()));
+}
+
+STDMETHODIMP CParentalLevelValues::GetValue(long lIndex, BSTR* pbstrDimension, BSTR* pbstrValue)
+try
+{
+    PresetOut(pbstrDimension);
+    PresetOut(pbstrValue);
+    QV_RETURN_IF_NULL_OUT(pbstrDimension);
+    QV_RETURN_IF_NULL_OUT(pbstrValue);
+    QV_RETURN_IF_FALSE(lIndex >= 0 && lIndex < std::ssize(m_levels), E_INVALIDARG);
+
+    CComBSTR bstrDimension(m_levels[lIndex].pszDimension);
+    CComBSTR bstrValue(m_levels[lIndex].pszValue);
+    *pbstrDimension = bstrDimension.Detach();
+    *pbstrValue = bstrValue.Detach();
+    return S_OK;
+}
+QV_CATCH_RETURN()

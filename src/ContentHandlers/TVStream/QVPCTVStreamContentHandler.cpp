@@ -1,0 +1,119 @@
+#include "ContentHandlers/TVStream/QVPCTVStreamContentHandler.h"
+
+#include "ContentHandlerBase/Selection/QVPCElementSelectionProvider.h"
+#include "ContentHandlers/TVStream/ParentalLevelValues.h"
+#include "ContentHandlers/TVStream/QVPCElementSelectionTv.h"
+#include "Public/ClosedCaptionControl.h"
+#include "Public/CodecInfo.h"
+#include "Public/SurfaceRendering.h"
+#include "Public/VideoWindow.h"
+#include "RuntimeLogger/Log.h"
+
+STDMETHODIMP CQVPCTVStreamContentHandler::InitializeContentHandler(IQVPCMediaSource* pSource, IQVPCMediaTarget* pTarget)
+try
+{
+    QV_PASS_FAILURE(CQVPCContentHandlerDirectShowBase::InitializeContentHandler(pSource, pTarget));
+    DeclareInterfaces();
+    QV_PASS_FAILURE(m_serverEvents.Start());
+    return CreateElementSelections();
+}
+QV_CATCH_RETURN()
+
+void CQVPCTVStreamContentHandler::DeclareInterfaces()
+{
+    if (m_bIsMediaTarget3D)
+    {
+        RemoveSetupInterface(IID_IQVPCSetupVideoWindow);
+        RemoveRuntimeControlInterface(IID_IQVPCRTVideoWindow);
+        RemoveRuntimeControlInterface(IID_IQVPCRTVideoWindow2);
+        AddSetupInterface(IID_IQVPCSetup3DRendering);
+        AddSetupInterface(IID_IQVPCSetupD3D9SurfaceRenderingCallback);
+        AddRuntimeControlInterface(IID_IQVPCRT3DRenderingReferenceWindow);
+        AddRuntimeControlInterface(IID_IQVPCRTD3D9SurfaceRendering);
+    }
+
+    AddSetupInterface(IID_IQVPCSetupEventQueue);
+    for (const IID& iid : {IID_IQVPCRTPerformanceData, IID_IQVPCRTPlayback, IID_IQVPCRTSeeking, IID_IQVPCRTPlaybackSpeed,
+                           IID_IQVPCRTTvChannelStream, IID_IQVPCRTTvParentalLevel, IID_IQVPCRTTeletextControl})
+        AddRuntimeControlInterface(iid);
+
+    for (const IID& iid : {IID_IQVPCRTAudioCodecInfo, IID_IQVPCRTAudioCodecAvailabilityInfo})
+        AddRuntimeControlInterfaceCreator(iid, [this](IUnknown** pp) { return CreateAudioCodecInfoInterface(pp); });
+    AddRuntimeControlInterfaceCreator(IID_IQVPCRTVideoCodecInfo,
+                                      [this](IUnknown** pp) { return CreateVideoCodecInfoInterface(pp); });
+    AddRuntimeControlInterfaceCreator(IID_IQVPCRTClosedCaptionControl,
+                                      [this](IUnknown** pp) { return CreateClosedCaptionControl(pp); });
+    AddElementSelectionInterfaces({IID_IQVPCRTElementSelectionProvider, IID_IQVPCRTAudioStreamSelect});
+}
+
+HRESULT CQVPCTVStreamContentHandler::CreateElementSelections()
+{
+    CComPtr<CQVPCElementSelectionProvider> pProvider;
+    QV_RETURN_IF_FAILED(CreateComObject(&pProvider));
+    QV_RETURN_IF_FAILED(pProvider->Add<CQVPCElementSelectionTv>(
+        QVPC::ElementSelection::AudioPrimary,
+        pProvider->Bind([this](REFIID iid, void** ppInterface) { return FindFilterInterface2(iid, ppInterface); }),
+        pProvider->Bind([this](IQVTVChannelStream** ppStream) { return GetCurrentChannelStream(ppStream); })));
+    m_pElementSelectionProvider = pProvider;
+    return S_OK;
+}
+
+STDMETHODIMP CQVPCTVStreamContentHandler::Shutdown()
+{
+    if (const CComPtr<CContentAdvisoryCallback> pCallback = ReplaceAdvisoryCallback(nullptr))
+        StopWatchingCaptionAdvisories(pCallback);
+    return QV_LOG_IF_FAILED(CQVPCContentHandlerDirectShowBase::Shutdown());
+}
+
+void CQVPCTVStreamContentHandler::FinalRelease()
+{
+    Shutdown();
+    m_serverEvents.Stop();
+    m_pEventSubscription.Release();
+    m_pTVChannelStream.Release();
+    CQVPCContentHandlerDirectShowBase::FinalRelease();
+}
+
+HRESULT CQVPCTVStreamContentHandler::StopWatchingCaptionAdvisories(CContentAdvisoryCallback* pCallback)
+{
+    CComPtr<IKyClosedCaptionContentAdvisory> pClosedCaptionContentAdvisory;
+    QV_RETURN_IF_FAILED(FindFilterInterface(&pClosedCaptionContentAdvisory));
+    return QV_LOG_IF_FAILED(pClosedCaptionContentAdvisory->RemoveCallback(pCallback));
+}
+
+CComPtr<CContentAdvisoryCallback> CQVPCTVStreamContentHandler::CurrentAdvisoryCallback()
+{
+    const std::scoped_lock lock(m_referencesLock);
+    return m_pContentAdvisoryCallback;
+}
+
+CComPtr<CContentAdvisoryCallback>
+CQVPCTVStreamContentHandler::ReplaceAdvisoryCallback(CContentAdvisoryCallback* pCallback)
+{
+    std::unique_lock lock(m_referencesLock);
+    CComPtr<CContentAdvisoryCallback> pFormer = std::exchange(m_pContentAdvisoryCallback, pCallback);
+    lock.unlock();
+
+    if (pFormer)
+        pFormer->Detach();
+    return pFormer;
+}
+
+STDMETHODIMP CQVPCTVStreamContentHandler::GetTvParentalLevelValues(IQVPCTvParentalLevelValues** ppParentalLevelValues)
+try
+{
+    HRESULT hr = S_OK;
+    QV_LOG_FAILURE_ON_EXIT(hr);
+    QV_RETURN_IF_NULL_OUT(ppParentalLevelValues);
+    *ppParentalLevelValues = nullptr;
+    const CComPtr<CContentAdvisoryCallback> pContentAdvisoryCallback = CurrentAdvisoryCallback();
+    QV_RETURN_IF_NULL(pContentAdvisoryCallback);
+
+    CComPtr<IRatingRegionTable> pRatingRegionTable;
+    QV_RETURN_IF_FAILED(FindFilterInterface(&pRatingRegionTable));
+    CComBSTR bstrRegion;
+    QV_RETURN_IF_FAILED(pRatingRegionTable->get_RatingRegionName(&bstrRegion));
+    return hr = CreateComObjectAs<CParentalLevelValues>(ppParentalLevelValues, bstrRegion.View(),
+                                                        pContentAdvisoryCallback->GetRatings().Levels());
+}
+QV_CATCH_RETURN()
