@@ -84,4 +84,12 @@ HRESULT TestGraph::RunToEnd()
     });
     return ended ? static_cast<HRESULT>(first) : VFW_E_TIMEOUT;
 }
+
+void TestGraph::DiscardEvents()
+{
+    const CComQIPtr<IMediaEvent> pEvents(m_pGraph);
+    long code = 0;
+    for (LONG_PTR first = 0, second = 0; SUCCEEDED(pEvents->GetEvent(&code, &first, &second, 0));)
+        pEvents->FreeEventParams(code, first, second);
+}
 } // namespace Support

@@ -43,6 +43,9 @@ public:
     // Runs, and waits for the end: S_OK after EC_COMPLETE, the error of an EC_ERRORABORT, or VFW_E_TIMEOUT.
     HRESULT RunToEnd();
 
+    // Forgets what an earlier run has reported, such as the completion that follows an error.
+    void DiscardEvents();
+
 private:
     CComPtr<IGraphBuilder> m_pGraph;
     CComQIPtr<IMediaControl> m_pControl;

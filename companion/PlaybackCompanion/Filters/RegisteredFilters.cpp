@@ -80,3 +80,10 @@ bool OffersDecodedType(IPin* pPin)
 {
     return std::ranges::any_of(OfferedTypes(pPin), IsDecoded);
 }
+
+bool OffersRenderableType(IPin* pPin)
+{
+    return std::ranges::any_of(OfferedTypes(pPin), [](const CMediaType& type) {
+        return IsPcmAudio(type) || type.subtype == MEDIASUBTYPE_RGB32;
+    });
+}

@@ -20,3 +20,6 @@ std::vector<RegisteredFilter> FindFiltersAccepting(const std::vector<CMediaType>
 
 // Whether the pin offers uncompressed audio or video.
 bool OffersDecodedType(IPin* pPin);
+
+// Whether it offers what every renderer takes: uncompressed audio, or 32-bit RGB.
+bool OffersRenderableType(IPin* pPin);

@@ -91,7 +91,7 @@ void CSystemSplitter::TellDownstream(HRESULT (STDMETHODCALLTYPE IPin::*message)(
     }
 }
 
-// A splitter that decodes as well is preferred: there may be no separate decoder for what another one puts out.
+// A splitter whose outputs need nothing more is preferred: there may be no decoder or colour converter for another's.
 HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
 {
     CComPtr<IBaseFilter> pFallback;
@@ -102,7 +102,7 @@ HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
             continue;
 
         QV_LOG_INFO(L"The stream is taken by %s", candidate.name);
-        if (AreAllOutputsDecoded())
+        if (AreAllOutputsRenderable())
             return S_OK;
         Close();
         if (!pFallback)
@@ -134,9 +134,9 @@ HRESULT CSystemSplitter::TrySplitter(IBaseFilter* pSplitter, IPin* pSource, cons
     return VFW_E_CANNOT_CONNECT;
 }
 
-bool CSystemSplitter::AreAllOutputsDecoded() const
+bool CSystemSplitter::AreAllOutputsRenderable() const
 {
-    return std::ranges::all_of(m_outputs, OffersDecodedType);
+    return std::ranges::all_of(m_outputs, OffersRenderableType);
 }
 
 void CSystemSplitter::Close()

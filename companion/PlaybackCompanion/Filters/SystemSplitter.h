@@ -33,7 +33,7 @@ private:
 
     HRESULT Open(IPin* pSource, const CMediaType& type);
     HRESULT TrySplitter(IBaseFilter* pSplitter, IPin* pSource, const CMediaType& type);
-    bool AreAllOutputsDecoded() const;
+    bool AreAllOutputsRenderable() const;
     void Close();
     void TellDownstream(HRESULT (STDMETHODCALLTYPE IPin::*message)()) const;
 
