@@ -1,4 +1,6 @@
 #include "DirectShowFilter/WriterGraph.h"
+#include "Outside/DataService.h"
+#include "Support/ScopedClass.h"
 
 using namespace Support;
 
@@ -25,6 +27,30 @@ bool WaitForSent(const WriterGraph& graph, size_t samples)
 {
     return WaitUntil([&] { return graph.pSource->Output().SentCount() >= samples; });
 }
+
+// Stands in for a data service that can write, which the companion's cannot. It takes a URI for a path.
+class CWritingDataService : public WithInterfaces<CUnknown, IQVDSUriAccessFactory, IQVDSCreateWritableStream>
+{
+public:
+    CWritingDataService() = default;
+
+    STDMETHODIMP OpenUriAs(BSTR uri, BSTR accessorId, VARIANT* pAccessor) override
+    {
+        EXPECT_STREQ(L"QVDS.Accessor.CreateStream", accessorId);
+        m_path = uri;
+        return m_path == L"nothing" ? S_OK : CComVariant(GetUnknown()).Detach(pAccessor);
+    }
+    STDMETHODIMP Reserved3() override { return E_NOTIMPL; }
+    STDMETHODIMP CreateStreamEx(DWORD access, DWORD sharing, IStream** ppStream) override
+    {
+        EXPECT_EQ(2u, access);
+        EXPECT_EQ(1u, sharing);
+        return SHCreateStreamOnFileEx(m_path.c_str(), STGM_CREATE | STGM_WRITE, 0, TRUE, nullptr, ppStream);
+    }
+
+private:
+    std::wstring m_path;
+};
 } // namespace
 
 TEST(FileWriter, HandsMoreThanItsQueueHoldsToAReader)
@@ -114,14 +140,15 @@ TEST(FileWriter, OpensItsFileThroughTheDataService)
     WriterGraph graph(kByteStream, SamplesOf(noise));
     const CComQIPtr<IFileSinkFilter> pFile(graph.pWriter);
     const CComQIPtr<IStream> pPinStream(PinsOf(graph.pWriter, PINDIR_INPUT).at(0));
-    EXPECT_FAILS(pFile->SetFileName(FileUri(graph.file / L"no" / L"folder").c_str(), nullptr));
-    ASSERT_OK(pFile->SetFileName(FileUri(graph.file).c_str(), nullptr));
+    const ScopedClass dataService(CLSID_QVDSUriAccessFactory, (new CWritingDataService)->GetUnknown());
+    EXPECT_HR(E_FAIL, pFile->SetFileName(L"nothing", nullptr));
+    ASSERT_OK(pFile->SetFileName(graph.file.c_str(), nullptr));
     ASSERT_OK(graph.RunAndStop());
 
     CComHeapPtr<wchar_t> name;
     ULARGE_INTEGER position{};
     ASSERT_OK(pFile->GetCurFile(&name, nullptr));
-    EXPECT_EQ(FileUri(graph.file), name.Get());
+    EXPECT_STREQ(graph.file.c_str(), name);
     ASSERT_OK(pPinStream->Seek({}, STREAM_SEEK_CUR, &position));
     EXPECT_EQ(1000u, position.QuadPart);
 

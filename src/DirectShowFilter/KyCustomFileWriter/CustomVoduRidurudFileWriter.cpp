@@ -4,15 +4,6 @@
 #include "Outside/DataService.h"
 #include "Outside/Ids/DataService.h"
 
-namespace
-{
-
-// What the data service is asked for when it creates the output stream.
-constexpr DWORD kWriteAccess = 2;
-constexpr DWORD kShareReading = 1;
-
-} // namespace
-
 HRESULT CCustomVoduRidurudFileWriter::CreateCustomFileWriter(IBaseFilter** ppFilter, unsigned int fifoCapacity)
 {
     QV_TRACE_METHOD();
@@ -89,5 +80,5 @@ HRESULT CCustomVoduRidurudFileWriter::OpenOutputStream(LPCOLESTR uri, IStream** 
 
     CComPtr<IQVDSCreateWritableStream> pCreator;
     QV_RETURN_IF_FAILED(accessor.punkVal->QueryInterface(IID_PPV_ARGS(&pCreator)));
-    return pCreator->CreateStreamEx(kWriteAccess, kShareReading, ppStream);
+    return pCreator->CreateStreamEx(QVDS_ACCESS_WRITE, QVDS_SHARE_READ, ppStream);
 }

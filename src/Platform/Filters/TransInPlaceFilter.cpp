@@ -109,10 +109,7 @@ HRESULT CTransInPlaceFilter::Receive(IMediaSample* pSample)
     if (!CanUseInputBuffers() || Input().Allocator() != Output().Allocator())
         return CTransformFilter::Receive(pSample);
 
-    const HRESULT hr = TransformInPlace(pSample);
-    if (hr == S_FALSE)
-        return S_OK;
-    return FAILED(hr) ? hr : Output().Deliver(pSample);
+    return DeliverTransformed(TransformInPlace(pSample), pSample);
 }
 
 HRESULT CTransInPlaceFilter::Transform(IMediaSample* pInput, IMediaSample* pOutput)

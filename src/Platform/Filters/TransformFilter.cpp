@@ -123,6 +123,7 @@ try
         const std::scoped_lock receiveLock(m_receiveLock);
         RETURN_IF_FAILED(StartStreaming());
         m_streaming = true;
+        m_failureReported = false;
     }
     return CBaseFilter::Pause();
 }
@@ -134,10 +135,18 @@ HRESULT CTransformFilter::Receive(IMediaSample* pSample)
     RETURN_IF_FAILED(Output().GetDeliveryBuffer(&pOutput));
     CopySampleProperties(pSample, pOutput);
 
-    const HRESULT hr = Transform(pSample, pOutput);
-    if (hr == S_FALSE)
-        return S_OK;
-    return FAILED(hr) ? hr : Output().Deliver(pOutput);
+    return DeliverTransformed(Transform(pSample, pOutput), pOutput);
+}
+
+HRESULT CTransformFilter::DeliverTransformed(HRESULT transformResult, IMediaSample* pSample)
+{
+    if (SUCCEEDED(transformResult))
+        return transformResult == S_FALSE ? S_OK : Output().Deliver(pSample);
+
+    // A source stops without a word when its sample is refused, and the graph would wait for the end for ever.
+    if (!std::exchange(m_failureReported, true))
+        NotifyEvent(EC_ERRORABORT, transformResult, 0);
+    return transformResult;
 }
 
 HRESULT CTransformFilter::EndOfStream()

@@ -89,8 +89,10 @@ protected:
         m_pOutput = &AddPin<OutputPin>(self);
     }
 
-    // The output sample already has the input's times and flags. S_FALSE drops it.
+    // The output sample already has the input's times and flags. S_FALSE drops it; the first failure of a run is
+    // reported to the graph.
     virtual HRESULT Transform(IMediaSample* pInput, IMediaSample* pOutput) = 0;
+    HRESULT DeliverTransformed(HRESULT transformResult, IMediaSample* pSample);
 
     // Called around each run of a filter whose pins are both connected, while no sample is being processed.
     virtual HRESULT StartStreaming() { return S_OK; }
@@ -101,4 +103,5 @@ private:
     CTransformInputPin* m_pInput = nullptr;
     CTransformOutputPin* m_pOutput = nullptr;
     bool m_streaming = false; // Guarded by the filter lock.
+    bool m_failureReported = false; // Guarded by the receive lock.
 };

@@ -60,6 +60,19 @@ TEST_P(SplitterOnMedia, GivesDecodedStreamsFromTheStartAndAfterASeek)
 
 INSTANTIATE_TEST_SUITE_P(, SplitterOnMedia, testing::ValuesIn(kMedia), testing::PrintToStringParamName());
 
+TEST(Splitter, KeepsAllStreamsGoingThroughSeeksOnTheSystemRenderers)
+{
+    SplitterGraph graph(TestGraph::Clocked);
+    ASSERT_OK(graph.Open(L"clip.mp4", CLSID_KyMp4Splitter));
+    for (IPin* pOutput : PinsOf(graph.pSplitter, PINDIR_OUTPUT))
+        ASSERT_OK(graph.Get()->Render(pOutput));
+
+    ASSERT_OK(graph.Control()->Run());
+    for (const int tenths : {10, 2, 12, 0, 5, 16})
+        ASSERT_OK(graph.Seek(tenths * kUnitsPerSecond / 10));
+    EXPECT_OK(graph.RunToEnd());
+}
+
 TEST(Splitter, RefusesFilesThatAreNoMedia)
 {
     const auto noise = NoiseBytes(20'000);
