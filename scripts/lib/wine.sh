@@ -123,7 +123,7 @@ start_wine() {
     version=$(wine_major_version)
     export WINEPREFIX=$root/build/wine$version WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
     export WINEDEBUG=${WINEDEBUG:--all} LC_ALL=C.UTF-8 GST_REGISTRY=$root/build/wine$version.gstreamer
-    # GStreamer's own AIFF parser can start before it is linked, and opening the file then never returns. libav has another.
+    # GStreamer's AIFF parser can start before it is linked, and opening the file then never ends. libav has another.
     export GST_PLUGIN_FEATURE_RANK=aiffparse:NONE
     export QV_WINE
     QV_WINE=$(printf '%s\n' "${wine_root_command[@]}" wine)

@@ -169,7 +169,8 @@ TEST(FileWriter, TellsThePositionThatTheSourceDoesNot)
 
     // The fifth sample waits for space.
     ASSERT_OK(graph.Control()->Pause());
-    EXPECT_TRUE(WaitUntil([&] { return pSeeking->GetCurrentPosition(&position) == S_OK && position == 4 * kUnitsPerSecond; }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return pSeeking->GetCurrentPosition(&position) == S_OK && position == 4 * kUnitsPerSecond; }));
 
     ASSERT_OK(graph.Control()->Stop());
     ASSERT_OK(graph.Get()->RemoveFilter(graph.pSource));

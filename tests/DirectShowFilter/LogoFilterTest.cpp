@@ -82,7 +82,8 @@ TEST(LogoDrawing, PlacesTheLogoInsideTheFrame)
         {ZoltLogoOwnSize, {3, 10}, std::nullopt},
     };
     for (const auto& [flags, logo, expected] : cases)
-        EXPECT_EQ(expected, PlaceLogo({.flags = flags, .size = 0.2, .margin = 0.05}, logo, {640, 480}, PixelLayout::Rgb));
+        EXPECT_EQ(expected,
+                  PlaceLogo({.flags = flags, .size = 0.2, .margin = 0.05}, logo, {640, 480}, PixelLayout::Rgb));
 }
 
 // Mixing at full strength gives (2 * picture + 254 * logo) / 256.

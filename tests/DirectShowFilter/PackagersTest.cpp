@@ -45,7 +45,8 @@ protected:
     void ExpectFileHoldsTheNoise()
     {
         const std::string arguments = std::string("-f ") + GetParam().rawFormat + " -ar " +
-                                      std::to_string(format.nSamplesPerSec) + " -ac " + std::to_string(format.nChannels);
+                                      std::to_string(format.nSamplesPerSec) + " -ac " +
+                                      std::to_string(format.nChannels);
         EXPECT_TRUE(SameBytes(noise, RunFfmpeg(graph.file, arguments)));
 
         // ffmpeg would also read on past a size of 0. Both kinds of file count all but their first 8 bytes.

@@ -44,7 +44,8 @@ struct WriterGraph : CustomFilterGraph
     CComQIPtr<ICustomVoduRidurudFileWriterSink> pSink{pWriter};
 };
 
-inline std::vector<BYTE> ReadUpTo(IQVPCSequentialReader* pReader, LONG count, LONG timeoutMs = Support::kTimeout.count())
+inline std::vector<BYTE> ReadUpTo(IQVPCSequentialReader* pReader, LONG count,
+                                  LONG timeoutMs = Support::kTimeout.count())
 {
     std::vector<BYTE> bytes(count);
     LONG read = 0;

@@ -8,7 +8,9 @@ namespace Support
 {
 std::vector<TestSample> AudioSamples(const WAVEFORMATEX& format, std::span<const BYTE> data, size_t framesPerSample)
 {
-    const auto timeAt = [&](size_t offset) { return static_cast<LONGLONG>(offset) * kUnitsPerSecond / format.nAvgBytesPerSec; };
+    const auto timeAt = [&](size_t offset) {
+        return static_cast<LONGLONG>(offset) * kUnitsPerSecond / format.nAvgBytesPerSec;
+    };
     std::vector<TestSample> samples;
     for (size_t offset = 0, end = 0; offset < data.size(); offset = end)
     {
@@ -30,7 +32,8 @@ CMediaType MakeVideoType(const GUID& subtype, LONG width, LONG height, WORD bits
     const bool isFourCC = subtype == FourCCSubtype(subtype.Data1);
     const auto size = static_cast<DWORD>(width * std::abs(height) * bitsPerPixel / 8);
     VIDEOINFOHEADER info{.AvgTimePerFrame = kUnitsPerSecond / 25};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, bitsPerPixel, isFourCC ? subtype.Data1 : BI_RGB, size};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER),          width, height, 1, bitsPerPixel,
+                      isFourCC ? subtype.Data1 : BI_RGB, size};
 
     CMediaType type(MEDIATYPE_Video, subtype);
     type.SetFormatFrom(FORMAT_VideoInfo, info);

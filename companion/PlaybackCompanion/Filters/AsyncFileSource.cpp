@@ -27,9 +27,7 @@ bool IsContainerWithoutStreams(IStream* pStream)
 
 } // namespace
 
-CAsyncFileSource::CAsyncFileSource() : WithInterfaces(CLSID_KyAsyncFileSource)
-{
-}
+CAsyncFileSource::CAsyncFileSource() : WithInterfaces(CLSID_KyAsyncFileSource) {}
 
 STDMETHODIMP CAsyncFileSource::OpenStream(IStream* pStream, const AM_MEDIA_TYPE* pMediaType)
 try
@@ -56,7 +54,8 @@ try
     const std::scoped_lock lock(FilterLock());
 
     CComPtr<IStream> pStream;
-    QV_RETURN_IF_FAILED(SHCreateStreamOnFileEx(fileName, STGM_READ | STGM_SHARE_DENY_NONE, 0, FALSE, nullptr, &pStream));
+    QV_RETURN_IF_FAILED(
+        SHCreateStreamOnFileEx(fileName, STGM_READ | STGM_SHARE_DENY_NONE, 0, FALSE, nullptr, &pStream));
     QV_RETURN_IF_FAILED(OpenStream(pStream, pMediaType));
     m_fileName = fileName;
     return S_OK;

@@ -1,8 +1,6 @@
 #include "Filters/ChangeableEnumPins.h"
 
-CChangeableEnumPins::CChangeableEnumPins() : CChangeableEnumPins(std::make_shared<PinVector>())
-{
-}
+CChangeableEnumPins::CChangeableEnumPins() : CChangeableEnumPins(std::make_shared<PinVector>()) {}
 
 CChangeableEnumPins::CChangeableEnumPins(std::shared_ptr<PinVector> pPins)
     : CSnapshotEnumerator([pPins] { return *pPins; }), m_pPins(pPins)

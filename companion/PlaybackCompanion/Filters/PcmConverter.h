@@ -1,4 +1,5 @@
-// Converts one stretch of uncompressed audio to another rate, channel count or sample type, with the system's resampler.
+// Converts one stretch of uncompressed audio to another rate, channel count or sample type, with the system's
+// resampler.
 #pragma once
 
 #include "Platform/Filters/MediaType.h"

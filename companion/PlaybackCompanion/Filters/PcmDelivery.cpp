@@ -23,7 +23,8 @@ bool HaveSameSamples(const CMediaType& first, const CMediaType& second)
 HRESULT CPcmDelivery::DecideBufferSize(const CMediaType& outputType, IMemAllocator* pAllocator,
                                        ALLOCATOR_PROPERTIES* pRequest)
 {
-    return RequestBuffers(pAllocator, pRequest, kBufferCount, kFramesPerBuffer * GetWaveFormat(outputType)->nBlockAlign);
+    return RequestBuffers(pAllocator, pRequest, kBufferCount,
+                          kFramesPerBuffer * GetWaveFormat(outputType)->nBlockAlign);
 }
 
 HRESULT CPcmDelivery::Deliver(IMediaSample* pSample, const CMediaType& type)

@@ -50,7 +50,8 @@ std::vector<CMediaType> IntegerTypesFor(const CMediaType& input)
     if (IsIntegerPcmAudio(input))
         types.push_back(input);
     if (format.nChannels > 2)
-        types.push_back(MakeSurroundType(MakePcmFormat(format.nSamplesPerSec, format.nChannels, 16), ChannelMaskOf(input)));
+        types.push_back(
+            MakeSurroundType(MakePcmFormat(format.nSamplesPerSec, format.nChannels, 16), ChannelMaskOf(input)));
     types.push_back(MakeAudioType(MakePcmFormat(format.nSamplesPerSec, std::min<WORD>(format.nChannels, 2), 16)));
     return types;
 }

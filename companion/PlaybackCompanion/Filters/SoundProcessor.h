@@ -1,4 +1,5 @@
-// "Zolt Sound Processor": gives integer PCM for any uncompressed audio, in a fixed format when one is set, and amplifies it.
+// "Zolt Sound Processor": gives integer PCM for any uncompressed audio, in a fixed format when one is set, and
+// amplifies it.
 #pragma once
 
 #include "Filters/PcmDelivery.h"

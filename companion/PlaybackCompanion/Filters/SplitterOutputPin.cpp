@@ -18,8 +18,8 @@ std::wstring NameOf(IPin* pPin)
 } // namespace
 
 CSplitterOutputPin::CSplitterOutputPin(CSystemSplitter& splitter, IPin* pHidden)
-    : SeekingForwarder(splitter, NameOf(pHidden), PINDIR_OUTPUT), m_splitter(splitter), m_pHidden(pHidden), m_types(OfferedTypes(pHidden)),
-      m_relay(*this)
+    : SeekingForwarder(splitter, NameOf(pHidden), PINDIR_OUTPUT), m_splitter(splitter), m_pHidden(pHidden),
+      m_types(OfferedTypes(pHidden)), m_relay(*this)
 {
 }
 

@@ -24,8 +24,8 @@ public:
     // Gives the result for the asking pin.
     HRESULT ChangeAllStreams(const CSplitterOutputPin& asking, const SeekingChange& change);
 
-    // Makes the change with the hidden splitter stopped and the outputs flushing, then lets it go on. Not every splitter
-    // restarts all its streams after a seek that it gets while streaming.
+    // Makes the change with the hidden splitter stopped and the outputs flushing, then lets it go on. Not every
+    // splitter restarts all its streams after a seek that it gets while streaming.
     HRESULT Reposition(const CSplitterOutputPin& asking, const SeekingChange& change);
 
 private:

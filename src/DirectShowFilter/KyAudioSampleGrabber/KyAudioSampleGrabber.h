@@ -1,5 +1,5 @@
-// Lets PCM audio pass unchanged, and hands a copy to a callback when the clock reaches it, so that a visualizer stays in
-// step with what is heard.
+// Lets PCM audio pass unchanged, and hands a copy to a callback when the clock reaches it, so that a visualizer stays
+// in step with what is heard.
 #pragma once
 
 #include "DirectShowFilter/KyAudioSampleGrabber/AudioBufferCutter.h"

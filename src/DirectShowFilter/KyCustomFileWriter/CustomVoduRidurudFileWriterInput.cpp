@@ -5,7 +5,8 @@
 STDMETHODIMP CCustomRendererPosPassThru::ConvertTimeFormat(LONGLONG* pTarget, const GUID* pTargetFormat,
                                                            LONGLONG source, const GUID* pSourceFormat)
 {
-    const bool sameFormat = !pTargetFormat || *pTargetFormat == (pSourceFormat ? *pSourceFormat : TIME_FORMAT_MEDIA_TIME);
+    const bool sameFormat =
+        !pTargetFormat || *pTargetFormat == (pSourceFormat ? *pSourceFormat : TIME_FORMAT_MEDIA_TIME);
     return ReturnValue(pTarget, sameFormat ? source : 0);
 }
 
@@ -46,6 +47,9 @@ HRESULT CCustomVoduRidurudFileWriterInput::Run(REFERENCE_TIME start)
 
 STDMETHODIMP CCustomVoduRidurudFileWriterInput::EndOfStream()
 {
+    if (IsFlushing())
+        return S_FALSE; // The end of what is being discarded must not close the queue.
+
     m_fifo.SetEndOfStream();
     m_position.EOS();
     return CRenderedInputPin::EndOfStream();
@@ -53,8 +57,9 @@ STDMETHODIMP CCustomVoduRidurudFileWriterInput::EndOfStream()
 
 STDMETHODIMP CCustomVoduRidurudFileWriterInput::BeginFlush()
 {
+    const HRESULT hr = CRenderedInputPin::BeginFlush();
     AllowWaiting(false);
-    return CRenderedInputPin::BeginFlush();
+    return hr;
 }
 
 STDMETHODIMP CCustomVoduRidurudFileWriterInput::EndFlush()
@@ -90,8 +95,9 @@ STDMETHODIMP CCustomVoduRidurudFileWriterInput::Receive(IMediaSample* pSample)
         rest = rest.subspan(std::min<size_t>(written, rest.size()));
     }
 
+    // Nothing holds a source back during a flush, so it is told to stop.
     m_gate.Pass(m_mustNotWait.Handle());
-    return S_OK;
+    return IsFlushing() ? S_FALSE : S_OK;
 }
 
 STDMETHODIMP CCustomVoduRidurudFileWriterInput::Write(const void* pData, ULONG size, ULONG* pWritten)

@@ -34,7 +34,9 @@ private:
 class CByteStreamOutputPin : public CTransformOutputPin
 {
 public:
-    explicit CByteStreamOutputPin(CByteStreamPackager& packager) : CTransformOutputPin(packager), m_packager(packager) {}
+    explicit CByteStreamOutputPin(CByteStreamPackager& packager) : CTransformOutputPin(packager), m_packager(packager)
+    {
+    }
 
     HRESULT CheckMediaType(const CMediaType* pType) override;
 

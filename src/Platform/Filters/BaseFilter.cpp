@@ -2,9 +2,7 @@
 
 #include "Platform/Filters/Enumerators.h"
 
-CBaseFilter::CBaseFilter(const CLSID& classId) : m_classId(classId)
-{
-}
+CBaseFilter::CBaseFilter(const CLSID& classId) : m_classId(classId) {}
 
 HRESULT CBaseFilter::NonDelegatingQueryInterface(REFIID iid, void** ppObject)
 {

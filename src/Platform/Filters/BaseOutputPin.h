@@ -44,5 +44,6 @@ private:
     CComPtr<IMemAllocator> m_pAllocator;
 };
 
-// The usual end of DecideBufferSize: asks for the buffers, and fails with E_FAIL when fewer or smaller ones are granted.
+// The usual end of DecideBufferSize: asks for the buffers, and fails with E_FAIL when fewer or smaller ones are
+// granted.
 HRESULT RequestBuffers(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pRequest, LONG count, LONG size);

@@ -78,9 +78,7 @@ const BITMAPINFOHEADER* GetBitmapHeader(const AM_MEDIA_TYPE& type)
     return nullptr;
 }
 
-CMediaType::CMediaType() noexcept : CMediaType(GUID_NULL)
-{
-}
+CMediaType::CMediaType() noexcept : CMediaType(GUID_NULL) {}
 
 CMediaType::CMediaType(const GUID& majorType, const GUID& subType) noexcept : AM_MEDIA_TYPE{}
 {
@@ -96,13 +94,9 @@ CMediaType::CMediaType(const AM_MEDIA_TYPE& other) : AM_MEDIA_TYPE{}
         throw std::bad_alloc();
 }
 
-CMediaType::CMediaType(const CMediaType& other) : CMediaType(static_cast<const AM_MEDIA_TYPE&>(other))
-{
-}
+CMediaType::CMediaType(const CMediaType& other) : CMediaType(static_cast<const AM_MEDIA_TYPE&>(other)) {}
 
-CMediaType::CMediaType(CMediaType&& other) noexcept : AM_MEDIA_TYPE(std::exchange<AM_MEDIA_TYPE>(other, {}))
-{
-}
+CMediaType::CMediaType(CMediaType&& other) noexcept : AM_MEDIA_TYPE(std::exchange<AM_MEDIA_TYPE>(other, {})) {}
 
 CMediaType& CMediaType::operator=(CMediaType other) noexcept
 {

@@ -2,9 +2,7 @@
 
 #include "Platform/Filters/Samples.h"
 
-CTransformInputPin::CTransformInputPin(CTransformFilter& filter) : CBaseInputPin(filter, L"In"), m_transform(filter)
-{
-}
+CTransformInputPin::CTransformInputPin(CTransformFilter& filter) : CBaseInputPin(filter, L"In"), m_transform(filter) {}
 
 STDMETHODIMP CTransformInputPin::Receive(IMediaSample* pSample)
 try

@@ -102,6 +102,6 @@ private:
     std::recursive_mutex m_receiveLock;
     CTransformInputPin* m_pInput = nullptr;
     CTransformOutputPin* m_pOutput = nullptr;
-    bool m_streaming = false; // Guarded by the filter lock.
+    bool m_streaming = false;       // Guarded by the filter lock.
     bool m_failureReported = false; // Guarded by the receive lock.
 };

@@ -16,7 +16,8 @@ std::vector<TestSample> Tone(const WAVEFORMATEX& format, double frequency, unsig
     std::vector<BYTE> bytes;
     for (unsigned frame = 0; frame < format.nSamplesPerSec * seconds; ++frame)
     {
-        const auto value = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * frequency * frame / format.nSamplesPerSec));
+        const auto value =
+            static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * frequency * frame / format.nSamplesPerSec));
         uint32_t bits = static_cast<int32_t>(value * 0x1p31) ^ (format.wBitsPerSample == 8 ? INT32_MIN : 0);
         if (format.wFormatTag == WAVE_FORMAT_IEEE_FLOAT)
             bits = std::bit_cast<uint32_t>(value);
@@ -60,8 +61,9 @@ struct ProcessorGraph : TestGraph
 
 TEST(SoundProcessor, GivesTheFixedFormatForAnyPcmWithoutLosingAFrame)
 {
-    for (const WAVEFORMATEX& input : {MakePcmFormat(8000, 1, 8), MakePcmFormat(44100, 1, 16), MakePcmFormat(48000, 2, 16),
-                                      MakePcmFormat(96000, 2, 24), FloatFormat(44100, 2), FloatFormat(48000, 6)})
+    for (const WAVEFORMATEX& input :
+         {MakePcmFormat(8000, 1, 8), MakePcmFormat(44100, 1, 16), MakePcmFormat(48000, 2, 16),
+          MakePcmFormat(96000, 2, 24), FloatFormat(44100, 2), FloatFormat(48000, 6)})
     {
         SCOPED_TRACE(testing::Message() << input.nSamplesPerSec << " Hz, " << input.nChannels << " channels");
         ProcessorGraph graph(input, Tone(input, 440, 1));

@@ -21,7 +21,10 @@ public:
     CCopier() : CTransformFilter(CLSID_NULL) { CreatePins(*this); }
 
     HRESULT CheckInputType(const CMediaType*) override { return S_OK; }
-    HRESULT CheckTransform(const CMediaType* pIn, const CMediaType* pOut) override { return *pIn == *pOut ? S_OK : S_FALSE; }
+    HRESULT CheckTransform(const CMediaType* pIn, const CMediaType* pOut) override
+    {
+        return *pIn == *pOut ? S_OK : S_FALSE;
+    }
     HRESULT GetMediaType(int position, CMediaType* pType) override
     {
         return ProposeSingleType(position, Input().CurrentMediaType(), pType);
@@ -44,7 +47,10 @@ class CInverter : public CTransInPlaceFilter
 public:
     CInverter() : CTransInPlaceFilter(CLSID_NULL, true) {}
 
-    HRESULT CheckInputType(const CMediaType* pType) override { return pType->majortype == MEDIATYPE_Audio ? S_OK : S_FALSE; }
+    HRESULT CheckInputType(const CMediaType* pType) override
+    {
+        return pType->majortype == MEDIATYPE_Audio ? S_OK : S_FALSE;
+    }
     HRESULT TransformInPlace(IMediaSample* pSample) override
     {
         Invert(SampleData(pSample));
