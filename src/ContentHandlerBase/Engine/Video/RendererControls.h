@@ -46,5 +46,11 @@ HRESULT OnFirstRenderer(CFilterInterfaceCache& cache, const EvrCall& onEvr, cons
                         OnControl<IVMRWindowlessControl9>(cache, onVmr));
 }
 
+// For options that a renderer may lack altogether, and shows the picture without.
+constexpr HRESULT UnlessNotImplemented(HRESULT hr)
+{
+    return hr == E_NOTIMPL ? S_FALSE : hr;
+}
+
 // A call for those who only ask whether a control is there.
 inline constexpr auto kIsPresent = [](IUnknown*) -> HRESULT { return S_OK; };

@@ -70,11 +70,14 @@ HRESULT CRendererPositioner::PositionEvr(IMFGetService* pEvr, const DisplaySetti
     QV_RETURN_IF_FAILED(pEvr->GetService(MR_VIDEO_RENDER_SERVICE, IID_PPV_ARGS(&pDisplayControl)));
     const MFVideoNormalizedRect rcSourceN_EVR = CHH::ComputeNormalizedRect(display.m_rcNativeRectangle, rcSource);
 
-    // Our own presenters place the picture themselves. The system's gets the whole client rectangle, so that it also
-    // paints the borders, and the mixer places the picture inside.
-    const bool bOwnPresenter = m_host.HasSurfaceOutput() || m_resources.bCustomEvrPresenter;
+    // The system's presenter gets the whole client rectangle, so that it also paints the borders, and the mixer places
+    // the picture inside. Our own presenters place it themselves, and so must one whose mixer is out of reach.
+    CComPtr<IMFVideoMixerControl> pMixerControl;
+    if (!m_host.HasSurfaceOutput() && !m_resources.bCustomEvrPresenter)
+        QV_LOG_IF_FAILED(pEvr->GetService(MR_VIDEO_MIXER_SERVICE, IID_PPV_ARGS(&pMixerControl)));
+
     RECT rcInClient = RelativeTo(rcTarget, rcClient);
-    if (bOwnPresenter || UncoveredBands(rcClient, rcTarget).empty())
+    if (!pMixerControl || UncoveredBands(rcClient, rcTarget).empty())
     {
         QV_RETURN_IF_FAILED(pDisplayControl->SetVideoPosition(&rcSourceN_EVR, &rcTarget));
     }
@@ -89,13 +92,12 @@ HRESULT CRendererPositioner::PositionEvr(IMFGetService* pEvr, const DisplaySetti
     }
 
     const MFVideoNormalizedRect rcTargetN = CHH::ComputeNormalizedRect(rcClient, rcInClient);
-    return bOwnPresenter ? S_OK : QV_LOG_IF_FAILED(SetStreamOutputRect(pEvr, rcTargetN));
+    return pMixerControl ? QV_LOG_IF_FAILED(SetStreamOutputRect(pEvr, pMixerControl, rcTargetN)) : S_OK;
 }
 
-HRESULT CRendererPositioner::SetStreamOutputRect(IMFGetService* pEvr, const MFVideoNormalizedRect& rcTargetN) const
+HRESULT CRendererPositioner::SetStreamOutputRect(IMFGetService* pEvr, IMFVideoMixerControl* pMixerControl,
+                                                 const MFVideoNormalizedRect& rcTargetN) const
 {
-    CComPtr<IMFVideoMixerControl> pMixerControl;
-    QV_RETURN_IF_FAILED(pEvr->GetService(MR_VIDEO_MIXER_SERVICE, IID_PPV_ARGS(&pMixerControl)));
     if (HasRenderingPlugins())
         return SetStreamOutputRectOnRenderingPlugins(pEvr, rcTargetN);
 

@@ -17,7 +17,8 @@ public:
 private:
     HRESULT PositionEvr(IMFGetService* pEvr, const DisplaySettings& display, RECT rcClient, const RECT& rcSource,
                         RECT rcTarget) const;
-    HRESULT SetStreamOutputRect(IMFGetService* pEvr, const MFVideoNormalizedRect& rcTargetN) const;
+    HRESULT SetStreamOutputRect(IMFGetService* pEvr, IMFVideoMixerControl* pMixerControl,
+                                const MFVideoNormalizedRect& rcTargetN) const;
     HRESULT PositionVmr9Mixer(const VMR9NormalizedRect& rcTargetN_VMR9) const;
     bool HasRenderingPlugins() const;
 

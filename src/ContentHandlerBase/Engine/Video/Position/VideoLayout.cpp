@@ -1,6 +1,7 @@
 #include "ContentHandlerBase/Engine/Video/Position/VideoLayout.h"
 
 #include "ContentHandlerBase/Engine/Video/Geometry/Placement.h"
+#include "ContentHandlerBase/Engine/Video/RendererControls.h"
 
 CVideoLayout::CVideoLayout(const VideoHost& host, DisplaySettings& displaySettings, const RendererResources& resources,
                            const CAspectRatioMode& aspectMode, CVideoPainter& painter)
@@ -39,9 +40,8 @@ HRESULT CVideoLayout::ApplyVideoPosition()
 
     if (placement.keepAspectRatio)
     {
-        // A renderer without a choice of modes can still be placed.
         hr = m_aspectMode.ApplyAspectRatioMode(*placement.keepAspectRatio);
-        QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)", hr == E_NOTIMPL ? S_OK : hr);
+        QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)", UnlessNotImplemented(hr));
     }
     QV_RETURN_IF_FAILED(
         m_positioner.SetVideoPositionOnRenderer(m_DisplaySettings, rcClient, placement.source, placement.target));

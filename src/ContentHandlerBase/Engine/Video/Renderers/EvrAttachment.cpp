@@ -1,5 +1,6 @@
 #include "ContentHandlerBase/Engine/Video/Renderers/EvrAttachment.h"
 
+#include "ContentHandlerBase/Engine/Video/RendererControls.h"
 #include "ContentHandlerBase/Engine/Video/Renderers/DeveloperQuestions.h"
 #include "ContentHandlerBase/Engine/Video/Renderers/EffectTopology.h"
 #include "ContentHandlerBase/Engine/Video/Renderers/GpuEffects.h"
@@ -78,7 +79,7 @@ public:
     HRESULT Connect() const
     {
         if (const int iInputPins = m_request.iInputPins; iInputPins > 0)
-            QV_RETURN_IF_FAILED(m_pFilterConfig->SetNumberOfStreams(iInputPins));
+            QV_RETURN_IF_FAILED(UnlessNotImplemented(m_pFilterConfig->SetNumberOfStreams(iInputPins)));
         QV_RETURN_IF_FAILED(ConnectPins(Line21Connection::Intelligent));
         QV_RETURN_IF_FAILED(ConnectAlphaPin());
         SelectBestVideoProcessor();

@@ -1,6 +1,7 @@
 #include "ContentHandlerBase/Engine/Video/Renderers/VmrAttachment.h"
 
 #include "ContentHandlerBase/Engine/Video/DecodeVideoFlags.h"
+#include "ContentHandlerBase/Engine/Video/RendererControls.h"
 #include "ContentHandlerBase/Engine/Video/Renderers/DeveloperQuestions.h"
 #include "ContentHandlerBase/Engine/Video/Renderers/GpuEffects.h"
 #include "Foundation/Threads/WindowsVersion.h"
@@ -42,12 +43,9 @@ HRESULT ConfigureVmr7(const CComPtr<IBaseFilter>& pRenderer, bool bAllowOverlay,
     CComPtr<IVMRFilterConfig> pFilterConfig;
     QV_RETURN_IF_FAILED(pRenderer.QueryInterface(&pFilterConfig));
     QV_RETURN_IF_FAILED(pFilterConfig->SetRenderingMode(VMRMode_Windowless));
-
-    // A renderer that has no such preferences has no overlay to be kept from.
-    if (const HRESULT hr = SetOverlayPreference(pFilterConfig, bAllowOverlay); FAILED(hr) && hr != E_NOTIMPL)
-        return hr;
+    QV_RETURN_IF_FAILED(UnlessNotImplemented(SetOverlayPreference(pFilterConfig, bAllowOverlay)));
     if (iInputPins > 0)
-        QV_RETURN_IF_FAILED(pFilterConfig->SetNumberOfStreams(iInputPins));
+        QV_RETURN_IF_FAILED(UnlessNotImplemented(pFilterConfig->SetNumberOfStreams(iInputPins)));
     return S_OK;
 }
 

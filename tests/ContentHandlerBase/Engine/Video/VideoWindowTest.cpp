@@ -1,0 +1,142 @@
+#include "Edges.h"
+#include "VideoFixture.h"
+
+using namespace Support;
+using testing::ElementsAre;
+namespace Mode = QVPC::RenderingMode;
+
+namespace
+{
+class VideoWindow : public VideoFixture
+{
+protected:
+    using RectGetter = HRESULT (STDMETHODCALLTYPE CEngineVideo::*)(long*, long*, long*, long*);
+
+    std::array<long, 4> Area(RectGetter getter)
+    {
+        std::array<long, 4> area{};
+        EXPECT_OK((m_pHandler.p->*getter)(&area[0], &area[1], &area[2], &area[3]));
+        return area;
+    }
+
+    HRESULT SetMode(const wchar_t* pszMode, double dblParameter = 1.0)
+    {
+        return m_pHandler->SetCurrentRenderingMode(CComBSTR(pszMode), CComVariant(dblParameter));
+    }
+
+    static Edges ChildRect(HWND hwndParent)
+    {
+        RECT rect{};
+        GetWindowRect(GetWindow(hwndParent, GW_CHILD), &rect);
+        MapWindowPoints(nullptr, hwndParent, reinterpret_cast<POINT*>(&rect), 2);
+        return EdgesOf(rect);
+    }
+};
+} // namespace
+
+TEST_F(VideoWindow, AreasFallBackToTheWindowAndTheFrame)
+{
+    ASSERT_OK(Render());
+    EXPECT_THAT(Area(&CEngineVideo::GetDestinationRect), ElementsAre(0, 0, 320, 240));
+    ASSERT_OK(m_pHandler->SetDestinationRect(10, 20, 300, 200));
+    EXPECT_THAT(Area(&CEngineVideo::GetDestinationRect), ElementsAre(10, 20, 300, 200));
+    EXPECT_THAT(Area(&CEngineVideo::GetTargetArea), ElementsAre(10, 20, 300, 200));
+    EXPECT_THAT(Area(&CEngineVideo::GetCroppingArea), ElementsAre(0, 0, 320, 240));
+
+    ASSERT_OK(m_pHandler->SetTargetArea(30, 40, 50, 60));
+    ASSERT_OK(m_pHandler->SetCroppingArea(1, 2, 3, 4));
+    ASSERT_OK(SetMode(Mode::Free));
+    EXPECT_THAT(Area(&CEngineVideo::GetTargetArea), ElementsAre(30, 40, 50, 60));
+    EXPECT_THAT(Area(&CEngineVideo::GetCroppingArea), ElementsAre(1, 2, 3, 4));
+
+    RECT source{};
+    RECT target{};
+    ASSERT_OK(CComQIPtr<IVMRWindowlessControl9>(m_pRenderer)->GetVideoPosition(&source, &target));
+    EXPECT_EQ((Edges{1, 2, 4, 6}), EdgesOf(source));
+    EXPECT_EQ((Edges{20, 20, 70, 80}), EdgesOf(target)); // In the child window.
+
+    ASSERT_OK(SetMode(Mode::SourceSize));
+    ASSERT_OK(m_pHandler->SetDestinationRect(10, 20, 400, 200));
+    ASSERT_OK(CComQIPtr<IVMRWindowlessControl9>(m_pRenderer)->GetVideoPosition(&source, &target));
+    EXPECT_EQ((Edges{0, 20, 320, 220}), EdgesOf(source));
+    EXPECT_EQ((Edges{40, 0, 360, 200}), EdgesOf(target));
+
+    long x = 1;
+    EXPECT_HR(E_POINTER, m_pHandler->GetTargetArea(&x, &x, nullptr, &x));
+    EXPECT_EQ(0, x);
+}
+
+TEST_F(VideoWindow, ChildWindowFollowsTheRectangleAndTheWindowAndEndsWithTheGraph)
+{
+    ASSERT_OK(Render());
+    EXPECT_EQ((Edges{0, 0, 320, 240}), ChildRect(m_window.Handle()));
+    m_window.Resize(400, 300);
+    ASSERT_OK(m_pHandler->ResizeWindow());
+    EXPECT_EQ((Edges{0, 0, 400, 300}), ChildRect(m_window.Handle()));
+
+    const TestWindow other;
+    ASSERT_OK(m_pHandler->SetDestinationRect(10, 20, 100, 50));
+    ASSERT_OK(m_pHandler->SetWindowHandle(nullptr));
+    EXPECT_FALSE(GetWindow(m_window.Handle(), GW_CHILD));
+    ASSERT_OK(m_pHandler->SetWindowHandle(other.Handle()));
+    EXPECT_EQ((Edges{10, 20, 110, 70}), ChildRect(other.Handle()));
+
+    const HWND hwndChild = GetWindow(other.Handle(), GW_CHILD);
+    ASSERT_OK(m_pHandler->Shutdown());
+    EXPECT_FALSE(IsWindow(hwndChild));
+}
+
+TEST_F(VideoWindow, ChildWindowPassesClicksToAHostThatIsNotListeningYet)
+{
+    // This thread owns the window and takes no message until the handler is built.
+    const HWND hwndHost =
+        CreateWindowW(L"STATIC", L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_OK(Initialize(hwndHost));
+    ASSERT_OK(Render());
+    ASSERT_OK(m_pHandler->SetDestinationRect(100, 50, 200, 100));
+
+    SendMessageW(GetWindow(hwndHost, GW_CHILD), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, hwndHost, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(MAKELPARAM(110, 70), message.lParam);
+    EXPECT_OK(m_pHandler->Shutdown());
+    DestroyWindow(hwndHost);
+}
+
+TEST_F(VideoWindow, AnyRenderingModeIsStoredButOnlyTheOfferedAreListed)
+{
+    using Modes = IQVPCRTRenderingModeControl;
+    const auto current = [&] {
+        CComBSTR mode;
+        VARIANT parameter;
+        std::memset(&parameter, 0xCD, sizeof(parameter));
+        EXPECT_OK(m_pHandler->GetCurrentRenderingMode(&mode, &parameter));
+        EXPECT_EQ(VT_R8, parameter.vt);
+        return std::pair(std::wstring(mode.View()), parameter.dblVal);
+    };
+    EXPECT_THAT(current(), testing::Pair(Mode::Stretch, 1.0));
+    EXPECT_HR(S_OK, SetMode(L"Unheard.Of", 2.5));
+    EXPECT_THAT(current(), testing::Pair(L"Unheard.Of", 2.5));
+    EXPECT_HR(S_OK, SetMode(Mode::Free, -2.5));
+    EXPECT_THAT(current(), testing::Pair(Mode::Free, 1.0));
+    EXPECT_HR(E_POINTER, m_pHandler->SetCurrentRenderingMode(nullptr, CComVariant()));
+
+    EXPECT_EQ(7, ValueOf(m_pHandler, &Modes::GetRenderingModeCount));
+    m_pHandler->m_bEnableSmartResize.value = true;
+    EXPECT_EQ(Mode::StretchAuto, ValueOf(m_pHandler, &Modes::GetRenderingMode, 6));
+    EXPECT_HR(E_INVALIDARG, m_pHandler->GetRenderingMode(7, nullptr));
+    EXPECT_HR(E_INVALIDARG, m_pHandler->GetRenderingMode(-1, nullptr));
+}
+
+TEST_F(VideoWindow, WindowAndSurfaceOutputRefuseEachOthersCalls)
+{
+    EXPECT_HR(E_NOTIMPL, m_pHandler->SetReferenceWindow(m_window.Handle()));
+    EXPECT_HR(E_NOTIMPL, m_pHandler->SetReferenceResolution({1, 1}));
+    ASSERT_OK(InitializeForSurfaces());
+    EXPECT_HR(E_NOTIMPL, m_pHandler->SetWindowHandle(m_window.Handle()));
+    EXPECT_HR(S_OK, m_pHandler->SetReferenceResolution({1, 1}));
+
+    RECT rect{1, 1, 1, 1};
+    EXPECT_FAILS(m_pHandler->GetCurrentReferenceRect(&rect));
+    EXPECT_EQ(Edges{}, EdgesOf(rect));
+}
