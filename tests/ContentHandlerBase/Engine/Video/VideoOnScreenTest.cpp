@@ -116,6 +116,7 @@ protected:
     }
 };
 
+using VideoInChildWindow = VideoOnScreen;
 using VideoAsSurfaces = RendererTest;
 } // namespace
 
@@ -132,11 +133,9 @@ TEST_P(VideoOnScreen, FillsTheWindowAndMovesToAnother)
     EXPECT_OK(m_player.Close());
 }
 
-TEST_P(VideoOnScreen, StaysInsideADestinationRectangleAwayFromTheCorner)
+// Only there: Wine's presenters draw at the corner of their window, whatever the destination.
+TEST_P(VideoInChildWindow, StaysInsideADestinationRectangleAwayFromTheCorner)
 {
-    if (GetParam().bWindowless)
-        GTEST_SKIP() << "Wine's presenters draw at the corner of their window, whatever the destination";
-
     ASSERT_OK(m_player.Control<IQVPCRTVideoWindow>()->SetDestinationRect(200, 140, 400, 300));
     EXPECT_TRUE(Shows({{205, 145, kRed},
                        {390, 435, kRed},
@@ -214,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(Vmr, VideoOnScreen,
 INSTANTIATE_TEST_SUITE_P(OnEvr, VideoOnScreen,
                          testing::Values(Output{"Evr", Renderers::EnhancedVideoRenderer},
                                          Output{"EvrWindowless", Renderers::EnhancedVideoRenderer, true},
+                                         Output{"Vmr9", Renderers::VideoMixingRenderer9},
+                                         Output{"Vmr7", Renderers::VideoMixingRenderer7}));
+INSTANTIATE_TEST_SUITE_P(OnEvr, VideoInChildWindow,
+                         testing::Values(Output{"Evr", Renderers::EnhancedVideoRenderer},
                                          Output{"Vmr9", Renderers::VideoMixingRenderer9},
                                          Output{"Vmr7", Renderers::VideoMixingRenderer7}));
 INSTANTIATE_TEST_SUITE_P(Vmr, VideoAsSurfaces, testing::Values(Output{"Vmr9", Renderers::VideoMixingRenderer9, true}));

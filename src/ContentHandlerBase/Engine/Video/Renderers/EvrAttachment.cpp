@@ -186,7 +186,7 @@ HRESULT AppendEnhancedVideoRenderer(const VideoHost& host, RendererResources& re
     QV_TRACE_METHOD();
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
-    QV_RETURN_IF_FAILED(CheckRendererRequest(!host.HasSurfaceOutput(), request, ppRenderer));
+    QV_RETURN_IF_FAILED(CheckRendererRequest(host, RendererForm::Windowed, request, ppRenderer));
 
     CEvrTrial evr(host, resources, request);
     evr.PrepareWindow(L"Using EVR in windowed mode, creating helper window");
@@ -205,7 +205,7 @@ HRESULT AppendEnhancedVideoRenderer_renderless(const VideoHost& host, RendererRe
     QV_TRACE_METHOD();
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
-    QV_RETURN_IF_FAILED(CheckRendererRequest(host.HasSurfaceOutput(), request, ppRenderer));
+    QV_RETURN_IF_FAILED(CheckRendererRequest(host, RendererForm::Renderless, request, ppRenderer));
     const RenderingCallback renderSurface = resources.surfaceOutput.BindSurfaceCallback();
     QV_RETURN_UNLESS(renderSurface, E_UNEXPECTED, "pointer m_pD3DSurfaceRenderingCallback is null");
 

@@ -5,14 +5,18 @@
 #include "Public/VideoWindow.h"
 #include "RuntimeLogger/Log.h"
 
-HRESULT CheckRendererRequest(bool bTargetSuits, const RendererRequest& request, IBaseFilter** ppRenderer)
+HRESULT CheckRendererRequest(const VideoHost& host, RendererForm eForm, const RendererRequest& request,
+                             IBaseFilter** ppRenderer)
 {
     constexpr int kMaxInputPins = 16;
     const auto& [pGraph, pVideoPin, pLine21Pin, iInputPins, lDecodeVideoFlags] = request;
 
     QV_RETURN_IF_NULL_OUT(ppRenderer);
     *ppRenderer = nullptr;
-    QV_RETURN_IF_FALSE(bTargetSuits, E_UNEXPECTED);
+    if (eForm == RendererForm::Renderless)
+        QV_RETURN_UNLESS(host.HasSurfaceOutput(), E_UNEXPECTED, "m_bIsMediaTarget3D is false");
+    else if (host.HasSurfaceOutput())
+        return E_UNEXPECTED;
     QV_RETURN_IF_NULL(pGraph);
     QV_RETURN_IF_NULL(pVideoPin);
     QV_RETURN_IF_FALSE(iInputPins >= 0 && iInputPins <= kMaxInputPins, E_INVALIDARG);

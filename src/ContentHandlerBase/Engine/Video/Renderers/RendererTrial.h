@@ -18,8 +18,15 @@ struct RendererRequest
 using RendererAttachment = HRESULT(const VideoHost& host, RendererResources& resources, const RendererRequest& request,
                                    IBaseFilter** ppRenderer);
 
+enum class RendererForm
+{
+    Windowed,
+    Renderless,
+};
+
 // E_UNEXPECTED when the media target is not of the kind that the renderer serves. Clears the out pointer.
-HRESULT CheckRendererRequest(bool bTargetSuits, const RendererRequest& request, IBaseFilter** ppRenderer);
+HRESULT CheckRendererRequest(const VideoHost& host, RendererForm eForm, const RendererRequest& request,
+                             IBaseFilter** ppRenderer);
 
 class CRendererTrial
 {

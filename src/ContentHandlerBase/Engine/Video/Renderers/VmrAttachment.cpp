@@ -125,7 +125,7 @@ HRESULT AppendVideoMixingRenderer7(const VideoHost& host, RendererResources& res
     QV_TRACE_METHOD();
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
-    QV_RETURN_IF_FAILED(CheckRendererRequest(!host.HasSurfaceOutput(), request, ppRenderer));
+    QV_RETURN_IF_FAILED(CheckRendererRequest(host, RendererForm::Windowed, request, ppRenderer));
 
     CRendererTrial vmr(L"VMR7", host, resources, request);
     vmr.PrepareWindow(L"Using VMR7 in windowed mode, creating helper window and using windowless mode anyways");
@@ -146,7 +146,7 @@ HRESULT AppendVideoMixingRenderer9(const VideoHost& host, RendererResources& res
     QV_TRACE_METHOD();
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
-    QV_RETURN_IF_FAILED(CheckRendererRequest(!host.HasSurfaceOutput(), request, ppRenderer));
+    QV_RETURN_IF_FAILED(CheckRendererRequest(host, RendererForm::Windowed, request, ppRenderer));
 
     CRendererTrial vmr(L"VMR9", host, resources, request);
     vmr.PrepareWindow(L"Using VMR9 in windowed mode, creating helper window and using windowless mode anyways");
@@ -176,7 +176,7 @@ HRESULT AppendVideoMixingRenderer9_renderless(const VideoHost& host, RendererRes
     QV_TRACE_METHOD();
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
-    QV_RETURN_IF_FAILED(CheckRendererRequest(host.HasSurfaceOutput(), request, ppRenderer));
+    QV_RETURN_IF_FAILED(CheckRendererRequest(host, RendererForm::Renderless, request, ppRenderer));
 
     CRendererTrial vmr(L"VMR9_renderless", host, resources, request);
     QV_RETURN_IF_FAILED(vmr.AddRenderer(CLSID_VideoMixingRenderer9, kVmr9Name));
