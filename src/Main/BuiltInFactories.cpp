@@ -1,5 +1,6 @@
 #include "Main/BuiltInFactories.h"
 
+#include "ContentHandlers/Dvd/QVPCDvdContentHandlerFactory.h"
 #include "ContentHandlers/File/FileContentHandlerFactories.h"
 #include "ContentHandlers/TVStream/QVPCTVStreamContentHandlerFactory.h"
 #include "Platform/Com/Com.h"
@@ -29,6 +30,7 @@ const std::vector<BuiltInFactory> kFactories = {
     // Audio CD
 
     // DVD
+    {Create<CQVPCDvdContentHandlerFactory>, kAskedFirst},
 
     // Video CD
 

@@ -1,0 +1,18 @@
+#include "ContentHandlers/Dvd/QVPCDvdContentHandlerFactory.h"
+
+#include "ContentHandlers/Dvd/QVPCDvdContentHandler.h"
+#include "Public/Ids/SourceTypes.h"
+
+CQVPCDvdContentHandlerFactory::CQVPCDvdContentHandlerFactory()
+    : CDiscContentHandlerFactory({
+          .discTypes = {CQVPCDvdContentHandler::kDiscTypes.begin(), CQVPCDvdContentHandler::kDiscTypes.end()},
+          .sourceTypes = {QVPC::SourceType::DVD},
+          .unlistedSourceTypes = {QVPC::SourceType::BDAV, QVPC::SourceType::AVCREC},
+      })
+{
+}
+
+HRESULT CQVPCDvdContentHandlerFactory::CreateHandler(IQVPCMediaSource*, IQVPCAdvancedContentHandler** ppHandler)
+{
+    return CreateComObjectAs<CQVPCDvdContentHandler>(ppHandler);
+}
