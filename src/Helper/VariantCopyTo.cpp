@@ -19,6 +19,11 @@ HRESULT Convert(const VARIANT& source, VARTYPE type, Value* pValue, Take take)
 }
 } // namespace
 
+HRESULT VariantCopyTo(const VARIANT& source, WORD* pwValue)
+{
+    return Convert(source, VT_UI2, pwValue, [](VARIANT& value) { return value.uiVal; });
+}
+
 HRESULT VariantCopyTo(const VARIANT& source, LONG* plValue)
 {
     return Convert(source, VT_I4, plValue, [](VARIANT& value) { return value.lVal; });
@@ -32,5 +37,10 @@ HRESULT VariantCopyTo(const VARIANT& source, LONGLONG* pllValue)
 HRESULT VariantCopyTo(const VARIANT& source, BSTR* pbstrValue)
 {
     return Convert(source, VT_BSTR, pbstrValue, [](VARIANT& value) { return std::exchange(value.bstrVal, nullptr); });
+}
+
+HRESULT VariantCopyTo(const VARIANT& source, IUnknown** ppValue)
+{
+    return Convert(source, VT_UNKNOWN, ppValue, [](VARIANT& value) { return std::exchange(value.punkVal, nullptr); });
 }
 } // namespace CComUtils

@@ -5,7 +5,9 @@
 
 namespace CComUtils
 {
+HRESULT VariantCopyTo(const VARIANT& source, WORD* pwValue);
 HRESULT VariantCopyTo(const VARIANT& source, LONG* plValue);
 HRESULT VariantCopyTo(const VARIANT& source, LONGLONG* pllValue);
 HRESULT VariantCopyTo(const VARIANT& source, BSTR* pbstrValue);
+HRESULT VariantCopyTo(const VARIANT& source, IUnknown** ppValue);
 } // namespace CComUtils

@@ -1,6 +1,7 @@
 #include "Main/BuiltInFactories.h"
 
 #include "ContentHandlers/Dvd/QVPCDvdContentHandlerFactory.h"
+#include "ContentHandlers/DirectAccess/QVPCBDContentHandlerFactory.h"
 #include "ContentHandlers/File/FileContentHandlerFactories.h"
 #include "ContentHandlers/TVStream/QVPCTVStreamContentHandlerFactory.h"
 #include "Platform/Com/Com.h"
@@ -44,6 +45,7 @@ const std::vector<BuiltInFactory> kFactories = {
     // Timeline
 
     // Blu-ray
+    {Create<CQVPCBDContentHandlerFactory>, kBuiltIn},
 };
 } // namespace
 

@@ -47,6 +47,14 @@ public:
     HRESULT GetMediaType(int position, CMediaType* pType) override { return ProposeTypes(position, m_types, pType); }
     HRESULT DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pRequest) override;
 
+    // Gives the pin the interfaces of an object that has the pin as its owner.
+    void Extend(std::unique_ptr<CUnknown> pExtension) { m_pExtension = std::move(pExtension); }
+    HRESULT NonDelegatingQueryInterface(REFIID iid, void** ppObject) override
+    {
+        const HRESULT hr = SeekingForwarder::NonDelegatingQueryInterface(iid, ppObject);
+        return FAILED(hr) && m_pExtension ? m_pExtension->NonDelegatingQueryInterface(iid, ppObject) : hr;
+    }
+
     // How many samples have been handed to the downstream pin, or are being handed to it.
     size_t SentCount() const { return m_sentCount; }
 
@@ -62,6 +70,7 @@ private:
     std::atomic<LONGLONG> m_position = 0;
     std::atomic<size_t> m_sentCount = 0;
     size_t m_next = 0;
+    std::unique_ptr<CUnknown> m_pExtension;
 };
 
 // Starts with one pin, "Out0".
