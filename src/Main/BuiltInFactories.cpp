@@ -1,7 +1,7 @@
 #include "Main/BuiltInFactories.h"
 
-#include "ContentHandlers/Dvd/QVPCDvdContentHandlerFactory.h"
 #include "ContentHandlers/DirectAccess/QVPCBDContentHandlerFactory.h"
+#include "ContentHandlers/Dvd/QVPCDvdContentHandlerFactory.h"
 #include "ContentHandlers/File/FileContentHandlerFactories.h"
 #include "ContentHandlers/TVStream/QVPCTVStreamContentHandlerFactory.h"
 #include "Platform/Com/Com.h"

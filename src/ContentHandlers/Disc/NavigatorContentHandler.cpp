@@ -1,6 +1,7 @@
 #include "ContentHandlers/Disc/NavigatorContentHandler.h"
 
 #include "ContentHandlerBase/Engine/MediaTime.h"
+#include "ContentHandlerBase/OutputInterfaces.h"
 #include "Public/CodecInfo.h"
 #include "Public/DiscMenus.h"
 #include "RuntimeLogger/Log.h"
@@ -18,15 +19,7 @@ try
     QV_RETURN_IF_FAILED(CQVPCContentHandlerDirectShowBase::InitializeContentHandler(pSource, pTarget));
 
     if (m_bIsMediaTarget3D)
-    {
-        RemoveSetupInterface(IID_IQVPCSetupVideoWindow);
-        RemoveRuntimeControlInterface(IID_IQVPCRTVideoWindow);
-        RemoveRuntimeControlInterface(IID_IQVPCRTVideoWindow2);
-        AddSetupInterface(IID_IQVPCSetup3DRendering);
-        AddSetupInterface(IID_IQVPCSetupD3D9SurfaceRenderingCallback);
-        AddRuntimeControlInterface(IID_IQVPCRT3DRenderingReferenceWindow);
-        AddRuntimeControlInterface(IID_IQVPCRTD3D9SurfaceRendering);
-    }
+        ReplaceWindowBySurfaceInterfaces(*this);
 
     AddSetupInterface(IID_IQVPCSetupEventQueue);
     for (const IID& iid : {IID_IQVPCRTPlayback, IID_IQVPCRTSeeking, IID_IQVPCRTMenuSelection, IID_IQVPCRTMenuSelection2,

@@ -1,5 +1,7 @@
 #include "ContentHandlers/Dvd/QVPCDvdContentHandlerFactory.h"
 
+#include "ContentHandlers/DirectAccess/QVPCDvdDirectAccessHandler.h"
+#include "ContentHandlers/Disc/DiscSource.h"
 #include "ContentHandlers/Dvd/QVPCDvdContentHandler.h"
 #include "Public/Ids/SourceTypes.h"
 
@@ -12,7 +14,9 @@ CQVPCDvdContentHandlerFactory::CQVPCDvdContentHandlerFactory()
 {
 }
 
-HRESULT CQVPCDvdContentHandlerFactory::CreateHandler(IQVPCMediaSource*, IQVPCAdvancedContentHandler** ppHandler)
+HRESULT CQVPCDvdContentHandlerFactory::CreateHandler(IQVPCMediaSource* pSource, IQVPCAdvancedContentHandler** ppHandler)
 {
+    if (DiscSource::WantsDirectAccess(pSource))
+        return CreateComObjectAs<CQVPCDvdDirectAccessHandler>(ppHandler);
     return CreateComObjectAs<CQVPCDvdContentHandler>(ppHandler);
 }

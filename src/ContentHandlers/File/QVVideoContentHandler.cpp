@@ -1,12 +1,12 @@
 #include "ContentHandlers/File/QVVideoContentHandler.h"
 
+#include "ContentHandlerBase/OutputInterfaces.h"
 #include "ContentHandlers/File/ChapterMarks.h"
 #include "ContentHandlers/File/Selection/QVPCElementSelectionVideo.h"
 #include "Public/ClosedCaptionControl.h"
 #include "Public/CodecInfo.h"
 #include "Public/SettingsAccessors.h"
 #include "Public/SurfaceRendering.h"
-#include "Public/VideoWindow.h"
 #include "RuntimeLogger/Log.h"
 
 #include <algorithm>
@@ -22,13 +22,7 @@ try
     QV_PASS_FAILURE(CQVFileContentHandler::InitializeContentHandler(pSource, pTarget));
 
     if (m_bIsMediaTarget3D)
-    {
-        RemoveWindowInterfaces();
-        AddSetupInterface(__uuidof(IQVPCSetup3DRendering));
-        AddSetupInterface(__uuidof(IQVPCSetupD3D9SurfaceRenderingCallback));
-        AddRuntimeControlInterface(__uuidof(IQVPCRT3DRenderingReferenceWindow));
-        AddRuntimeControlInterface(__uuidof(IQVPCRTD3D9SurfaceRendering));
-    }
+        ReplaceWindowBySurfaceInterfaces(*this);
 
     AddPlaybackInterfaces();
     AddRuntimeControlInterfaceCreator(__uuidof(IQVPCRTVideoCodecInfo),
@@ -44,13 +38,6 @@ try
     return CreateElementSelections();
 }
 QV_CATCH_RETURN()
-
-void CQVVideoContentHandler::RemoveWindowInterfaces()
-{
-    RemoveSetupInterface(__uuidof(IQVPCSetupVideoWindow));
-    RemoveRuntimeControlInterface(__uuidof(IQVPCRTVideoWindow));
-    RemoveRuntimeControlInterface(__uuidof(IQVPCRTVideoWindow2));
-}
 
 HRESULT CQVVideoContentHandler::CreateElementSelections()
 {
@@ -86,7 +73,7 @@ HRESULT CQVVideoContentHandler::PostBuildDirectShowGraph()
 
     if (m_bDisableVideoRendering)
     {
-        RemoveWindowInterfaces();
+        RemoveWindowInterfaces(*this);
         RemoveSetupInterface(__uuidof(IQVPCSetup3DRendering));
         RemoveSetupInterface(__uuidof(IQVPCSetupD3D9SurfaceRenderingCallback));
         RemoveRuntimeControlInterface(__uuidof(IQVPCRT3DRenderingReferenceWindow));

@@ -21,7 +21,6 @@ protected:
     HRESULT PostBuildDirectShowGraph() override;
 
 private:
-    void RemoveWindowInterfaces();
     HRESULT CreateElementSelections();
 
     HRESULT SetCustomChapterTimes(const std::vector<LONGLONG>& times);

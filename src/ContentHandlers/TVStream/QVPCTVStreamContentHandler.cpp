@@ -1,12 +1,12 @@
 #include "ContentHandlers/TVStream/QVPCTVStreamContentHandler.h"
 
+#include "ContentHandlerBase/OutputInterfaces.h"
 #include "ContentHandlerBase/Selection/QVPCElementSelectionProvider.h"
 #include "ContentHandlers/TVStream/ParentalLevelValues.h"
 #include "ContentHandlers/TVStream/QVPCElementSelectionTv.h"
 #include "Public/ClosedCaptionControl.h"
 #include "Public/CodecInfo.h"
 #include "Public/SurfaceRendering.h"
-#include "Public/VideoWindow.h"
 #include "RuntimeLogger/Log.h"
 
 STDMETHODIMP CQVPCTVStreamContentHandler::InitializeContentHandler(IQVPCMediaSource* pSource, IQVPCMediaTarget* pTarget)
@@ -22,15 +22,7 @@ QV_CATCH_RETURN()
 void CQVPCTVStreamContentHandler::DeclareInterfaces()
 {
     if (m_bIsMediaTarget3D)
-    {
-        RemoveSetupInterface(IID_IQVPCSetupVideoWindow);
-        RemoveRuntimeControlInterface(IID_IQVPCRTVideoWindow);
-        RemoveRuntimeControlInterface(IID_IQVPCRTVideoWindow2);
-        AddSetupInterface(IID_IQVPCSetup3DRendering);
-        AddSetupInterface(IID_IQVPCSetupD3D9SurfaceRenderingCallback);
-        AddRuntimeControlInterface(IID_IQVPCRT3DRenderingReferenceWindow);
-        AddRuntimeControlInterface(IID_IQVPCRTD3D9SurfaceRendering);
-    }
+        ReplaceWindowBySurfaceInterfaces(*this);
 
     AddSetupInterface(IID_IQVPCSetupEventQueue);
     for (const IID& iid : {IID_IQVPCRTPerformanceData, IID_IQVPCRTPlayback, IID_IQVPCRTSeeking, IID_IQVPCRTPlaybackSpeed,
