@@ -55,7 +55,8 @@ Stream StreamOf(CFakeNavigator::Output output)
 CComPtr<IQVPCMediaSource> DiscFolderSource(const std::wstring& folder, LONG lDiscType, bool bDirectAccess)
 {
     CComPtr<IQVPCMediaSource> pSource;
-    EXPECT_OK(SourceFactory()->CreateDiscSource(CComBSTR(folder), CComVariant(), &pSource));
+    EXPECT_OK(SourceFactory()->CreateEmptySource(&pSource));
+    EXPECT_OK(CComQIPtr<IQVPCGenericDiscSource>(pSource)->SetDiscUri(CComBSTR(folder)));
     EXPECT_OK(CComQIPtr<IQVPCGenericDiscSource>(pSource)->SetDiscType(lDiscType));
     EXPECT_OK(CComQIPtr<IQVPCGenericDiscSourceDirectAccess>(pSource)->put_DirectAccess(ToVariantBool(bDirectAccess)));
     return pSource;

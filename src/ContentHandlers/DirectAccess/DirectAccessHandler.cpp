@@ -3,6 +3,7 @@
 #include "ContentHandlerBase/Engine/MediaTime.h"
 #include "ContentHandlerBase/OutputInterfaces.h"
 #include "ContentHandlerBase/Selection/Results.h"
+#include "RuntimeLogger/Log.h"
 
 #include <algorithm>
 
@@ -54,6 +55,16 @@ long CDirectAccessHandler::GetVideoFlags()
     if (IsSurfaceAllocatorRendering())
         nFlags |= DecodeVideo_AppendDeinterlacer;
     return nFlags;
+}
+
+HRESULT CDirectAccessHandler::RenderAudioPin(IGraphBuilder* pGraph, IPin* pAudioPin)
+{
+    constexpr DWORD kFlags = DecodeAudio_AddNullRendererIfMissingDrivers | DecodeAudio_ForceZoltDecoderOnly;
+    QV_RETURN_IF_FAILED_AS("call",
+                           "__super::DecodeAndRenderAudio(pGraph, pAudioPin, "
+                           "DecodeAudio_AddNullRendererIfMissingDrivers|DecodeAudio_ForceZoltDecoderOnly)",
+                           DecodeAndRenderAudio(pGraph, pAudioPin, kFlags));
+    return S_OK;
 }
 
 HRESULT CDirectAccessHandler::GetDiscUri(BSTR* pbstrUri)

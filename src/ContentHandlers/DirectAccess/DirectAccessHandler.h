@@ -29,10 +29,10 @@ protected:
     };
 
     static constexpr long kNoStream = -1;
-    static constexpr DWORD kAudioFlags = DecodeAudio_AddNullRendererIfMissingDrivers | DecodeAudio_ForceZoltDecoderOnly;
 
     bool HasVideo() override { return true; }
     long GetVideoFlags();
+    HRESULT RenderAudioPin(IGraphBuilder* pGraph, IPin* pAudioPin);
     HRESULT GetDiscUri(BSTR* pbstrUri);
 
     // Appends the titles below the item, depth first.

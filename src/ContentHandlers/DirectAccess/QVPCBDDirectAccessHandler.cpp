@@ -68,7 +68,7 @@ try
         SelectItem(*GetPlayItem());
         QV_RETURN_IF_FAILED(MapPlaybackItemToBDRipItemRecursive());
     }
-    return QV_LOG_IF_FAILED(CDirectAccessHandler::Play());
+    return QVRuntimeLogger::LogIfFailed(QV_CALL_SITE, CDirectAccessHandler::Play(), "call", "__super::Play()");
 }
 QV_CATCH_RETURN()
 
@@ -109,8 +109,9 @@ HRESULT CQVPCBDDirectAccessHandler::RenderVideoStream(IGraphBuilder* pGraph)
 {
     CComPtr<IPin> pVideoPin;
     QV_RETURN_IF_FAILED(DirectShowHelper::FindFirstVideoPin(m_pBDSourceFilter, PINDIR_OUTPUT, &pVideoPin));
-    const long nFlags = GetVideoFlags();
-    return QV_LOG_IF_FAILED(DecodeAndRenderVideo(pGraph, pVideoPin, NULL, nFlags, NULL));
+    QV_RETURN_IF_FAILED_AS("call", "__super::DecodeAndRenderVideo(pGraph, pVideoPin, NULL, nFlags, NULL)",
+                           DecodeAndRenderVideo(pGraph, pVideoPin, nullptr, GetVideoFlags(), nullptr));
+    return S_OK;
 }
 
 HRESULT CQVPCBDDirectAccessHandler::RenderSelectedAudioStream(IGraphBuilder* pGraph)
@@ -119,7 +120,7 @@ HRESULT CQVPCBDDirectAccessHandler::RenderSelectedAudioStream(IGraphBuilder* pGr
     QV_RETURN_IF_FAILED(GetSelectedAudioPid(&pid));
     CComPtr<IPin> pAudioPin;
     QV_RETURN_IF_FAILED(DirectShowHelper::FindStreamPinByPid(m_pBDSourceFilter, PINDIR_OUTPUT, pid, &pAudioPin));
-    return QV_LOG_IF_FAILED(DecodeAndRenderAudio(pGraph, pAudioPin, kAudioFlags));
+    return RenderAudioPin(pGraph, pAudioPin);
 }
 
 // The audio index survives a change of angle, so it may be one that the angle does not have.

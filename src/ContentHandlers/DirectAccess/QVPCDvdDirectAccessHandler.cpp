@@ -101,15 +101,16 @@ HRESULT CQVPCDvdDirectAccessHandler::RenderStreams(IGraphBuilder* pGraph)
 {
     CComPtr<IPin> pAudioPin;
     if (SUCCEEDED(DirectShowHelper::GetPinByNumber(m_pDvdSourceFilter, PINDIR_OUTPUT, 1, &pAudioPin)))
-        QV_RETURN_IF_FAILED(DecodeAndRenderAudio(pGraph, pAudioPin, kAudioFlags));
+        QV_PASS_FAILURE(RenderAudioPin(pGraph, pAudioPin));
 
     CComPtr<IPin> pVideoPin;
     CComPtr<IPin> pSubpicturePin;
     QV_RETURN_IF_FAILED(DirectShowHelper::GetPinByNumber(m_pDvdSourceFilter, PINDIR_OUTPUT, 0, &pVideoPin));
     if (m_nSelectedSubpicture >= 0)
         QV_RETURN_IF_FAILED(DirectShowHelper::GetPinByNumber(m_pDvdSourceFilter, PINDIR_OUTPUT, 2, &pSubpicturePin));
-    const long nFlags = GetVideoFlags();
-    return QV_LOG_IF_FAILED(DecodeAndRenderVideo(pGraph, pVideoPin, pSubpicturePin, nFlags, NULL));
+    QV_RETURN_IF_FAILED_AS("call", "__super::DecodeAndRenderVideo(pGraph, pVideoPin, pSubpicturePin, nFlags, NULL)",
+                           DecodeAndRenderVideo(pGraph, pVideoPin, pSubpicturePin, GetVideoFlags(), nullptr));
+    return S_OK;
 }
 
 void CQVPCDvdDirectAccessHandler::SelectStreams()
