@@ -1,5 +1,5 @@
-// What the DVD handler lends to the base classes that implement its runtime interfaces. They only keep the references
-// while they are constructed, as the handler's members do not exist yet.
+// What the DVD handler lends to the base classes that implement its runtime interfaces. Their constructors must not use
+// the references: the handler's own members do not exist yet.
 #pragma once
 
 #include "ContentHandlerBase/Engine/QVPCContentHandlerDirectShowBase.h"

@@ -7,8 +7,9 @@
 #include "RuntimeLogger/Log.h"
 
 CQVPCDvdContentHandler::CQVPCDvdContentHandler()
-    : CNavigatorContentHandler(kDvdHandlerClassName, IID_IDvdControl2), CDvdMenus(Host(*this)), CDvdButtons(Host(*this)),
-      CDvdRegionCodes(Host(*this)), CDvdParentalLevel(Host(*this)), CDvdBookmarks(Host(*this)),
+    : CNavigatorContentHandler(kDvdHandlerClassName, IID_IDvdControl2), CDvdMenus(Host(*this)),
+      CDvdButtons(Host(*this)), CDvdRegionCodes(Host(*this)), CDvdParentalLevel(Host(*this)),
+      CDvdBookmarks(Host(*this)),
       m_navigator([this](REFIID iid, void** ppv) { return FindFilterInterface2(iid, ppv); })
 {
 }

@@ -1,6 +1,6 @@
 #include "DvdFixture.h"
 
-#include "ContentHandlers/Dvd/DvdStatus.h"
+#include "ContentHandlers/Dvd/QVPCDvdContentHandler.h"
 
 using namespace Support;
 using namespace QVPC::Signal;
@@ -75,6 +75,22 @@ TEST_F(DvdEvents, DomainWithoutAspectRatioHasNoPicture)
               (Names{DomainChanged, VideoDisabled, Update}));
     m_navigator->aspectX = 16;
     EXPECT_EQ(SignalsOf(EC_DVD_DOMAIN_CHANGE, DVD_DOMAIN_Title), (Names{DomainChanged, VideoEnabled, Update}));
+}
+
+struct OpenDvdHandler : CQVPCDvdContentHandler
+{
+    using CNavigatorContentHandler::CanReadStreamValues;
+    using CNavigatorContentHandler::HandleDirectShowEvent;
+};
+
+TEST(DvdAudioStream, NoneIsRecognisedWithoutItsSignExtended)
+{
+    const auto pHandler = Make<OpenDvdHandler>();
+    EXPECT_TRUE(pHandler->CanReadStreamValues());
+    pHandler->HandleDirectShowEvent(EC_DVD_AUDIO_STREAM_CHANGE, static_cast<LONG_PTR>(0xFFFFFFFFu), 0);
+    EXPECT_FALSE(pHandler->CanReadStreamValues());
+    pHandler->HandleDirectShowEvent(EC_DVD_AUDIO_STREAM_CHANGE, 0, 0);
+    EXPECT_TRUE(pHandler->CanReadStreamValues());
 }
 
 TEST(DvdStatusText, ListsTheOperationsThatAreAllowed)

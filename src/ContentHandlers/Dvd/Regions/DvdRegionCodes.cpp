@@ -25,14 +25,25 @@ HRESULT PickRegion(RegionSet regions, LONG lIndex, LONG* plRegionCode)
 
 HRESULT CDvdRegionCodes::GetDiscRegionBitmask(ULONG* pulRegionCodeBitmask) const
 {
-    return QV_LOG_IF_FAILED(m_host.navigator.Call(&IDVDRegionControl::GetDiscRegion, pulRegionCodeBitmask));
+    CComPtr<IDVDRegionControl> pRegionControl;
+    QV_RETURN_IF_FAILED(m_host.engine.FindFilterInterface(&pRegionControl));
+    ULONG ulDiskRegion = 0;
+    QV_RETURN_IF_FAILED(pRegionControl->GetDiscRegion(&ulDiskRegion));
+    *pulRegionCodeBitmask = ulDiskRegion;
+    return S_OK;
 }
 
 HRESULT CDvdRegionCodes::GetDriveRegionBitmaskAndCounter(ULONG* pulRegionCodeBitmask,
                                                          ULONG* pulRegionChangeCounter) const
 {
-    return QV_LOG_IF_FAILED(
-        m_host.navigator.Call(&IDVDRegionControl::GetDriveRegion, pulRegionCodeBitmask, pulRegionChangeCounter));
+    CComPtr<IDVDRegionControl> pRegionControl;
+    QV_RETURN_IF_FAILED(m_host.engine.FindFilterInterface(&pRegionControl));
+    ULONG ulDriveRegion = 0;
+    ULONG ulChangeCounter = 0;
+    QV_RETURN_IF_FAILED(pRegionControl->GetDriveRegion(&ulDriveRegion, &ulChangeCounter));
+    *pulRegionCodeBitmask = ulDriveRegion;
+    *pulRegionChangeCounter = ulChangeCounter;
+    return S_OK;
 }
 
 STDMETHODIMP CDvdRegionCodes::GetRegionCodesCount(LONG* plCount)
