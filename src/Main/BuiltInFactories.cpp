@@ -4,6 +4,7 @@
 #include "ContentHandlers/Dvd/QVPCDvdContentHandlerFactory.h"
 #include "ContentHandlers/File/FileContentHandlerFactories.h"
 #include "ContentHandlers/TVStream/QVPCTVStreamContentHandlerFactory.h"
+#include "ContentHandlers/Timeline/QVPCTimelineContentHandlerFactory.h"
 #include "Platform/Com/Com.h"
 #include "RuntimeLogger/Log.h"
 
@@ -43,6 +44,7 @@ const std::vector<BuiltInFactory> kFactories = {
     {Create<CQVPCTVStreamContentHandlerFactory>, kBuiltIn},
 
     // Timeline
+    {Create<CQVPCTimelineContentHandlerFactory>, kBuiltIn},
 
     // Blu-ray
     {Create<CQVPCBDContentHandlerFactory>, kBuiltIn},

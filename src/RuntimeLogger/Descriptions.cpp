@@ -1,5 +1,6 @@
 #include "RuntimeLogger/Descriptions.h"
 
+#include "Public/Ids/EditingEngineReports.h"
 #include "RuntimeLogger/Log.h"
 #include "RuntimeLogger/NameTable.h"
 
@@ -102,18 +103,18 @@ constexpr NamedValue kNavigationDirections[] = {
 };
 
 constexpr NamedValue kEffectsEngineEvents[] = {
-    {0, L"QVPC.EEEvent.NoError..{E17D614F-B481-49DE-A08E-FDE6C4959A86}"},
-    {1, L"QVPC.EEEvent.Error.General..{31250ED1-60C5-40FE-BF14-40D0F62B5CC8}"},
-    {2, L"QVPC.EEEvent.Error.CodecUnknown..{32634DDF-2209-4A69-AEB2-BB25027D7F2D}"},
-    {3, L"QVPC.EEEvent.Error.CodecNotSupported..{8B7AED90-1518-468A-B634-9C5E74502E87}"},
-    {4, L"QVPC.EEEvent.Error.FileMissing..{3CD5E3BA-4281-4E28-A438-7E591A1A3BD0}"},
-    {5, L"QVPC.EEEvent.Error.StreamIdInvalid..{44452A03-06F6-426C-8D52-C928AA3B86D9}"},
-    {6, L"QVPC.EEEvent.Error.InitZolt3DFailed..{ABA7AE19-1544-4642-B48B-229DD16592ED}"},
-    {7, L"QVPC.EEEvent.Error.3DSceneIdInvalid..{2FC0683D-83BD-4CC7-B854-CC4E7A66ACA8}"},
-    {8, L"QVPC.EEEvent.Error.InitTextEngineFailed..{D55CDB5D-3260-4A31-BCB0-3505551540A9}"},
-    {9, L"QVPC.EEEvent.Error.TextIdInvalid..{803555F6-D1A8-47A6-B335-9597D926E6EB}"},
-    {10, L"QVPC.EEEvent.Error.InitEffectLibFailed..{88DD80A5-DC2D-4B0C-885B-70F013063973}"},
-    {11, L"QVPC.EEEvent.Error.EffectIdInvalid..{A8646DA9-251F-42C7-828D-D8AFB96D4DBC}"},
+    {0, QVPC::EEEvent::NoError},
+    {1, QVPC::EEEvent::General},
+    {2, QVPC::EEEvent::CodecUnknown},
+    {3, QVPC::EEEvent::CodecNotSupported},
+    {4, QVPC::EEEvent::FileMissing},
+    {5, QVPC::EEEvent::StreamIdInvalid},
+    {6, QVPC::EEEvent::InitZolt3DFailed},
+    {7, QVPC::EEEvent::Scene3DIdInvalid},
+    {8, QVPC::EEEvent::InitTextEngineFailed},
+    {9, QVPC::EEEvent::TextIdInvalid},
+    {10, QVPC::EEEvent::InitEffectLibFailed},
+    {11, QVPC::EEEvent::EffectIdInvalid},
 };
 
 constexpr NamedValue kWindowStyles[] = {

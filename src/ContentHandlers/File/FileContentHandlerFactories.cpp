@@ -1,17 +1,15 @@
 #include "ContentHandlers/File/FileContentHandlerFactories.h"
 
+#include "ContentHandlerBase/FactoryRequests.h"
 #include "ContentHandlers/File/QVAudioContentHandler.h"
 #include "ContentHandlers/File/QVVideoContentHandler.h"
 #include "Foundation/Collections/StringList.h"
-#include "Public/Ids/OutputTypes.h"
 #include "Public/Ids/SourceTypes.h"
 #include "RuntimeLogger/Log.h"
 #include "RuntimeLogger/StringManager.h"
 
 namespace
 {
-constexpr wchar_t kRequestFormat[] = L"%s , %s , %s, %s, 0x%08X";
-
 bool IsAudioUri(const wchar_t* pszMediaType)
 {
     CMediaTypeDescriptor type;
@@ -23,12 +21,6 @@ bool IsVideoUri(const wchar_t* pszMediaType)
     CMediaTypeDescriptor type;
     return type.Parse(pszMediaType) &&
            (MediaType::IsVideo(type) || MediaType::IsImage(type) || MediaType::IsSlideshow(type));
-}
-
-bool IsWindowOrSurfaceOutput(const wchar_t* pszOutputType)
-{
-    return IsEmptyString(pszOutputType) || IsEqualString(pszOutputType, QVPC::OutputType::SurfaceAllocatorVMR9) ||
-           IsEqualString(pszOutputType, QVPC::OutputType::D3D9Surface);
 }
 } // namespace
 
