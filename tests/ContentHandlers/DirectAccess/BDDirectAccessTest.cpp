@@ -1,5 +1,8 @@
 #include "ContentHandlers/DirectAccess/DiscTree.h"
+#include "ContentHandlers/DirectAccess/QVPCBDContentHandlerFactory.h"
 #include "Outside/Ids/DiscItems.h"
+#include "Public/Ids/OutputTypes.h"
+#include "Public/Ids/SourceTypes.h"
 #include "Support/Media.h"
 #include "Support/Player.h"
 #include "Support/Sound.h"
@@ -185,4 +188,14 @@ TEST_F(BDDirectAccess, FailsOnADiscThatCannotBeOpened)
     Library().Refuse("Open", E_ACCESSDENIED);
     EXPECT_HR(E_ACCESSDENIED, LoadFolder(QVPC_DISC_BDROM, true));
     EXPECT_HR(E_FAIL, LoadFolder(QVPC_DISC_BDROM, false)); // There is no navigator for these discs.
+}
+
+TEST(BDFactory, TakesRequestsByStringsOnlyWithoutAnOutputType)
+{
+    const auto takes = [](const wchar_t* pszOutputType) {
+        return ValueOf(Make<CQVPCBDContentHandlerFactory>(), &IQVPCContentHandlerFactory::TestCreateContentHandler,
+                       CComBSTR(L"file:///D:/"), nullptr, CComBSTR(QVPC::SourceType::AVCHD), CComBSTR(pszOutputType));
+    };
+    EXPECT_TRUE(takes(nullptr));
+    EXPECT_FALSE(takes(QVPC::OutputType::SurfaceAllocatorVMR9));
 }

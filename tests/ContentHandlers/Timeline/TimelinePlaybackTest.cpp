@@ -1,8 +1,10 @@
 #include "ContentHandlers/Timeline/TimelineFixture.h"
 #include "Public/SettingsAccessors.h"
+#include "Public/VideoWindow.h"
 #include "Support/FrameCountingGraph.h"
 #include "Support/Media.h"
 #include "Support/Sound.h"
+#include "Support/SurfaceHost.h"
 
 using namespace Support;
 using testing::ElementsAre;
@@ -37,6 +39,20 @@ TEST_F(TimelinePlayback, SetsTheEngineUpAndPlaysItsPictureAndSoundToTheEnd)
     EXPECT_TRUE(m_player.Events().WaitFor(QVPC::Signal::Complete));
 }
 
+TEST_F(TimelinePlayback, HandsSurfacesToAHostThatWantsThem)
+{
+    const auto pHost = Make<SurfaceHost>();
+    CComPtr<IQVPCMediaTarget> pTarget;
+    ASSERT_OK(TargetFactory()->CreateD3D9SurfaceTarget(m_window.Handle(), pHost, &pTarget));
+    ASSERT_OK(m_player.Open(TimelineSource(), pTarget));
+    EXPECT_TRUE(m_player.Supports(IID_IQVPCRTD3D9SurfaceRendering));
+    EXPECT_FALSE(m_player.Supports(IID_IQVPCRTVideoWindow));
+
+    ASSERT_OK(Play());
+    ASSERT_TRUE(pHost->WaitForFrames(2));
+    EXPECT_TRUE(IsNear(pHost->Frames().back().left, CFakeNavigator::kColor));
+}
+
 TEST_F(TimelinePlayback, HasTheEngineReadAProjectFile)
 {
     ASSERT_OK(Open(FileSource(WriteProject())));
@@ -66,7 +82,8 @@ TEST_F(TimelinePlayback, NeedsTheEngineAndItsConsentToTheTimelineButNotToTheSett
 
 TEST_F(TimelinePlayback, NeedsOneOfPictureAndSound)
 {
-    for (const auto& [output, hr] : {std::pair{Output::Audio, S_OK}, {Output::Video, S_OK}, {Output::Subpicture, E_FAIL}})
+    for (const auto& [output, hr] :
+         {std::pair{Output::Audio, S_OK}, {Output::Video, S_OK}, {Output::Subpicture, E_FAIL}})
     {
         UseOutputs({output});
         EXPECT_HR(hr, Open());
@@ -91,7 +108,7 @@ TEST_F(TimelinePlayback, UpdateGivesEachPinTheLastGroupOfItsKind)
     Engine().Refuse("Video.UpdateTimelineGroup", E_ACCESSDENIED);
     EXPECT_HR(E_ACCESSDENIED, Control()->UpdateTimeline(FakeTimeline({0, 1})));
     EXPECT_THAT(Engine().TakeCalls(), ElementsAre("Video.UpdateTimelineGroup(0)"));
-    EXPECT_EQ(Engine().State(), State_Running);
+    EXPECT_TRUE(WaitUntil([&] { return Engine().State() == State_Running; }));
 }
 
 TEST_F(TimelinePlayback, UpdatePassesOverAMissingPinAndFailsAfterShutdown)
@@ -120,6 +137,7 @@ TEST_F(TimelinePlayback, StepsBackOneFrameAndPausesTheGraphWithoutASignal)
     EXPECT_EQ(ValueOf(pSeeking, &IQVPCRTSeeking::GetCurrentPosition), kSecond * 24 / 25);
 
     ASSERT_OK(Play());
+    ASSERT_TRUE(WaitUntil([&] { return Engine().State() == State_Running; }));
     pGraph->m_refusesFrameSeeks = true;
     EXPECT_HR(E_ACCESSDENIED, pStep->FrameStepGoBackward());
     EXPECT_FALSE(pGraph->m_countsFrames);

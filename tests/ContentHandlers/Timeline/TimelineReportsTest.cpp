@@ -123,9 +123,10 @@ TEST_F(TimelineReports, SettingsAreTheSameByNameAndByNumber)
     ASSERT_OK(m_player.EndSetup());
     EXPECT_EQ(ValueOf(pHandling, &Handling::GetErrorHandlingMethod), Method::ContinueFillBlack);
 
-    const std::tuple<int, const wchar_t*, int> methods[] = {
-        {1, Method::Break, 1}, {2, Method::ContinueFillBlack, 2}, {3, Method::ContinueSkip, 3},
-        {0, Method::ContinueFillBlack, 2}};
+    const std::tuple<int, const wchar_t*, int> methods[] = {{1, Method::Break, 1},
+                                                            {2, Method::ContinueFillBlack, 2},
+                                                            {3, Method::ContinueSkip, 3},
+                                                            {0, Method::ContinueFillBlack, 2}};
     for (const auto& [given, pszName, read] : methods)
     {
         ASSERT_OK(Control()->put_ErrorHandlingMethod(static_cast<QVPC_EE_ERROR_HANDLING_METHOD>(given)));
