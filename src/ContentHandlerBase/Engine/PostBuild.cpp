@@ -31,7 +31,7 @@ HRESULT CQVPCContentHandlerDirectShowBase::PostBuildDirectShowGraph()
     for (const IID& iid : {__uuidof(IMFGetService), __uuidof(IVMRWindowlessControl9), __uuidof(IVMRWindowlessControl),
                            __uuidof(IVMRAspectRatioControl9), __uuidof(IVMRAspectRatioControl),
                            __uuidof(IVMRFilterConfig9), __uuidof(IVMRFilterConfig), __uuidof(IVMRDeinterlaceControl9),
-                           __uuidof(IVMRDeinterlaceControl), __uuidof(IAviSeeking)})
+                           __uuidof(IVMRDeinterlaceControl), __uuidof(IAviSeeking), __uuidof(ITimeStretch)})
         m_filters.TestFilterInterface(iid);
     return S_OK;
 }

@@ -3,6 +3,7 @@
 #include "Public/ElementSelection.h"
 #include "Support/Media.h"
 #include "Support/Player.h"
+#include "Support/ScopedAudioRenderer.h"
 #include "Support/Sound.h"
 #include "Support/TestWindow.h"
 
@@ -51,6 +52,7 @@ protected:
     CFakeDiscLibrary& Library() { return **m_library; }
 
     TestWindow m_window;
+    ScopedAudioRenderer m_audioRenderer;
     std::optional<ScopedNavigator<CFakeDiscLibrary>> m_library;
     Player m_player;
 };
