@@ -22,7 +22,7 @@ struct DemultiplexingCost
     size_t peakMemory; // Of the process, in bytes.
 };
 
-// Video on PID 0x100 and audio on PID 0x101 go to null renderers.
+// Video on PID 0x100 and audio on PID 0x101 go to null sinks.
 DemultiplexingCost Demultiplex(const std::wstring& file);
 
 inline void Check(HRESULT hr)

@@ -1,5 +1,6 @@
 #include "Bench.h"
 
+#include "Platform/Filters/RenderedInputPin.h"
 #include "Platform/Filters/Samples.h"
 #include "Platform/Filters/Source.h"
 #include "Public/CustomFilterFactory.h"
@@ -48,6 +49,22 @@ class CFileSource : public CSource
 public:
     explicit CFileSource(const std::wstring& file) : CSource(CLSID_NULL) { AddPin<CFilePin>(*this, file); }
 };
+
+// Takes anything and does nothing. Wine's null renderer makes several server calls a sample, which would be most of
+// what is measured.
+class CNullPin : public CRenderedInputPin
+{
+public:
+    explicit CNullPin(CBaseFilter& filter) : CRenderedInputPin(filter, L"Input") {}
+    HRESULT CheckMediaType(const CMediaType*) override { return S_OK; }
+};
+
+class CNullSink : public WithInterfaces<CBaseFilter, IAMFilterMiscFlags>
+{
+public:
+    CNullSink() : WithInterfaces(CLSID_NULL) { AddPin<CNullPin>(*this); }
+    STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
+};
 } // namespace
 
 DemultiplexingCost Demultiplex(const std::wstring& file)
@@ -60,8 +77,8 @@ DemultiplexingCost Demultiplex(const std::wstring& file)
 
     Support::TestGraph graph;
     IBaseFilter* pDemultiplexer = graph.AddFilter(CComQIPtr<IBaseFilter>(pFilter));
-    Check(graph.Connect({graph.Add<CFileSource>(file), pDemultiplexer, graph.AddClass(CLSID_NullRenderer)}));
-    Check(graph.Connect({pDemultiplexer, graph.AddClass(CLSID_NullRenderer)}));
+    Check(graph.Connect({graph.Add<CFileSource>(file), pDemultiplexer, graph.Add<CNullSink>()}));
+    Check(graph.Connect({pDemultiplexer, graph.Add<CNullSink>()}));
     Check(CComQIPtr<IKyDemultiplexer>(pFilter)->put_VideoAudioTeletextPids(0x100, 0x101, 0));
     Check(graph.RunToEnd());
 

@@ -44,8 +44,9 @@ PlayingCost PlayThroughComponent(const std::wstring& file)
         if (signal.name == QVPC::Signal::Complete)
             complete.Set();
     });
-    Check(player.Settings<IQVPCSAVideoRendererSelection>()->put_SelectedRenderer(
-        CComBSTR(QVPC::SettingValues::VideoRenderer::VideoMixingRenderer9)));
+    const auto pRenderer = player.Settings<IQVPCSAVideoRendererSelection>();
+    Check(pRenderer->put_SelectedRenderer(CComBSTR(QVPC::SettingValues::VideoRenderer::VideoMixingRenderer9)));
+    Check(pRenderer->put_UseWindowlessMode(VARIANT_TRUE));
     Check(player.Open(file, window.Handle()));
     Check(player.Control<IQVPCRTPlayback>()->Play());
     return Watch(window, sinceStart, [&] { return complete.Wait(kTimeout.count()); });

@@ -12,7 +12,8 @@ class ScopedRegistryRoot
 public:
     explicit ScopedRegistryRoot(HKEY hRoot) : m_hRoot(hRoot)
     {
-        RegCreateKeyExW(HKEY_CURRENT_USER, m_name.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+        RegDeleteTreeW(HKEY_CURRENT_USER, m_name.c_str()); // Of an earlier process with this number, if it crashed.
+        RegCreateKeyExW(HKEY_CURRENT_USER, m_name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                         &m_hScratch, nullptr);
         RegOverridePredefKey(m_hRoot, m_hScratch);
     }
@@ -30,7 +31,7 @@ public:
     bool Set(const wchar_t* keyName, const wchar_t* valueName, DWORD type, const void* pData, size_t size) const
     {
         HKEY hKey = nullptr;
-        RegCreateKeyExW(m_hScratch, keyName, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &hKey, nullptr);
+        RegCreateKeyExW(m_hScratch, keyName, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr);
         const LSTATUS status = RegSetValueExW(hKey, valueName, 0, type, static_cast<const BYTE*>(pData), size);
         RegCloseKey(hKey);
         return status == ERROR_SUCCESS;

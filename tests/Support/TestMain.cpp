@@ -1,6 +1,7 @@
 // Runs the tests in the multithreaded apartment.
 
 #include "Platform/Com/Win32.h"
+#include "Support/ScopedRegistryRoot.h"
 
 #include <gmock/gmock.h>
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
 {
     SetUnhandledExceptionFilter(EndOnCrash);
     testing::InitGoogleMock(&argc, argv);
+    // Wine's device enumerator rewrites its list under this root at every use, which breaks another process's search.
+    const Support::ScopedRegistryRoot ownUserKeys(HKEY_CURRENT_USER);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     const int result = RUN_ALL_TESTS();
 

@@ -92,7 +92,7 @@ HRESULT CPcmConverter::Feed(std::span<const BYTE> input)
 
     BYTE* pBytes = nullptr;
     QV_RETURN_IF_FAILED(pBuffer->Lock(&pBytes, nullptr, nullptr));
-    std::ranges::copy(input, pBytes);
+    std::copy_n(input.data(), input.size(), pBytes);
     pBuffer->Unlock();
     QV_RETURN_IF_FAILED(pBuffer->SetCurrentLength(size));
 

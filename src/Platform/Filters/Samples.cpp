@@ -51,6 +51,6 @@ HRESULT SetSampleData(IMediaSample* pSample, std::span<const BYTE> data)
     if (data.size() > buffer.size())
         return VFW_E_BUFFER_OVERFLOW;
 
-    std::ranges::copy(data, buffer.begin());
+    std::copy_n(data.data(), data.size(), buffer.data());
     return pSample->SetActualDataLength(static_cast<LONG>(data.size()));
 }

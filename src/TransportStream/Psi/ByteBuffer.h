@@ -19,7 +19,8 @@ public:
     {
         if (const size_t needed = Size() + bytes.size(); needed > m_bytes.capacity())
             m_bytes.reserve((needed / N + 1) * N);
-        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        // Plain pointers make this a block copy; a span's iterators do not.
+        m_bytes.insert(m_bytes.end(), bytes.data(), bytes.data() + bytes.size());
     }
 
     // Takes up to count bytes from the front, and tells how many. A null destination discards them.

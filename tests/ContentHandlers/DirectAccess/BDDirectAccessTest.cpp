@@ -5,7 +5,6 @@
 #include "Public/Ids/SourceTypes.h"
 #include "Support/Media.h"
 #include "Support/Player.h"
-#include "Support/ScopedAudioRenderer.h"
 #include "Support/Sound.h"
 #include "Support/TestWindow.h"
 
@@ -60,7 +59,6 @@ protected:
     CFakeDiscLibrary& Library() { return **m_library; }
 
     TestWindow m_window;
-    ScopedAudioRenderer m_audioRenderer;
     std::optional<ScopedNavigator<CFakeDiscLibrary>> m_library;
     Player m_player;
 };

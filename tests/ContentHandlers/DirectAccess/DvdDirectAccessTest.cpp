@@ -3,7 +3,6 @@
 #include "Public/ElementSelection.h"
 #include "Support/Media.h"
 #include "Support/Player.h"
-#include "Support/ScopedAudioRenderer.h"
 #include "Support/Sound.h"
 #include "Support/TestWindow.h"
 
@@ -52,7 +51,6 @@ protected:
     CFakeDiscLibrary& Library() { return **m_library; }
 
     TestWindow m_window;
-    ScopedAudioRenderer m_audioRenderer;
     std::optional<ScopedNavigator<CFakeDiscLibrary>> m_library;
     Player m_player;
 };

@@ -5,7 +5,6 @@
 #include "Support/FakeEditingEngine.h"
 #include "Support/OutValue.h"
 #include "Support/Player.h"
-#include "Support/ScopedAudioRenderer.h"
 #include "Support/TestWindow.h"
 
 namespace Support
@@ -34,7 +33,6 @@ protected:
     HRESULT Play() { return m_player.Control<IQVPCRTPlayback>()->Play(); }
 
     TestWindow m_window;
-    ScopedAudioRenderer m_audioRenderer;
     std::optional<ScopedEditingEngine> m_engine{std::in_place};
     Player m_player;
 };
