@@ -1,5 +1,6 @@
 #include "Main/ObjectMap.h"
 
+#include "DirectShowFilter/QVMultipleAudioSource/QVPCAudioSampleSequenceFactory.h"
 #include "Main/Playback/QVPCAdvancedMediaPlayback.h"
 #include "Main/Playback/QVPCMediaPlayback.h"
 #include "Main/QVPCCustomFilterFactory.h"
@@ -18,6 +19,8 @@ std::span<const ObjectMapEntry> ObjectMap()
          CreateStandalone<CQVPCAdvancedMediaPlayback>, IDR_ADVANCED_MEDIA_PLAYBACK},
         {CLSID_QVPCAlphaBitmapParams, L"QVPCAlphaBitmapParams Class", CreateAggregatable<CQVPCAlphaBitmapParams>,
          IDR_ALPHA_BITMAP_PARAMS},
+        {CLSID_QVPCAudioSampleSequenceFactory, L"QVPCAudioSampleSequenceFactory Class",
+         CreateAggregatable<CQVPCAudioSampleSequenceFactory>, IDR_AUDIO_SAMPLE_SEQUENCE_FACTORY},
         {CLSID_QVPCBitmapMixerSetup, L"QVPCBitmapMixerSetup Class", CreateAggregatable<CQVPCBitmapMixerSetup>,
          IDR_BITMAP_MIXER_SETUP},
         {CLSID_QVPCCustomFilterFactory, L"QVPCCustomFilterFactory Class",

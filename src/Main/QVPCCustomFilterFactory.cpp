@@ -7,6 +7,7 @@
 #include "DirectShowFilter/Packagers/KyAIFFPackager.h"
 #include "DirectShowFilter/Packagers/KyAacAdtsPackager.h"
 #include "DirectShowFilter/Packagers/KyPcmWavPackager.h"
+#include "DirectShowFilter/QVMultipleAudioSource/KyMultipleAudioSourceFilter.h"
 #include "TransportStream/Demultiplexer/Filter.h"
 #include "TransportStream/Source/KyTSSource.h"
 
@@ -23,11 +24,6 @@ HRESULT CreateFilter(IUnknown** ppFilter, Creator create, Arguments... arguments
     CComPtr<IBaseFilter> pFilter;
     RETURN_IF_FAILED(create(&pFilter, arguments...));
     return pFilter.QueryInterface(ppFilter);
-}
-
-HRESULT NotInThisBuild(IBaseFilter**)
-{
-    return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 } // namespace
@@ -69,7 +65,7 @@ STDMETHODIMP CQVPCCustomFilterFactory::CreateMediaDetectFilter(IUnknown** ppFilt
 
 STDMETHODIMP CQVPCCustomFilterFactory::CreateMultipleAudioSourceFilter(IUnknown** ppFilter)
 {
-    return CreateFilter(ppFilter, NotInThisBuild);
+    return CreateFilter(ppFilter, CKyMultipleAudioSourceFilter::CreateMultipleAudioSource);
 }
 
 STDMETHODIMP CQVPCCustomFilterFactory::CreateTVStreamSourceFilter(IUnknown** ppFilter)

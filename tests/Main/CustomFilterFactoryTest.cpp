@@ -4,6 +4,7 @@
 #include "Public/CustomFileWriter.h"
 #include "Public/CustomFilterFactory.h"
 #include "Public/LogoFilter.h"
+#include "Public/MultipleAudioSource.h"
 #include "Support/Expect.h"
 
 TEST(CustomFilterFactory, MakesANewFilterWithEveryCall)
@@ -16,6 +17,7 @@ TEST(CustomFilterFactory, MakesANewFilterWithEveryCall)
         {&Factory::CreateAacAdtsPackagerFilter, CLSID_KyAacAdtsPackager},
         {&Factory::CreatePcmWavPackagerFilter, CLSID_KyPcmWavPackager},
         {&Factory::CreateMediaDetectFilter, CLSID_KyMediaDetectRenderer},
+        {&Factory::CreateMultipleAudioSourceFilter, CLSID_KyMultipleAudioSourceFilter},
         {&Factory::CreateAIFFPackagerFilter, CLSID_KyAIFFPackager},
     };
 

@@ -24,7 +24,9 @@ struct RegisteredClass
 const RegisteredClass kClasses[] = {
     {L"QVPCAdvancedMediaPlayback", L"{CB88144E-6455-47BF-A95F-000F26A1F77B}", false},
     {L"QVPCAlphaBitmapParams", L"{9680FF0E-3B26-4D50-8FA9-08A4E03D41D3}", true},
+    {L"QVPCAudioSampleSequenceFactory", L"{F8C26E45-F38B-4392-ABDC-ED1CAED86104}", true},
     {L"QVPCBitmapMixerSetup", L"{64202940-A970-42E8-8DA3-C89D2F302F99}", true},
+    {L"QVPCCustomFilterFactory", L"{62E74080-0761-4109-BD93-A7D78C7A0D7E}", true},
     {L"QVPCMediaPlayback", L"{7D447386-FBC6-4713-93BD-EA821C3ACEE9}", false},
     {L"QVPCMediaSourceFactory", L"{AE625C93-6A5F-4909-829E-CA28FF50DA7D}", false},
     {L"QVPCMediaTargetFactory", L"{F76547E0-47F6-4C14-B822-83400141EA87}", false},

@@ -20,6 +20,18 @@ qv_make_media(audio-first.mov ${tone} ${picture} -map 0 -map 1 ${h264} -c:a aac)
 # One second at 25 frames a second, in which frame N is the grey N * 255 / 25.
 qv_make_media(numbered.mp4 -f lavfi -i "color=black:320x240:r=25:d=1,geq=lum=16+219*N/25:cb=128:cr=128" ${h264} -qp 1)
 
+# Stereo noise, in which a lost or repeated sample shows. The long ones outlast a crossfade.
+function(qv_make_noise file rate seconds seed)
+    qv_make_media(${file} -f lavfi -i anoisesrc=r=${rate}:d=${seconds}:seed=${seed}
+        -f lavfi -i anoisesrc=r=${rate}:d=${seconds}:seed=1${seed} -filter_complex amerge)
+    set(media_files ${media_files} PARENT_SCOPE)
+endfunction()
+qv_make_noise(noise-brief.wav 44100 0.3 1)
+qv_make_noise(noise-long.wav 44100 6 2)
+qv_make_noise(noise-long.aiff 44100 6 3)
+qv_make_noise(noise-48000.wav 48000 1 4)
+qv_make_media(mono-22050.wav -f lavfi -i "aevalsrc=0.5*sin(2*PI*1000*t):s=22050:d=1")
+
 # Transport streams: video on PID 0x100, audio on PID 0x101.
 set(channel ${picture} ${tone} -ar 48000 -metadata:s:a language=eng)
 qv_make_media(channel-mpeg2.ts ${channel} -c:v mpeg2video -q:v 3 -g 10 -c:a mp2)

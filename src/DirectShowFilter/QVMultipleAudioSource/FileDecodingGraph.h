@@ -1,0 +1,16 @@
+// Builds the private graph of a file sequence: source, decoder, sound processor and internal sink.
+#pragma once
+
+#include "Foundation/FileAccess/DirEntryWrapper.h"
+#include "Platform/Com/DirectShow.h"
+#include "Public/AudioSampleGrabber.h"
+
+namespace FileDecoding
+{
+
+// The graph is stopped and has no clock. Once it runs, the callback gets the file as 44.1 kHz 16-bit stereo, as fast as
+// it takes it.
+HRESULT BuildGraph(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberCallback* pCallback,
+                   IGraphBuilder** ppGraph);
+
+} // namespace FileDecoding

@@ -1,0 +1,134 @@
+// Real files, decoded by the companion's filters and the system's.
+#include "Sequences.h"
+
+#include "DirectShowFilter/QVMultipleAudioSource/QVMAAudioSequenceFileDirectShow.h"
+#include "Outside/AudioFilters.h"
+#include "Outside/AudioProcessing.h"
+#include "Platform/Filters/TransInPlaceFilter.h"
+#include "Support/TestSource.h"
+
+using namespace Support;
+
+namespace
+{
+using Processing = IQVMAAudioSequenceProcessing;
+
+CComPtr<Sequence> FileSequence(const std::wstring& path)
+{
+    CComPtr<Sequence> pSequence;
+    EXPECT_OK(CQVMAAudioSequenceFileDirectShow::CreateFromUri(FileUri(path).c_str(), &pSequence));
+    return pSequence;
+}
+
+TEST(FileSequence, PlaysAgainAfterItWasReleased)
+{
+    const Pcm expected = DecodedByFfmpeg(L"noise-brief.wav");
+    const auto pFile = FileSequence(MediaFile(L"noise-brief.wav"));
+    EXPECT_HR(E_POINTER, pFile->SetPosition(0));
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_TRUE(IsSound(expected, ReadToEnd(pFile)));
+        EXPECT_TRUE(ValueOf(pFile, &Sequence::IsAtEnd));
+        EXPECT_EQ(std::ssize(expected) / 2, ValueOf(pFile, &Sequence::GetPosition));
+        EXPECT_OK(CComQIPtr<Processing>(pFile)->ReleaseProcessing());
+    }
+}
+
+TEST(FileSequence, LengthComesFromMetaDataOrElseFromTheGraph)
+{
+    EXPECT_EQ(6 * kRate, ValueOf(FileSequence(MediaFile(L"noise-long.wav")), &Sequence::GetLength));
+
+    const ScopedClass noKeyList(CLSID_QVCFStringList, [] { return CComPtr<IUnknown>(); });
+    const auto pFile = FileSequence(MediaFile(L"noise-brief.wav"));
+    EXPECT_EQ(kRate * 3 / 10, ValueOf(pFile, &Sequence::GetLength));
+    EXPECT_HR(E_POINTER, pFile->SetPosition(0)) << "It was prepared only to be measured";
+}
+
+TEST(FileSequence, SeekLandsOnTheSampleWithAFullFifoAndAfterTheEnd)
+{
+    for (const wchar_t* name : {L"noise-long.wav", L"noise-long.aiff"})
+    {
+        SCOPED_TRACE(testing::PrintToString(name));
+        const Pcm whole = DecodedByFfmpeg(name);
+        const auto pFile = FileSequence(MediaFile(name));
+        ASSERT_OK(CComQIPtr<Processing>(pFile)->PreProcess());
+        for (const LONG frame : {100'001L, 7L, 6 * kRate - 1000, kRate, 200'003L, 0L})
+        {
+            ASSERT_OK(pFile->SetPosition(frame));
+            const size_t count = std::min<LONG>(2000, 6 * kRate - frame);
+            EXPECT_TRUE(IsSound(Frames(whole, frame, count), ReadOnce(pFile, 2000))) << frame;
+        }
+
+        for (const LONG frame : {6 * kRate, 60 * kRate})
+        {
+            pFile->SetPosition(frame);
+            EXPECT_EQ(0u, ReadOnce(pFile, 2000).size()) << frame;
+        }
+    }
+}
+
+TEST(FileSequence, DecodesCompressedFiles)
+{
+    for (const wchar_t* name : {L"tone.mp3", L"tone.m4a"})
+    {
+        SCOPED_TRACE(testing::PrintToString(name));
+        const auto pFile = FileSequence(MediaFile(name));
+        const Pcm sound = ReadToEnd(pFile);
+        ASSERT_NEAR(2 * kRate, sound.size() / 2, 4096);
+        EXPECT_NEAR(16384, std::ranges::max(Frames(sound, kRate, 1000)), 2000);
+
+        ASSERT_OK(pFile->SetPosition(kRate));
+        EXPECT_NEAR(kRate, ReadToEnd(pFile).size() / 2, 4096);
+    }
+}
+
+TEST(FileSequence, UnplayableFileFailsOnceAndThenReadsAsEnded)
+{
+    const auto noise = NoiseBytes(5000);
+    for (const std::wstring& path :
+         {WriteTempFile(L"corrupt.wav", std::as_bytes(std::span(noise))), (TempDir() / L"missing.wav").wstring()})
+    {
+        const auto pFile = FileSequence(path);
+        Pcm buffer(20);
+        LONG frames = 0;
+        EXPECT_FAILS(pFile->Read(10, Hold(buffer), &frames));
+        EXPECT_EQ(Pcm(), ReadOnce(pFile, 10));
+        EXPECT_TRUE(ValueOf(pFile, &Sequence::IsAtEnd));
+        EXPECT_EQ(0, ValueOf(pFile, &Sequence::GetLength));
+    }
+}
+
+// A sound processor that gives up at its first sample, and sends no end of stream.
+class CAbortingProcessor : public WithInterfaces<CTransInPlaceFilter, IKySoundProcConfig>
+{
+public:
+    explicit CAbortingProcessor(long event) : WithInterfaces(CLSID_KySoundProc, false), m_event(event) {}
+
+    STDMETHODIMP SetOutputFormat(const void*) override { return S_OK; }
+    STDMETHODIMP FixOutputFormat(BOOL) override { return S_OK; }
+    STDMETHODIMP SetAmpFactor(float) override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved3() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved5() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved7() override { return E_NOTIMPL; }
+
+    HRESULT CheckInputType(const CMediaType*) override { return S_OK; }
+    HRESULT TransformInPlace(IMediaSample*) override { return E_FAIL; }
+    HRESULT Receive(IMediaSample*) override { return NotifyEvent(m_event, E_FAIL, 0), E_FAIL; }
+    HRESULT EndOfStream() override { return S_OK; }
+
+private:
+    const long m_event;
+};
+
+TEST(FileSequence, AbortedGraphEndsTheSequence)
+{
+    for (const long event : {EC_ERRORABORT, EC_USERABORT})
+    {
+        const CComPtr<IBaseFilter> pProcessor = new CAbortingProcessor(event);
+        const ScopedClass processor(CLSID_KySoundProc, pProcessor);
+        const auto pFile = FileSequence(MediaFile(L"tone.wav"));
+        EXPECT_EQ(Pcm(), ReadOnce(pFile, 10));
+        EXPECT_TRUE(ValueOf(pFile, &Sequence::IsAtEnd));
+    }
+}
+} // namespace
