@@ -1,14 +1,14 @@
 #include "Main/BuiltInFactories.h"
 
+#include "ContentHandlers/AudioCD/QVPCAudioCDContentHandlerFactory.h"
 #include "ContentHandlers/DirectAccess/QVPCBDContentHandlerFactory.h"
 #include "ContentHandlers/Dvd/QVPCDvdContentHandlerFactory.h"
 #include "ContentHandlers/File/FileContentHandlerFactories.h"
 #include "ContentHandlers/TVStream/QVPCTVStreamContentHandlerFactory.h"
 #include "ContentHandlers/Timeline/QVPCTimelineContentHandlerFactory.h"
+#include "ContentHandlers/VideoCD/QVPCSVCDContentHandlerFactory.h"
 #include "Platform/Com/Com.h"
 #include "RuntimeLogger/Log.h"
-
-#include <vector>
 
 namespace
 {
@@ -28,25 +28,14 @@ HRESULT Create(IQVPCContentHandlerFactory** ppFactory)
 }
 
 // The order decides between factories with equal flags, and gives the cookies.
-const std::vector<BuiltInFactory> kFactories = {
-    // Audio CD
-
-    // DVD
+constexpr BuiltInFactory kFactories[] = {
+    {Create<CQVPCAudioCDContentHandlerFactory>, kBuiltIn},
     {Create<CQVPCDvdContentHandlerFactory>, kAskedFirst},
-
-    // Video CD
-
-    // Video and audio files
+    {Create<CQVPCSVCDContentHandlerFactory>, kBuiltIn},
     {Create<CQVVideoContentHandlerFactory>, kBuiltIn},
     {Create<CQVAudioContentHandlerFactory>, kBuiltIn},
-
-    // TV stream
     {Create<CQVPCTVStreamContentHandlerFactory>, kBuiltIn},
-
-    // Timeline
     {Create<CQVPCTimelineContentHandlerFactory>, kBuiltIn},
-
-    // Blu-ray
     {Create<CQVPCBDContentHandlerFactory>, kBuiltIn},
 };
 } // namespace

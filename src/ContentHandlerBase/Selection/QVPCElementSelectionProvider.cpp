@@ -207,7 +207,7 @@ STDMETHODIMP CQVPCElementSelectionProvider::SetEnabled(VARIANT_BOOL bEnabled)
 
 CComPtr<IQVPCRTElementSelection> CQVPCElementSelectionProvider::SelectionToStep() const
 {
-    const auto pTitles = Registered(QVPC::ElementSelection::Titles);
+    const auto pTitles = Registered(m_pszItemSelection);
     if (!pTitles)
         return m_selections.empty() ? nullptr : m_selections.begin()->second;
 

@@ -1,5 +1,6 @@
 #include "ContentHandlers/File/QVAudioContentHandler.h"
 
+#include "ContentHandlerBase/Engine/VisualizerConnection.h"
 #include "ContentHandlers/File/Selection/QVPCElementSelectionAudio.h"
 #include "Media/MediaSourceHelpers.h"
 #include "Outside/SourceConfiguration.h"
@@ -37,21 +38,8 @@ HRESULT CQVAudioContentHandler::CreateElementSelections()
 
 STDMETHODIMP CQVAudioContentHandler::Play()
 {
-    ConnectVisualizer(); // The file plays without it too.
+    ConnectVisualizer(*this); // The file plays without it too.
     return CQVFileContentHandler::Play();
-}
-
-// The grabber is in the graph only when the host had set its visualizer before EndSetup.
-HRESULT CQVAudioContentHandler::ConnectVisualizer()
-{
-    CComPtr<IQVPCVisualizer> pVisualizer;
-    QV_PASS_FAILURE(GetVisualizer(&pVisualizer));
-    CComPtr<IZoltAudioSampleGrabber> pGrabber;
-    QV_PASS_FAILURE(FindFilterInterface(&pGrabber));
-
-    long lFramesPerBuffer = 0;
-    QV_PASS_FAILURE(pVisualizer->GetFramesPerBuffer(&lFramesPerBuffer));
-    return pGrabber->RegisterCallback(this, lFramesPerBuffer);
 }
 
 HRESULT CQVAudioContentHandler::PostBuildDirectShowGraph()

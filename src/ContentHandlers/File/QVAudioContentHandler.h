@@ -16,6 +16,5 @@ protected:
 
 private:
     HRESULT CreateElementSelections();
-    HRESULT ConnectVisualizer();
     HRESULT ConfigureSampleFormat(IBaseFilter* pFilter);
 };

@@ -2,7 +2,7 @@
 // host's own chapter marks. A selection behaves after its name and asks the graph's filters afresh on every call.
 #pragma once
 
-#include "ContentHandlerBase/Selection/QVPCElementSelection.h"
+#include "ContentHandlerBase/Selection/FilterCall.h"
 #include "Outside/MediaNavigation.h"
 
 // The ways back into the handler.
@@ -49,9 +49,7 @@ protected:
     template <class Interface, class... Parameters, class... Arguments>
     HRESULT Call(HRESULT (STDMETHODCALLTYPE Interface::*pMethod)(Parameters...), Arguments... arguments) const
     {
-        CComPtr<Interface> pInterface;
-        QV_PASS_FAILURE(m_callbacks.lookup(IID_PPV_ARGS(&pInterface)));
-        return (pInterface.p->*pMethod)(arguments...);
+        return CallFilter(m_callbacks.lookup, pMethod, arguments...);
     }
 
     // The method's result, or S_OK when no filter has the interface.
