@@ -11,6 +11,14 @@ CKyTSSource::~CKyTSSource()
     CSource::Stop();
 }
 
+// A graph runs only once every renderer has a sample, unless a source says that it may have none. In trick play the
+// audio renderer gets none.
+STDMETHODIMP CKyTSSource::GetState(DWORD timeoutMs, FILTER_STATE* pState)
+{
+    RETURN_IF_FAILED(CSource::GetState(timeoutMs, pState));
+    return *pState == State_Paused ? VFW_S_CANT_CUE : S_OK;
+}
+
 STDMETHODIMP CKyTSSource::SetChannelStream(IUnknown* pChannelStream)
 {
     QV_RETURN_IF_NULL(pChannelStream);

@@ -14,6 +14,8 @@ public:
     CKyTSSource();
     ~CKyTSSource() override;
 
+    STDMETHODIMP GetState(DWORD timeoutMs, FILTER_STATE* pState) override;
+
     // IQVTSSourceTimeShift
     STDMETHODIMP GetMaximumTimeDistance(long* plDistance) override;
     STDMETHODIMP GetCurrentTimeDistance(long* plDistance) override;
