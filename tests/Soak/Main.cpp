@@ -1,0 +1,156 @@
+// Soak component|bare CYCLES SEED: opens one medium after another, and closes each while four threads call it at
+// random. Prints by how many threads, handles and kilobytes the process has grown; scripts/soak judges these.
+// The seed fixes the media and each thread's calls, but not how the threads interleave.
+
+#include "Soak/Process.h"
+#include "Soak/Subject.h"
+#include "Support/Expect.h"
+#include "Support/Player.h"
+#include "Support/ScopedRegistryRoot.h"
+#include "Support/TestWindow.h"
+#include "Support/Wait.h"
+
+#include <cstdio>
+#include <future>
+#include <random>
+
+using namespace Soak;
+
+namespace
+{
+constexpr int kCallers = 4;
+constexpr double kLongestLifeMs = 300;
+constexpr double kLongestRestMs = 40; // Between two calls of one thread.
+constexpr DWORD kAfterlifeMs = 10;    // For calls on what has been closed.
+constexpr auto kHangTimeout = 2 * Support::kTimeout;
+
+constexpr std::pair<Medium, const wchar_t*> kMedia[] = {
+    {Medium::Audio, L"tone.wav"}, {Medium::Audio, L"tone.mp3"}, {Medium::Audio, L"tone.m4a"},
+    {Medium::Video, L"clip.mp4"}, {Medium::Video, L"clip.avi"}, {Medium::Video, L"clip.wmv"},
+};
+
+constexpr void (Subject::*kCalls[])(double) = {
+    &Subject::Play,  &Subject::Play,     &Subject::Pause,  &Subject::Stop,          &Subject::Seek,
+    &Subject::Query, &Subject::SetSpeed, &Subject::Resize, &Subject::ChangeSetting,
+};
+
+using Opener = decltype(&OpenInComponent);
+
+// For the report of a failure.
+std::atomic<int> g_cycle;
+std::atomic<const wchar_t*> g_pszFile = L"";
+
+void Report(const char* pszFailure)
+{
+    std::fprintf(stderr, "Cycle %d, %ls: %s\n", g_cycle.load(), g_pszFile.load(), pszFailure);
+}
+
+// An orderly exit would wait for what hangs.
+void EndInFailure()
+{
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
+}
+
+LONG WINAPI OnCrash(EXCEPTION_POINTERS* pException)
+{
+    Report("crash");
+    std::fprintf(stderr, "Exception 0x%08lX\n", pException->ExceptionRecord->ExceptionCode);
+    PrintStack(*pException->ContextRecord);
+    PrintStacksOfOtherThreads();
+    EndInFailure();
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+void RunUnderWatchdog(const std::function<void()>& body)
+{
+    std::promise<void> done;
+    const std::jthread watchdog([&, finished = done.get_future()] {
+        if (finished.wait_for(kHangTimeout) == std::future_status::ready)
+            return;
+        Report("hang");
+        PrintStacksOfOtherThreads();
+        EndInFailure();
+    });
+    const ScopeExit finish([&] { done.set_value(); });
+    body();
+}
+
+double Draw(std::mt19937& random)
+{
+    return random() / (std::mt19937::max() + 1.0);
+}
+
+void CallAtRandom(std::stop_token stop, Subject& subject, unsigned seed)
+{
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    for (std::mt19937 random(seed); !stop.stop_requested();)
+    {
+        const auto call = Pick(kCalls, Draw(random));
+        (subject.*call)(Draw(random));
+        // Most rests are short, so that calls meet; some are long, so that samples flow.
+        Sleep(static_cast<DWORD>(std::pow(Draw(random), 2) * kLongestRestMs));
+    }
+    CoUninitialize();
+}
+
+void RunCycle(Opener open, std::pair<Medium, const wchar_t*> medium, HWND hWnd, std::mt19937& random)
+{
+    g_pszFile = medium.second;
+    const auto pSubject = open({medium.first, medium.second, Draw(random) < 0.5, Draw(random) < 0.5}, hWnd);
+
+    std::vector<std::jthread> callers;
+    for (int i = 0; i < kCallers; ++i)
+        callers.emplace_back(CallAtRandom, std::ref(*pSubject), random());
+    Sleep(static_cast<DWORD>(Draw(random) * kLongestLifeMs));
+    pSubject->Close();
+    Sleep(kAfterlifeMs);
+    for (std::jthread& caller : callers)
+        caller.request_stop();
+}
+
+void Run(Opener open, int cycles, unsigned seed)
+{
+    const Support::TestWindow window;
+    std::mt19937 random(seed);
+
+    // What the first use of each medium loads and caches is no growth.
+    for (const auto& medium : kMedia)
+        RunUnderWatchdog([&] { RunCycle(open, medium, window.Handle(), random); });
+
+    const Usage before = MeasureUsage();
+    for (g_cycle = 1; g_cycle <= cycles; ++g_cycle)
+        RunUnderWatchdog([&] { RunCycle(open, Pick(kMedia, Draw(random)), window.Handle(), random); });
+
+    if (!Support::WaitUntil([] { return Support::CanComponentUnload() == S_OK; }))
+        throw std::runtime_error("DllCanUnloadNow says no");
+    const Usage after = MeasureUsage();
+    std::printf("%ld %ld %ld\n", after.threads - before.threads, after.handles - before.handles,
+                after.kilobytes - before.kilobytes);
+}
+} // namespace
+
+void Soak::Require(HRESULT hr, const char* pszWhat)
+{
+    if (FAILED(hr))
+        throw std::runtime_error(Support::Succeeds(pszWhat, hr).message());
+}
+
+int main(int argc, char** argv)
+try
+{
+    if (argc != 4)
+        throw std::invalid_argument("usage: Soak component|bare CYCLES SEED");
+
+    SetUnhandledExceptionFilter(OnCrash);
+    const Support::ScopedRegistryRoot ownUserKeys(HKEY_CURRENT_USER);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    Run(argv[1] == std::string_view("bare") ? OpenInBareGraph : OpenInComponent, std::stoi(argv[2]),
+        std::stoul(argv[3]));
+    return EXIT_SUCCESS;
+}
+catch (const std::exception& failure)
+{
+    Report(failure.what());
+    EndInFailure();
+}
