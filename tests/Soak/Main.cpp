@@ -22,7 +22,6 @@ constexpr int kCallers = 4;
 constexpr double kLongestLifeMs = 300;
 constexpr double kLongestRestMs = 40; // Between two calls of one thread.
 constexpr DWORD kAfterlifeMs = 10;    // For calls on what has been closed.
-constexpr auto kHangTimeout = 2 * Support::kTimeout;
 
 constexpr std::pair<Medium, const wchar_t*> kMedia[] = {
     {Medium::Audio, L"tone.wav"}, {Medium::Audio, L"tone.mp3"}, {Medium::Audio, L"tone.m4a"},
@@ -66,7 +65,7 @@ void RunUnderWatchdog(const std::function<void()>& body)
 {
     std::promise<void> done;
     const std::jthread watchdog([&, finished = done.get_future()] {
-        if (finished.wait_for(kHangTimeout) == std::future_status::ready)
+        if (finished.wait_for(Support::kTimeout) == std::future_status::ready)
             return;
         Report("hang");
         PrintStacksOfOtherThreads();

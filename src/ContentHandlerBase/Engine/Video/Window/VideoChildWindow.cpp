@@ -45,7 +45,9 @@ void CVideoChildWindow::ShowInApplicationWindow() const
 
 void CVideoChildWindow::MoveTo(const RECT& rect, UINT uExtraFlags) const
 {
-    SetWindowPos(GetHWND(), HWND_TOP, rect.left, rect.top, Width(rect), Height(rect), SWP_SHOWWINDOW | uExtraFlags);
+    // The picture is drawn anew, so the old pixels are of no use; Wine 8 can wait for ever for their copy.
+    const UINT uFlags = SWP_SHOWWINDOW | SWP_NOCOPYBITS | uExtraFlags;
+    SetWindowPos(GetHWND(), HWND_TOP, rect.left, rect.top, Width(rect), Height(rect), uFlags);
 }
 
 void CVideoChildWindow::Reparent(HWND hwndParent) const
