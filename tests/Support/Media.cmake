@@ -36,3 +36,7 @@ qv_make_media(mono-22050.wav -f lavfi -i "aevalsrc=0.5*sin(2*PI*1000*t):s=22050:
 set(channel ${picture} ${tone} -ar 48000 -metadata:s:a language=eng)
 qv_make_media(channel-mpeg2.ts ${channel} -c:v mpeg2video -q:v 3 -g 10 -c:a mp2)
 qv_make_media(channel-h264.ts ${channel} ${h264} -c:a ac3)
+qv_make_media(two-tracks.m4a ${tone} ${high_tone} -map 0 -map 1 -c:a aac)
+qv_make_media(index-first.mp4 ${picture} ${tone} ${h264} -c:a aac -movflags faststart)
+qv_make_media(tone.avi ${tone} -c:a pcm_s16le)
+qv_make_media(photo.jpg ${picture} -frames:v 1)

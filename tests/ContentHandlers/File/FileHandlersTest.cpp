@@ -1,0 +1,271 @@
+// What the audio-file and the video-file handler add to the engine, through the registered DLL.
+#include "Outside/AudioFilters.h"
+#include "Outside/SourceFilterClasses.h"
+#include "Public/CodecInfo.h"
+#include "Public/DRMSetup.h"
+#include "Public/ElementSelection.h"
+#include "Public/Ids/ElementSelections.h"
+#include "Public/SettingsAccessors.h"
+#include "Public/StreamSelection.h"
+#include "Public/TimeEvents.h"
+#include "Public/VideoWindow.h"
+#include "Support/FakeChapterSplitter.h"
+#include "Support/FakePhotoSource.h"
+#include "Support/FrameCountingGraph.h"
+#include "Support/Media.h"
+#include "Support/OutValue.h"
+#include "Support/Player.h"
+#include "Support/ScopedClass.h"
+#include "Support/Sound.h"
+#include "Support/TestWindow.h"
+#include "Support/Wait.h"
+
+using namespace Support;
+using Provider = IQVPCRTElementSelectionProvider;
+using Selection = IQVPCRTElementSelection;
+namespace Names = QVPC::ElementSelection;
+namespace Signal = QVPC::Signal;
+
+namespace
+{
+constexpr LONGLONG kMillisecond = 10'000;
+
+class CCountingVisualizer : public CComObjectRootEx<>, public IQVPCVisualizer
+{
+public:
+    BEGIN_COM_MAP(CCountingVisualizer)
+        COM_INTERFACE_ENTRY(IQVPCVisualizer)
+    END_COM_MAP()
+
+    STDMETHODIMP Render(long, long lByteCount, const BYTE*) override { return lastByteCount = lByteCount, S_OK; }
+    STDMETHODIMP GetRenderInfo(long*, long*) override { return S_OK; }
+    STDMETHODIMP GetFramesPerBuffer(long* plFrames) override { return *plFrames = 512, S_OK; }
+    STDMETHODIMP GetLatency(DWORD* pdwLatencyMs) override { return *pdwLatencyMs = 0, S_OK; }
+
+    std::atomic<long> lastByteCount = 0;
+};
+
+class FileHandlers : public testing::Test
+{
+protected:
+    HRESULT Open(const wchar_t* pszMedia) { return m_player.Open(MediaFile(pszMedia), m_window.Handle()); }
+
+    CComPtr<Selection> Fetch(const wchar_t* pszName) const
+    {
+        return ValueOf(m_player.Control<Provider>(), &Provider::GetElementSelection, CComBSTR(pszName));
+    }
+
+    CComPtr<Selection> SetCustomChapters(const std::vector<LONGLONG>& milliseconds) const
+    {
+        const auto pProvider = m_player.Control<Provider>();
+        const auto pMarks = ValueOf(pProvider, &Provider::CreateElementContainer);
+        pMarks->SetElementCount(milliseconds.size());
+        for (long i = 0; i < std::ssize(milliseconds); ++i)
+            pMarks->SetProperty(i, QVPCElementProperty_ChapterTime, CComVariant(milliseconds[i] * kMillisecond));
+        EXPECT_OK(pProvider->SetElementContainer(CComBSTR(Names::CustomChapters), pMarks));
+        return Fetch(Names::CustomChapters);
+    }
+
+    void Seek(LONGLONG llMilliseconds) const
+    {
+        EXPECT_OK(m_player.Control<IQVPCRTSeeking>()->Seek(llMilliseconds * kMillisecond, nullptr));
+    }
+
+    LONGLONG PositionMs() const
+    {
+        return ValueOf(m_player.Control<IQVPCRTSeeking>(), &IQVPCRTSeeking::GetCurrentPosition) / kMillisecond;
+    }
+
+    bool Offers(REFIID iid) const
+    {
+        CComVariant varControl;
+        return SUCCEEDED(m_player.Playback()->RequestRuntimeControlInterface(iid, &varControl));
+    }
+
+    const TestWindow m_window;
+    Player m_player;
+};
+
+class FileChapters : public FileHandlers, public testing::WithParamInterface<std::string>
+{
+};
+} // namespace
+
+TEST_F(FileHandlers, OfferTheInterfacesOfTheirKind)
+{
+    ASSERT_OK(Open(L"tone.wav"));
+    EXPECT_TRUE(Offers(IID_IQVPCRTVolumeRamping) && Offers(IID_IQVPCRTTimeEventNotify));
+    EXPECT_TRUE(Offers(IID_IQVPCRTAudioCodecInfo) && Offers(IID_IQVPCRTGetCurrentItemAccessor));
+    EXPECT_FALSE(Offers(IID_IQVPCRTVideoWindow) || Offers(IID_IQVPCRTFrameStep));
+
+    ASSERT_OK(Open(L"clip.mp4"));
+    EXPECT_TRUE(Offers(IID_IQVPCRTVideoWindow) && Offers(IID_IQVPCRTFrameStep) && Offers(IID_IQVPCRTItemSelection));
+    EXPECT_TRUE(Offers(IID_IQVPCRTAudioCodecInfo) && Offers(IID_IQVPCRTHandleExternalSubpictures));
+    EXPECT_FALSE(Offers(IID_IQVPCRTVolumeRamping) || Offers(IID_IQVPCRTTimeEventNotify));
+}
+
+TEST_F(FileHandlers, PlayOnlyTheSoundWhenVideoRenderingIsOff)
+{
+    m_player.Settings<IQVPCSADisableVideoRendering>()->put_DisableVideoRendering(VARIANT_TRUE);
+    ASSERT_OK(Open(L"clip.mp4"));
+    EXPECT_FALSE(Offers(IID_IQVPCRTVideoWindow) || Offers(IID_IQVPCRTVideoWindow2));
+
+    ASSERT_TRUE(m_player.PlayToEnd());
+    EXPECT_GT(ToneLevel(RecordedSound(), 440), 0.2);
+}
+
+TEST_F(FileHandlers, PlayOnlyThePictureWhenAudioRenderingIsOff)
+{
+    m_player.Settings<IQVPCSADisableAudioRendering>()->put_DisableAudioRendering(VARIANT_TRUE);
+    ASSERT_OK(Open(L"clip.mp4"));
+    EXPECT_FALSE(Offers(IID_IQVPCRTAudioCodecInfo));
+
+    ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Play());
+    EXPECT_TRUE(m_window.WaitForPixel(80, 120, kRed));
+    ASSERT_TRUE(m_player.Events().WaitFor(Signal::Complete));
+    EXPECT_LT(ToneLevel(RecordedSound(), 440), 0.01);
+}
+
+TEST_F(FileHandlers, PlayTheVideoButNoAudioFileWhenAudioCannotBeDecoded)
+{
+    const ScopedClass noSwitcher(CLSID_KySoundSwitch, [] { return CComPtr<IUnknown>(); });
+    ASSERT_OK(Open(L"two-tracks.mp4"));
+    ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Play());
+    EXPECT_TRUE(m_window.WaitForPixel(80, 120, kRed));
+    ASSERT_TRUE(m_player.Events().WaitFor(Signal::Complete));
+    EXPECT_EQ(m_player.Events().Count(Signal::ErrorGeneric), 0U);
+
+    EXPECT_HR(E_FAIL, Open(L"two-tracks.m4a"));
+}
+
+TEST_F(FileHandlers, ShowAPictureForTheSinglePhotoDuration)
+{
+    const CComPtr<FakePhotoSource> pPhotoSource = new FakePhotoSource;
+    const ScopedClass photoSource(CLSID_KyPhotoSource, static_cast<IBaseFilter*>(pPhotoSource));
+    ASSERT_OK(m_player.Settings<IQVPCSADefaultSinglePhotoDuration>()->put_DefaultSinglePhotoDurationInMs(2000));
+    const auto pSource = FileSource(MediaFile(L"photo.jpg"));
+    ASSERT_OK(CComQIPtr<IQVPCGenericFileSource>(pSource)->SetFileMediaType(CComBSTR(L"CONTAINER.JPEG{IMAGE.JPEG}")));
+    ASSERT_OK(m_player.Open(pSource, m_window.Handle()));
+    EXPECT_EQ(ValueOf(m_player.Control<IQVPCRTSeeking>(), &IQVPCRTSeeking::GetDuration), 2000 * kMillisecond);
+
+    ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Play());
+    EXPECT_TRUE(m_window.WaitForPixel(160, 120, kGreen));
+    EXPECT_TRUE(m_player.Events().WaitFor(Signal::Complete));
+}
+
+TEST_F(FileHandlers, FeedTheVisualizerInBuffersOfItsOwnSize)
+{
+    const auto pVisualizer = Make<CCountingVisualizer>();
+    ASSERT_OK(m_player.Load(FileSource(MediaFile(L"tone.mp3")), WindowTarget(nullptr)));
+    ASSERT_OK(m_player.Setup<IQVPCSetupVisualizer>()->SetVisualizer(pVisualizer));
+    ASSERT_OK(m_player.EndSetup());
+
+    ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Play());
+    EXPECT_TRUE(WaitUntil([&] { return pVisualizer->lastByteCount == 512 * 4; }));
+}
+
+TEST_P(FileChapters, FollowTheSplitterAndSeekWhenSelected)
+{
+    const auto pSplitter = Make<FakeChapterSplitter>();
+    const ScopedClass splitter(CLSID_KyMpeg2Splitter, pSplitter->GetUnknown());
+    const auto pSource = FileSource(MediaFile(GetParam() == "Audio" ? L"tone.avi" : L"clip.avi"));
+    ASSERT_OK(CComQIPtr<IQVPCGenericSourceMetadata>(pSource)->SetDuration(2000));
+    ASSERT_OK(m_player.Open(pSource, m_window.Handle()));
+    EXPECT_EQ(pSplitter->duration, 2000 * kMillisecond);
+    EXPECT_EQ(pSplitter->option, std::pair(2L, 1L));
+
+    pSplitter->AnnounceChapter(2);
+    ASSERT_TRUE(m_player.Events().WaitFor(Signal::Update));
+    const auto pChapters = ValueOf(Fetch(Names::Titles), &Selection::GetElementSubSelection, 0);
+    EXPECT_EQ(ValueOf(pChapters, &Selection::GetCurrentElement), 1);
+
+    ASSERT_OK(m_player.Control<IQVPCRTItemStep>()->SelectNextItem());
+    EXPECT_EQ(ValueOf(pChapters, &Selection::GetCurrentElement), 2);
+    EXPECT_NEAR(PositionMs(), 1600, 50);
+    ASSERT_TRUE(m_player.PlayToEnd());
+
+    ASSERT_OK(m_player.Close());
+    EXPECT_HR(E_FAIL, pChapters->SelectElement(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(, FileChapters, testing::Values("Audio", "Video"),
+                         [](const auto& info) { return info.param; });
+
+TEST_F(FileHandlers, CustomChaptersFollowSeeksInBothDirectionsAndPlayback)
+{
+    ASSERT_OK(Open(L"clip.mp4"));
+    SetCustomChapters({100, 1900});
+    const auto pChapters = SetCustomChapters({0, 400, 800});
+    const auto current = [&] { return ValueOf(pChapters, &Selection::GetCurrentElement); };
+
+    Seek(1600);
+    EXPECT_EQ(current(), 2);
+    Seek(200);
+    EXPECT_EQ(current(), 0);
+    ASSERT_OK(pChapters->SelectElement(1));
+    EXPECT_EQ(current(), 1);
+    EXPECT_NEAR(PositionMs(), 400, 50);
+
+    ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Play());
+    EXPECT_TRUE(WaitUntil([&] { return current() == 2; }));
+}
+
+TEST_F(FileHandlers, CustomChaptersCanBeSelectedAndReplacedFromManyThreadsUntilShutdown)
+{
+    ASSERT_OK(Open(L"clip.avi"));
+    const auto pChapters = SetCustomChapters({0, 20, 40, 60});
+    ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Play());
+
+    std::atomic<int> nSelected = 0;
+    const auto selectUntilDetached = [&] {
+        while (SUCCEEDED(pChapters->SelectElement(nSelected % 4)))
+            ++nSelected;
+    };
+    const std::jthread first(selectUntilDetached);
+    const std::jthread second(selectUntilDetached);
+    LONGLONG llLastMark = 60;
+    EXPECT_TRUE(WaitUntil([&] { return SetCustomChapters({0, 20, 40, ++llLastMark}) && nSelected > 20; }));
+    EXPECT_OK(m_player.Close());
+}
+
+TEST_F(FileHandlers, CannotStepBackInAGraphThatDoesNotCountFrames)
+{
+    ASSERT_OK(Open(L"clip.avi"));
+    const auto pStep = m_player.Control<IQVPCRTFrameStep>();
+    EXPECT_FALSE(ValueOf(pStep, &IQVPCRTFrameStep::FrameStepCanGoBackward));
+    EXPECT_HR(E_FAIL, pStep->FrameStepGoBackward());
+}
+
+TEST_F(FileHandlers, StepBackOneFrameAndAlwaysReturnToMediaTime)
+{
+    const CComPtr<FrameCountingGraph> pGraph = new FrameCountingGraph;
+    const ScopedClass graph(CLSID_FilterGraphNoThread, pGraph->GetUnknown());
+    ASSERT_OK(Open(L"clip.avi"));
+    const auto pStep = m_player.Control<IQVPCRTFrameStep>();
+
+    ASSERT_OK(pStep->FrameStepGoBackward());
+    EXPECT_EQ(PositionMs(), 0);
+    Seek(400);
+    ASSERT_OK(pStep->FrameStepGoBackward());
+    EXPECT_EQ(PositionMs(), 360);
+
+    ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Play());
+    pGraph->m_refusesFrameSeeks = true;
+    EXPECT_HR(E_ACCESSDENIED, pStep->FrameStepGoBackward());
+    EXPECT_FALSE(pGraph->m_countsFrames);
+    EXPECT_TRUE(m_player.Events().WaitFor(Signal::Pause));
+    EXPECT_TRUE(ValueOf(m_player.Control<IQVPCRTPlayback>(), &IQVPCRTPlayback::IsPaused));
+}
+
+TEST_F(FileHandlers, StartAgainAtNormalSpeedWhenPlayingBackwardsReachesTheBeginning)
+{
+    const CComPtr<FrameCountingGraph> pGraph = new FrameCountingGraph;
+    const ScopedClass graph(CLSID_FilterGraphNoThread, pGraph->GetUnknown());
+    ASSERT_OK(Open(L"tone.wav"));
+    pGraph->m_rate = -2.0;
+    ASSERT_TRUE(m_player.PlayToEnd());
+
+    EXPECT_EQ(pGraph->m_rate, 1.0);
+    EXPECT_EQ(m_player.Events().Count(Signal::Stop), 2U);
+    EXPECT_EQ(m_player.Events().Count(Signal::Complete), 1U);
+}

@@ -1,0 +1,214 @@
+// Real files from end to end, through the registered DLL and the system's renderers.
+#include "Public/Ids/SourceTypes.h"
+#include "Public/SettingsAccessors.h"
+#include "Public/StreamSelection.h"
+#include "Support/Media.h"
+#include "Support/OutValue.h"
+#include "Support/Player.h"
+#include "Support/ScopedClass.h"
+#include "Support/Sound.h"
+#include "Support/TestWindow.h"
+#include "Support/Wait.h"
+
+#include <shlwapi.h>
+
+#include <random>
+
+using namespace Support;
+using namespace std::chrono_literals;
+namespace Signal = QVPC::Signal;
+
+namespace
+{
+constexpr LONGLONG kSecond = 10'000'000;
+
+enum class Route
+{
+    StringsWithPath,
+    StringsWithUri,
+    ObjectsWithPath,
+    ObjectsWithUri,
+    ObjectsWithStream,
+};
+
+void PrintTo(Route route, std::ostream* pOut)
+{
+    constexpr const char* kNames[] = {"StringsWithPath", "StringsWithUri", "ObjectsWithPath", "ObjectsWithUri",
+                                      "ObjectsWithStream"};
+    *pOut << kNames[static_cast<int>(route)];
+}
+
+std::wstring Widen(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+bool IsVideo(const std::string& name)
+{
+    return name.starts_with("clip");
+}
+
+class FilePlayback : public testing::TestWithParam<std::tuple<std::string, Route>>
+{
+protected:
+    void PlayThroughStrings(const std::wstring& location)
+    {
+        CComPtr<IQVPCMediaPlayback> pPlayback;
+        ASSERT_OK(pPlayback.CoCreateInstance(CLSID_QVPCMediaPlayback));
+        const ScopeExit shutdown([&] { pPlayback->Shutdown(); });
+
+        const auto pEvents = Make<RecordingEventQueue>();
+        CComPtr<IQVPCSetupEventQueue> pQueueSetup;
+        CComPtr<IQVPCSetupVideoWindow> pWindowSetup;
+        ASSERT_OK(pPlayback->RequestSetupInterface(IID_PPV_ARGS(&pQueueSetup)));
+        ASSERT_OK(pPlayback->RequestSetupInterface(IID_PPV_ARGS(&pWindowSetup)));
+        ASSERT_OK(pQueueSetup->SetEventQueue(pEvents, nullptr));
+        ASSERT_OK(pWindowSetup->SetVideoWindow(m_window.Handle()));
+        ASSERT_OK(
+            pPlayback->CreateContentHandler(CComBSTR(location), nullptr, CComBSTR(QVPC::SourceType::File), nullptr));
+        ASSERT_OK(pPlayback->EndSetup());
+
+        CComPtr<IQVPCRTPlayback> pTransport;
+        ASSERT_OK(pPlayback->RequestRuntimeControlInterface(IID_PPV_ARGS(&pTransport)));
+        PlayAndWatch(pTransport, *pEvents);
+    }
+
+    void PlayThroughObjects(IQVPCMediaSource* pSource)
+    {
+        Player player;
+        ASSERT_OK(player.Open(pSource, m_window.Handle()));
+        PlayAndWatch(player.Control<IQVPCRTPlayback>(), player.Events());
+    }
+
+    void PlayAndWatch(const CComPtr<IQVPCRTPlayback>& pTransport, RecordingEventQueue& events)
+    {
+        const LONGLONG llDuration = ValueOf(CComQIPtr<IQVPCRTSeeking>(pTransport), &IQVPCRTSeeking::GetDuration);
+        EXPECT_NEAR(llDuration, 2 * kSecond, kSecond / 5);
+
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_OK(pTransport->Play());
+        if (IsVideo(std::get<std::string>(GetParam())))
+        {
+            EXPECT_TRUE(m_window.WaitForPixel(80, 120, kRed));
+            EXPECT_TRUE(m_window.WaitForPixel(240, 120, kBlue));
+        }
+        ASSERT_TRUE(events.WaitFor(Signal::Complete));
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+
+        EXPECT_GT(elapsed, 1500ms);
+        EXPECT_LT(elapsed, 15s);
+        EXPECT_THAT(events.Names(), testing::ElementsAre(Signal::Play, Signal::Stop, Signal::Complete));
+        EXPECT_GT(ToneLevel(RecordedSound(), 440), 0.2);
+    }
+
+    TestWindow m_window;
+};
+
+// Either outcome is right, as long as there is one.
+void ExpectErrorOrEnd(const std::wstring& file, HWND hWnd)
+{
+    Player player;
+    if (SUCCEEDED(player.Open(file, hWnd)) && SUCCEEDED(player.Control<IQVPCRTPlayback>()->Play()))
+    {
+        EXPECT_TRUE(player.Events().WaitFor(Signal::Complete));
+    }
+}
+} // namespace
+
+TEST_P(FilePlayback, PlaysToItsEndWithSoundAndPicture)
+{
+    const auto& [name, route] = GetParam();
+    const std::vector<std::byte> bytes = ReadFileBytes(MediaFile(Widen(name)));
+    const std::wstring path = WriteTempFile(L"Grüße aus 東京 " + Widen(name), bytes);
+
+    switch (route)
+    {
+    case Route::StringsWithPath:
+        return PlayThroughStrings(path);
+    case Route::StringsWithUri:
+        return PlayThroughStrings(FileUri(path));
+    case Route::ObjectsWithPath:
+        return PlayThroughObjects(FileSource(path));
+    case Route::ObjectsWithUri:
+        return PlayThroughObjects(FileSource(FileUri(path)));
+    case Route::ObjectsWithStream:
+        CComPtr<IStream> pStream;
+        pStream.Attach(SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+        return PlayThroughObjects(ValueOf(SourceFactory(), &IQVPCMediaSourceFactory::CreateStreamSource, pStream));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, FilePlayback,
+                         testing::Combine(testing::Values("tone.wav", "tone.mp3", "clip.avi", "clip.mp4"),
+                                          testing::Values(Route::StringsWithPath, Route::StringsWithUri,
+                                                          Route::ObjectsWithPath, Route::ObjectsWithUri,
+                                                          Route::ObjectsWithStream)),
+                         [](const auto& info) {
+                             const std::string& name = std::get<0>(info.param);
+                             return name.substr(name.find('.') + 1) + testing::PrintToString(std::get<1>(info.param));
+                         });
+
+TEST(AudioTracks, SelectingTheSecondChangesTheTone)
+{
+    using Audio = IQVPCRTAudioStreamSelect;
+    const TestWindow window;
+    Player player;
+    ASSERT_OK(player.Open(MediaFile(L"two-tracks.mp4"), window.Handle()));
+    const auto pAudio = player.Control<Audio>();
+    ASSERT_EQ(ValueOf(pAudio, &Audio::GetAudioStreamCount), 2);
+    EXPECT_EQ(ValueOf(pAudio, &Audio::GetCurrentAudioStream), 0);
+    EXPECT_TRUE(ValueOf(pAudio, &Audio::CanSelectAudioStream, 1));
+
+    ASSERT_TRUE(player.PlayToEnd());
+    // Wine's splitter lists the tracks in a different order from run to run.
+    const auto [first, second] = ToneLevel(RecordedSound(), 440) > 0.2 ? std::pair(440, 1000) : std::pair(1000, 440);
+    EXPECT_GT(ToneLevel(RecordedSound(), first), 0.2);
+    EXPECT_LT(ToneLevel(RecordedSound(), second), 0.1);
+
+    ASSERT_OK(pAudio->SelectAudioStream(1));
+    EXPECT_EQ(ValueOf(pAudio, &Audio::GetCurrentAudioStream), 1);
+    ASSERT_TRUE(player.PlayToEnd());
+    EXPECT_GT(ToneLevel(RecordedSound(), second), 0.2);
+}
+
+TEST(DamagedFile, ThatIsMissingEmptyOrRandomIsRefused)
+{
+    std::vector<std::byte> noise(200'000);
+    std::ranges::generate(noise, [random = std::mt19937(1)]() mutable { return static_cast<std::byte>(random()); });
+
+    for (const std::wstring extension : {L".wav", L".mp3", L".avi", L".mp4"})
+    {
+        for (const std::wstring& file :
+             {(TempDir() / L"missing").wstring() + extension, WriteTempFile(L"empty" + extension, {}),
+              WriteTempFile(L"random" + extension, noise)})
+        {
+            EXPECT_FAILS(Player().Open(file)) << file;
+        }
+    }
+    EXPECT_HR(S_OK, CanComponentUnload());
+}
+
+class TruncatedFile : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(TruncatedFile, IsRefusedOrPlaysWhatIsThere)
+{
+    const TestWindow window;
+    const std::vector<std::byte> bytes = ReadFileBytes(MediaFile(Widen(GetParam())));
+    for (const size_t size : {size_t(16), size_t(100), bytes.size() / 10, bytes.size() / 2, bytes.size() - 1})
+    {
+        SCOPED_TRACE(size);
+        const std::wstring name = std::to_wstring(size) + Widen(GetParam());
+        ExpectErrorOrEnd(WriteTempFile(name, std::span(bytes).first(size)), window.Handle());
+    }
+    EXPECT_HR(S_OK, CanComponentUnload());
+}
+
+INSTANTIATE_TEST_SUITE_P(, TruncatedFile,
+                         testing::Values("tone.wav", "tone.mp3", "clip.avi", "clip.mp4", "index-first.mp4"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase_if(name, ispunct);
+                             return name;
+                         });
