@@ -1,5 +1,5 @@
-// A splitter that knows chapters, stream languages and programs, none of which the system's splitters report. The
-// system's AVI splitter inside it delivers the samples. Register it as CLSID_KyMpeg2Splitter.
+// A splitter that knows chapters, stream languages and programs, none of which the system's splitters report. Wine's
+// splitter inside it delivers the samples. Register it as CLSID_KyMpeg2Splitter.
 #pragma once
 
 #include "Outside/MediaNavigation.h"
@@ -36,7 +36,7 @@ public:
         std::optional<Attributes> attributes;
     };
 
-    HRESULT FinalConstruct() { return m_pInner.CoCreateInstance(CLSID_AviSplitter, GetUnknown(), CLSCTX_INPROC); }
+    HRESULT FinalConstruct() { return m_pInner.CoCreateInstance(kWineSplitter, GetUnknown(), CLSCTX_INPROC); }
 
     BEGIN_COM_MAP(FakeChapterSplitter)
         COM_INTERFACE_ENTRY(IMediaNavigationInfo)
@@ -90,6 +90,8 @@ public:
     std::pair<LONG, LONG> option;
 
 private:
+    static constexpr CLSID kWineSplitter = {0xf9d8d64e, 0xa144, 0x47dc, {0x8e, 0xe0, 0xf5, 0x34, 0x98, 0x37, 0x2c, 0x29}};
+
     HRESULT QueryWideInfo(REFIID, void** ppv);
     CComPtr<IFilterGraph> Graph();
 

@@ -168,10 +168,10 @@ TEST_P(FileChapters, FollowTheSplitterAndSeekWhenSelected)
 {
     const auto pSplitter = Make<FakeChapterSplitter>();
     const ScopedClass splitter(CLSID_KyMpeg2Splitter, pSplitter->GetUnknown());
-    const auto pSource = FileSource(MediaFile(GetParam() == "Audio" ? L"tone.avi" : L"clip.avi"));
+    const auto pSource = FileSource(MediaFile(GetParam() == "Audio" ? L"tone.vob" : L"clip.vob"));
     ASSERT_OK(CComQIPtr<IQVPCGenericSourceMetadata>(pSource)->SetDuration(2000));
     ASSERT_OK(m_player.Open(pSource, m_window.Handle()));
-    EXPECT_EQ(pSplitter->duration, 2000 * kMillisecond);
+    ASSERT_EQ(pSplitter->duration, 2000 * kMillisecond);
     EXPECT_EQ(pSplitter->option, std::pair(2L, 1L));
 
     pSplitter->AnnounceChapter(2);

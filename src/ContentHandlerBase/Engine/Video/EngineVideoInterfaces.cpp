@@ -214,7 +214,7 @@ STDMETHODIMP CEngineVideo::Capture(SAFEARRAY** ppImage)
 try
 {
     const std::scoped_lock lock(m_videoHost.setupLock);
-    return CaptureCurrentImage(m_videoHost.cache, m_rendererResources.childWindow.HasChildWindow(), ppImage);
+    return CaptureCurrentImage(m_videoHost.cache, m_rendererResources.childWindow.GetHWND(), ppImage);
 }
 QV_CATCH_RETURN()
 

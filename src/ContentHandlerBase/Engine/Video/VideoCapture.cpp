@@ -27,6 +27,15 @@ HRESULT MakeImage(ULONGLONG size, SAFEARRAY** ppImage, const Fill& fill)
     return S_OK;
 }
 
+HRESULT MakeImageOf(const BITMAPINFOHEADER& header, const void* pPixels, ULONGLONG cbPixels, SAFEARRAY** ppImage)
+{
+    return MakeImage(sizeof(header) + cbPixels, ppImage, [&](BYTE* pBytes) {
+        std::memcpy(pBytes, &header, sizeof(header));
+        std::memcpy(pBytes + sizeof(header), pPixels, cbPixels);
+        return S_OK;
+    });
+}
+
 HRESULT CaptureFromBasicVideo(IBasicVideo* pBasicVideo, SAFEARRAY** ppImage)
 {
     // The picture can grow between the two calls: hence the headroom and the further rounds.
@@ -60,11 +69,7 @@ HRESULT CaptureFromEvr(IMFVideoDisplayControl* pDisplayControl, SAFEARRAY** ppIm
     QV_RETURN_IF_FAILED(pDisplayControl->GetCurrentImage(&header, &pPixels, &cbPixels, &llTimeStamp));
     QV_RETURN_IF_NULL(pPixels);
 
-    return MakeImage(ULONGLONG{sizeof(header)} + cbPixels, ppImage, [&](BYTE* pBytes) {
-        std::memcpy(pBytes, &header, sizeof(header));
-        std::memcpy(pBytes + sizeof(header), pPixels, cbPixels);
-        return S_OK;
-    });
+    return MakeImageOf(header, pPixels, cbPixels, ppImage);
 }
 
 template <class WindowlessControl>
@@ -83,20 +88,46 @@ HRESULT CaptureFromVmr(WindowlessControl* pWindowlessControl, SAFEARRAY** ppImag
         return S_OK;
     });
 }
+
+// For a renderer that cannot read its picture back: what it has drawn, at the size of the window.
+HRESULT CaptureFromWindow(HWND hwnd, SAFEARRAY** ppImage)
+{
+    RECT rcClient{};
+    QV_RETURN_IF_FALSE(GetClientRect(hwnd, &rcClient) && !IsRectEmpty(&rcClient), E_FAIL);
+    const BITMAPINFO info{{sizeof(BITMAPINFOHEADER), rcClient.right, rcClient.bottom, 1, 32, BI_RGB}};
+    const ULONGLONG cbPixels = ULONGLONG{sizeof(RGBQUAD)} * rcClient.right * rcClient.bottom;
+
+    void* pPixels = nullptr;
+    const HDC hdcWindow = GetDC(hwnd);
+    const HDC hdcCopy = CreateCompatibleDC(hdcWindow);
+    const HBITMAP hbmCopy = CreateDIBSection(hdcCopy, &info, DIB_RGB_COLORS, &pPixels, nullptr, 0);
+    const ScopeExit release([&] {
+        DeleteDC(hdcCopy);
+        DeleteObject(hbmCopy);
+        ReleaseDC(hwnd, hdcWindow);
+    });
+    QV_RETURN_IF_FALSE(hbmCopy && SelectObject(hdcCopy, hbmCopy), E_OUTOFMEMORY);
+    QV_RETURN_IF_FALSE(BitBlt(hdcCopy, 0, 0, rcClient.right, rcClient.bottom, hdcWindow, 0, 0, SRCCOPY), E_FAIL);
+    GdiFlush();
+    return MakeImageOf(info.bmiHeader, pPixels, cbPixels, ppImage);
+}
 } // namespace
 
-HRESULT CaptureCurrentImage(CFilterInterfaceCache& cache, bool bHasChildWindow, SAFEARRAY** ppImage)
+HRESULT CaptureCurrentImage(CFilterInterfaceCache& cache, HWND hwndChild, SAFEARRAY** ppImage)
 {
     QV_RETURN_IF_NULL_OUT(ppImage);
     *ppImage = nullptr;
 
     const auto fromBasicVideo = [&](IBasicVideo* pBasicVideo) {
-        if (bHasChildWindow)
+        if (hwndChild)
             QV_LOG_SEVERE(L"This should not happen anymore as we are rendering in windowless mode always");
         return CaptureFromBasicVideo(pBasicVideo, ppImage);
     };
     const auto fromEvr = [&](auto* pControl) { return CaptureFromEvr(pControl, ppImage); };
-    const auto fromVmr = [&](auto* pControl) { return CaptureFromVmr(pControl, ppImage); };
+    const auto fromVmr = [&](auto* pControl) {
+        const HRESULT hr = CaptureFromVmr(pControl, ppImage);
+        return hr == E_NOTIMPL && IsWindowVisible(hwndChild) ? CaptureFromWindow(hwndChild, ppImage) : hr;
+    };
     return FirstSuccess(OnControl<IBasicVideo>(cache, fromBasicVideo),
                         [&] { return OnFirstRenderer(cache, fromEvr, fromVmr); });
 }
