@@ -45,6 +45,14 @@ public:
     std::atomic<long> lastByteCount = 0;
 };
 
+// For the kinds of file that the companion's data service does not recognise.
+CComPtr<IQVPCMediaSource> SourceOfType(const wchar_t* pszMedia, const wchar_t* pszMediaType)
+{
+    const auto pSource = FileSource(MediaFile(pszMedia));
+    EXPECT_OK(CComQIPtr<IQVPCGenericFileSource>(pSource)->SetFileMediaType(CComBSTR(pszMediaType)));
+    return pSource;
+}
+
 class FileHandlers : public testing::Test
 {
 protected:
@@ -143,9 +151,7 @@ TEST_F(FileHandlers, ShowAPictureForTheSinglePhotoDuration)
     const CComPtr<FakePhotoSource> pPhotoSource = new FakePhotoSource;
     const ScopedClass photoSource(CLSID_KyPhotoSource, static_cast<IBaseFilter*>(pPhotoSource));
     ASSERT_OK(m_player.Settings<IQVPCSADefaultSinglePhotoDuration>()->put_DefaultSinglePhotoDurationInMs(2000));
-    const auto pSource = FileSource(MediaFile(L"photo.jpg"));
-    ASSERT_OK(CComQIPtr<IQVPCGenericFileSource>(pSource)->SetFileMediaType(CComBSTR(L"CONTAINER.JPEG{IMAGE.JPEG}")));
-    ASSERT_OK(m_player.Open(pSource, m_window.Handle()));
+    ASSERT_OK(m_player.Open(SourceOfType(L"photo.jpg", L"CONTAINER.JPEG{IMAGE.JPEG}"), m_window.Handle()));
     EXPECT_EQ(ValueOf(m_player.Control<IQVPCRTSeeking>(), &IQVPCRTSeeking::GetDuration), 2000 * kMillisecond);
 
     ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Play());
@@ -168,7 +174,8 @@ TEST_P(FileChapters, FollowTheSplitterAndSeekWhenSelected)
 {
     const auto pSplitter = Make<FakeChapterSplitter>();
     const ScopedClass splitter(CLSID_KyMpeg2Splitter, pSplitter->GetUnknown());
-    const auto pSource = FileSource(MediaFile(GetParam() == "Audio" ? L"tone.vob" : L"clip.vob"));
+    const auto pSource = GetParam() == "Audio" ? SourceOfType(L"tone.vob", L"CONTAINER.MPEG2_PS{AUDIO.MP2}")
+                                               : SourceOfType(L"clip.vob", L"CONTAINER.MPEG2_PS{VIDEO.MPEG2,AUDIO.MP2}");
     ASSERT_OK(CComQIPtr<IQVPCGenericSourceMetadata>(pSource)->SetDuration(2000));
     ASSERT_OK(m_player.Open(pSource, m_window.Handle()));
     ASSERT_EQ(pSplitter->duration, 2000 * kMillisecond);
