@@ -65,8 +65,7 @@ public:
     {
         Check(CoCreateInstance(CLSID_QVPCMediaPlayback, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&m_pPlayback)),
               "PlaybackComponent.dll or its companion is not registered");
-        if (m_options.renderer)
-            ChooseRenderer();
+        ChooseRenderer();
 
         // With no media type given, the component looks into the file.
         Check(m_pPlayback->CreateContentHandler(_bstr_t(Location().c_str()), nullptr, _bstr_t(QVPC::SourceType::File),
@@ -135,7 +134,10 @@ private:
         const char* what = "the renderer cannot be chosen";
         ComPtr<IQVPCSAVideoRendererSelection> pSettings;
         Check(m_pPlayback->RequestSettingsInterface(IID_PPV_ARGS(&pSettings)), what);
-        Check(pSettings->put_SelectedRenderer(_bstr_t(m_options.renderer)), what);
+        // Straight into our window rather than into a child of it, where Wine 8 cannot show Direct3D.
+        Check(pSettings->put_UseWindowlessMode(VARIANT_TRUE), what);
+        if (m_options.renderer)
+            Check(pSettings->put_SelectedRenderer(_bstr_t(m_options.renderer)), what);
     }
 
     void CreateVideoWindow()

@@ -50,6 +50,11 @@ CComPtr<IQVPCMediaTarget> WindowTarget(HWND hWnd)
     return pTarget;
 }
 
+void ShowPictureOnAnyWine(IQVPCSAVideoRendererSelection* pSettings)
+{
+    EXPECT_OK(pSettings->put_UseWindowlessMode(VARIANT_TRUE));
+}
+
 HRESULT CanComponentUnload()
 {
     const FARPROC pExport = GetProcAddress(GetModuleHandleW(L"PlaybackComponent.dll"), "DllCanUnloadNow");

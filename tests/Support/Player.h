@@ -8,6 +8,7 @@
 
 #include "Public/MediaPlayback.h"
 #include "Public/Playback.h"
+#include "Public/SettingsAccessors.h"
 #include "Public/Setup.h"
 #include "Support/RecordingEventQueue.h"
 
@@ -17,6 +18,9 @@ CComPtr<IQVPCMediaSourceFactory> SourceFactory();
 CComPtr<IQVPCMediaTargetFactory> TargetFactory();
 CComPtr<IQVPCMediaSource> FileSource(const std::wstring& uri);
 CComPtr<IQVPCMediaTarget> WindowTarget(HWND hWnd);
+
+// Has the renderer draw into the host's window itself: Wine 8 shows no Direct3D in a child window.
+void ShowPictureOnAnyWine(IQVPCSAVideoRendererSelection* pSettings);
 
 // The component's DllCanUnloadNow.
 HRESULT CanComponentUnload();

@@ -3,14 +3,41 @@
 #include "Platform/Filters/Samples.h"
 #include "RuntimeLogger/Log.h"
 
+namespace
+{
+// Known only to FromPin.
+constexpr IID kImplementationId = {0x2f6d41c8, 0x7b35, 0x4e09, {0x9c, 0x52, 0x1a, 0xe8, 0x63, 0x0d, 0xf4, 0x97}};
+} // namespace
+
 CStreamReaderPin::CStreamReaderPin(CBaseFilter& filter, IStream* pStream, LONGLONG length, CMediaType type)
     : WithInterfaces(filter, L"Output", PINDIR_OUTPUT), m_streamType(std::move(type)), m_length(length),
       m_pStream(pStream)
 {
 }
 
+CComPtr<CStreamReaderPin> CStreamReaderPin::FromPin(IPin* pPin)
+{
+    CComPtr<CStreamReaderPin> pReader;
+    pPin->QueryInterface(kImplementationId, reinterpret_cast<void**>(&pReader));
+    return pReader;
+}
+
+bool CStreamReaderPin::TakeReadActivity()
+{
+    const std::unique_lock lock(m_streamLock, std::try_to_lock);
+    return !lock || std::exchange(m_hasRead, false);
+}
+
+void CStreamReaderPin::CloseStream()
+{
+    const std::scoped_lock lock(m_streamLock);
+    m_pStream.Release();
+}
+
 HRESULT CStreamReaderPin::NonDelegatingQueryInterface(REFIID iid, void** ppObject)
 {
+    if (iid == kImplementationId)
+        return GetInterface(this, ppObject);
     if (iid == IID_IAsyncReader)
         m_peerPulls = true;
     return WithInterfaces::NonDelegatingQueryInterface(iid, ppObject);
@@ -123,6 +150,8 @@ HRESULT CStreamReaderPin::ReadAt(LONGLONG position, std::span<BYTE> buffer, ULON
 {
     QV_RETURN_IF_FALSE(position >= 0, E_INVALIDARG);
     const std::scoped_lock lock(m_streamLock);
+    QV_RETURN_IF_FALSE(m_pStream, VFW_E_WRONG_STATE);
+    m_hasRead = true;
     QV_RETURN_IF_FAILED(m_pStream->Seek({.QuadPart = std::min(position, m_length)}, STREAM_SEEK_SET, nullptr));
 
     // A stream may give less than it has.

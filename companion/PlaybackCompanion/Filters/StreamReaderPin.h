@@ -12,6 +12,9 @@ class CStreamReaderPin : public WithInterfaces<CBasePin, IAsyncReader>
 public:
     CStreamReaderPin(CBaseFilter& filter, IStream* pStream, LONGLONG length, CMediaType type);
 
+    // Null for a pin of another class.
+    static CComPtr<CStreamReaderPin> FromPin(IPin* pPin);
+
     HRESULT NonDelegatingQueryInterface(REFIID iid, void** ppObject) override;
     HRESULT CheckMediaType(const CMediaType* pType) override;
     HRESULT GetMediaType(int position, CMediaType* pType) override;
@@ -28,6 +31,11 @@ public:
     STDMETHODIMP EndFlush() override;
 
     const CMediaType& StreamType() const { return m_streamType; }
+
+    // Whether a read is under way, or has ended since the last call.
+    bool TakeReadActivity();
+    // Lets go of the stream; reads fail from then on.
+    void CloseStream();
 
 protected:
     HRESULT CheckConnect(IPin* pPeer) override;
@@ -48,7 +56,8 @@ private:
     std::atomic<bool> m_peerPulls = false;
 
     std::mutex m_streamLock; // Keeps a seek and its read together.
-    const CComPtr<IStream> m_pStream;
+    CComPtr<IStream> m_pStream;
+    bool m_hasRead = false;
 
     std::mutex m_requestLock;
     std::condition_variable m_requestsChanged;

@@ -2,6 +2,7 @@
 
 #include "Filters/RegisteredFilters.h"
 #include "Filters/SplitterOutputPin.h"
+#include "Filters/WatchedConnection.h"
 #include "Platform/Filters/PinQueries.h"
 #include "RuntimeLogger/Log.h"
 
@@ -119,14 +120,13 @@ HRESULT CSystemSplitter::TrySplitter(IBaseFilter* pSplitter, IPin* pSource, cons
     if (inputs.size() != 1)
         return VFW_E_CANNOT_CONNECT;
 
+    RETURN_IF_FAILED(ReceiveWatchedConnection(inputs.front(), pSource, type));
+
     // Knowing the graph lets it report errors.
     m_pSplitter = pSplitter;
     pSplitter->JoinFilterGraph(GetFilterGraph(), L"Splitter");
-    if (SUCCEEDED(inputs.front()->ReceiveConnection(pSource, &type)))
-    {
-        for (const CComPtr<IPin>& pInner : PinsOf(pSplitter, PINDIR_OUTPUT))
-            m_outputs.push_back(&AddPin<CSplitterOutputPin>(*this, pInner));
-    }
+    for (const CComPtr<IPin>& pInner : PinsOf(pSplitter, PINDIR_OUTPUT))
+        m_outputs.push_back(&AddPin<CSplitterOutputPin>(*this, pInner));
     if (!m_outputs.empty())
         return S_OK;
 

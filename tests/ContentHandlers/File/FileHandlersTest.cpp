@@ -56,6 +56,8 @@ CComPtr<IQVPCMediaSource> SourceOfType(const wchar_t* pszMedia, const wchar_t* p
 class FileHandlers : public testing::Test
 {
 protected:
+    FileHandlers() { ShowPictureOnAnyWine(m_player.Settings<IQVPCSAVideoRendererSelection>()); }
+
     HRESULT Open(const wchar_t* pszMedia) { return m_player.Open(MediaFile(pszMedia), m_window.Handle()); }
 
     CComPtr<Selection> Fetch(const wchar_t* pszName) const
@@ -174,8 +176,9 @@ TEST_P(FileChapters, FollowTheSplitterAndSeekWhenSelected)
 {
     const auto pSplitter = Make<FakeChapterSplitter>();
     const ScopedClass splitter(CLSID_KyMpeg2Splitter, pSplitter->GetUnknown());
-    const auto pSource = GetParam() == "Audio" ? SourceOfType(L"tone.vob", L"CONTAINER.MPEG2_PS{AUDIO.MP2}")
-                                               : SourceOfType(L"clip.vob", L"CONTAINER.MPEG2_PS{VIDEO.MPEG2,AUDIO.MP2}");
+    const auto pSource = GetParam() == "Audio"
+                             ? SourceOfType(L"tone.vob", L"CONTAINER.MPEG2_PS{AUDIO.MP2}")
+                             : SourceOfType(L"clip.vob", L"CONTAINER.MPEG2_PS{VIDEO.MPEG2,AUDIO.MP2}");
     ASSERT_OK(CComQIPtr<IQVPCGenericSourceMetadata>(pSource)->SetDuration(2000));
     ASSERT_OK(m_player.Open(pSource, m_window.Handle()));
     ASSERT_EQ(pSplitter->duration, 2000 * kMillisecond);

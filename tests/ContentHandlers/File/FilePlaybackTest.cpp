@@ -57,6 +57,10 @@ protected:
         ASSERT_OK(pPlayback.CoCreateInstance(CLSID_QVPCMediaPlayback));
         const ScopeExit shutdown([&] { pPlayback->Shutdown(); });
 
+        CComPtr<IQVPCSAVideoRendererSelection> pRendererSettings;
+        ASSERT_OK(pPlayback->RequestSettingsInterface(IID_PPV_ARGS(&pRendererSettings)));
+        ShowPictureOnAnyWine(pRendererSettings);
+
         const auto pEvents = Make<RecordingEventQueue>();
         CComPtr<IQVPCSetupEventQueue> pQueueSetup;
         CComPtr<IQVPCSetupVideoWindow> pWindowSetup;
@@ -76,6 +80,7 @@ protected:
     void PlayThroughObjects(IQVPCMediaSource* pSource)
     {
         Player player;
+        ShowPictureOnAnyWine(player.Settings<IQVPCSAVideoRendererSelection>());
         ASSERT_OK(player.Open(pSource, m_window.Handle()));
         PlayAndWatch(player.Control<IQVPCRTPlayback>(), player.Events());
     }

@@ -214,7 +214,8 @@ STDMETHODIMP CEngineVideo::Capture(SAFEARRAY** ppImage)
 try
 {
     const std::scoped_lock lock(m_videoHost.setupLock);
-    return CaptureCurrentImage(m_videoHost.cache, m_rendererResources.childWindow.GetHWND(), ppImage);
+    return CaptureCurrentImage(m_videoHost.cache, m_rendererResources.childWindow.HasChildWindow(),
+                               m_videoHost.settings.GetApplicationHWND(), m_videoHost.settings.GetVideoRect(), ppImage);
 }
 QV_CATCH_RETURN()
 

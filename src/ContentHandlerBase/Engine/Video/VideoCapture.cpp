@@ -1,6 +1,7 @@
 #include "ContentHandlerBase/Engine/Video/VideoCapture.h"
 
 #include "ContentHandlerBase/Engine/Video/Geometry/PackedDib.h"
+#include "ContentHandlerBase/Engine/Video/Geometry/Rects.h"
 #include "ContentHandlerBase/Engine/Video/RendererControls.h"
 #include "RuntimeLogger/Log.h"
 
@@ -89,13 +90,12 @@ HRESULT CaptureFromVmr(WindowlessControl* pWindowlessControl, SAFEARRAY** ppImag
     });
 }
 
-// For a renderer that cannot read its picture back: what it has drawn, at the size of the window.
-HRESULT CaptureFromWindow(HWND hwnd, SAFEARRAY** ppImage)
+// For a renderer that cannot read its picture back: what it has drawn, at the size at which it is shown.
+HRESULT CaptureFromWindow(HWND hwnd, const RECT& rcArea, SAFEARRAY** ppImage)
 {
-    RECT rcClient{};
-    QV_RETURN_IF_FALSE(GetClientRect(hwnd, &rcClient) && !IsRectEmpty(&rcClient), E_FAIL);
-    const BITMAPINFO info{{sizeof(BITMAPINFOHEADER), rcClient.right, rcClient.bottom, 1, 32, BI_RGB}};
-    const ULONGLONG cbPixels = ULONGLONG{sizeof(RGBQUAD)} * rcClient.right * rcClient.bottom;
+    QV_RETURN_IF_FALSE(!IsEmpty(rcArea), E_FAIL);
+    const BITMAPINFO info{{sizeof(BITMAPINFOHEADER), Width(rcArea), Height(rcArea), 1, 32, BI_RGB}};
+    const ULONGLONG cbPixels = ULONGLONG{sizeof(RGBQUAD)} * Width(rcArea) * Height(rcArea);
 
     void* pPixels = nullptr;
     const HDC hdcWindow = GetDC(hwnd);
@@ -107,26 +107,29 @@ HRESULT CaptureFromWindow(HWND hwnd, SAFEARRAY** ppImage)
         ReleaseDC(hwnd, hdcWindow);
     });
     QV_RETURN_IF_FALSE(hbmCopy && SelectObject(hdcCopy, hbmCopy), E_OUTOFMEMORY);
-    QV_RETURN_IF_FALSE(BitBlt(hdcCopy, 0, 0, rcClient.right, rcClient.bottom, hdcWindow, 0, 0, SRCCOPY), E_FAIL);
+    QV_RETURN_IF_FALSE(
+        BitBlt(hdcCopy, 0, 0, Width(rcArea), Height(rcArea), hdcWindow, rcArea.left, rcArea.top, SRCCOPY), E_FAIL);
     GdiFlush();
     return MakeImageOf(info.bmiHeader, pPixels, cbPixels, ppImage);
 }
 } // namespace
 
-HRESULT CaptureCurrentImage(CFilterInterfaceCache& cache, HWND hwndChild, SAFEARRAY** ppImage)
+HRESULT CaptureCurrentImage(CFilterInterfaceCache& cache, bool bHasChildWindow, HWND hwndApplication,
+                            const RECT& rcArea, SAFEARRAY** ppImage)
 {
     QV_RETURN_IF_NULL_OUT(ppImage);
     *ppImage = nullptr;
 
     const auto fromBasicVideo = [&](IBasicVideo* pBasicVideo) {
-        if (hwndChild)
+        if (bHasChildWindow)
             QV_LOG_SEVERE(L"This should not happen anymore as we are rendering in windowless mode always");
         return CaptureFromBasicVideo(pBasicVideo, ppImage);
     };
     const auto fromEvr = [&](auto* pControl) { return CaptureFromEvr(pControl, ppImage); };
     const auto fromVmr = [&](auto* pControl) {
         const HRESULT hr = CaptureFromVmr(pControl, ppImage);
-        return hr == E_NOTIMPL && IsWindowVisible(hwndChild) ? CaptureFromWindow(hwndChild, ppImage) : hr;
+        return hr == E_NOTIMPL && IsWindowVisible(hwndApplication) ? CaptureFromWindow(hwndApplication, rcArea, ppImage)
+                                                                   : hr;
     };
     return FirstSuccess(OnControl<IBasicVideo>(cache, fromBasicVideo),
                         [&] { return OnFirstRenderer(cache, fromEvr, fromVmr); });

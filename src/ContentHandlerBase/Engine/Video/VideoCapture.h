@@ -3,6 +3,7 @@
 
 #include "ContentHandlerBase/FilterInterfaceCache.h"
 
-// The image is an array of bytes that starts with a packed device-independent bitmap. The child window is null when
-// there is none.
-HRESULT CaptureCurrentImage(CFilterInterfaceCache& cache, HWND hwndChild, SAFEARRAY** ppImage);
+// The image is an array of bytes that starts with a packed device-independent bitmap. The child window only decides
+// about a log line. The area is where the picture is shown in the application window.
+HRESULT CaptureCurrentImage(CFilterInterfaceCache& cache, bool bHasChildWindow, HWND hwndApplication,
+                            const RECT& rcArea, SAFEARRAY** ppImage);
