@@ -13,6 +13,8 @@
 
 namespace Support
 {
+inline constexpr CLSID kWineSplitter = {0xf9d8d64e, 0xa144, 0x47dc, {0x8e, 0xe0, 0xf5, 0x34, 0x98, 0x37, 0x2c, 0x29}};
+
 class FakeChapterSplitter : public CComObjectRootEx<>,
                             public IMediaNavigationInfo,
                             public IMediaNavigationInfo2,
@@ -90,9 +92,6 @@ public:
     std::pair<LONG, LONG> option;
 
 private:
-    static constexpr CLSID kWineSplitter = {
-        0xf9d8d64e, 0xa144, 0x47dc, {0x8e, 0xe0, 0xf5, 0x34, 0x98, 0x37, 0x2c, 0x29}};
-
     HRESULT QueryWideInfo(REFIID, void** ppv);
     CComPtr<IFilterGraph> Graph();
 

@@ -1,7 +1,9 @@
 // Real files from end to end, through the registered DLL and the system's renderers.
+#include "Platform/Filters/BaseFilter.h"
 #include "Public/Ids/SourceTypes.h"
 #include "Public/SettingsAccessors.h"
 #include "Public/StreamSelection.h"
+#include "Support/FakeChapterSplitter.h"
 #include "Support/Media.h"
 #include "Support/OutValue.h"
 #include "Support/Player.h"
@@ -109,6 +111,21 @@ protected:
     TestWindow m_window;
 };
 
+// As Wine's splitter is with a file that ends before the first sample of a track. The real one would crash the test
+// process at its exit.
+class CStuckSplitter : public CBaseFilter
+{
+public:
+    CStuckSplitter() : CBaseFilter(kWineSplitter) { AddPin<CInput>(*this); }
+
+private:
+    struct CInput : CBasePin
+    {
+        explicit CInput(CBaseFilter& filter) : CBasePin(filter, L"Input", PINDIR_INPUT) {}
+        HRESULT CheckMediaType(const CMediaType*) override { return Sleep(INFINITE), E_FAIL; }
+    };
+};
+
 // Either outcome is right, as long as there is one.
 void ExpectErrorOrEnd(const std::wstring& file, HWND hWnd)
 {
@@ -193,6 +210,18 @@ TEST(DamagedFile, ThatIsMissingEmptyOrRandomIsRefused)
     EXPECT_HR(S_OK, CanComponentUnload());
 }
 
+TEST(DamagedFile, ThatTheSplitterNeverReturnsFromIsRefused)
+{
+    bool bFirst = true;
+    const ScopedClass splitter(kWineSplitter, [&] {
+        return CComPtr<IUnknown>(std::exchange(bFirst, false) ? (new CStuckSplitter)->GetUnknown() : nullptr);
+    });
+
+    EXPECT_FAILS(Player().Open(MediaFile(L"clip.mp4")));
+    EXPECT_FALSE(bFirst);
+    EXPECT_HR(S_OK, CanComponentUnload());
+}
+
 class TruncatedFile : public testing::TestWithParam<std::string>
 {
 };
@@ -201,7 +230,7 @@ TEST_P(TruncatedFile, IsRefusedOrPlaysWhatIsThere)
 {
     const TestWindow window;
     const std::vector<std::byte> bytes = ReadFileBytes(MediaFile(Widen(GetParam())));
-    for (const size_t size : {size_t(16), size_t(100), bytes.size() / 10, bytes.size() / 2, bytes.size() - 1})
+    for (const size_t size : {size_t(16), size_t(100), bytes.size() / 2, bytes.size() - 1})
     {
         SCOPED_TRACE(size);
         const std::wstring name = std::to_wstring(size) + Widen(GetParam());
