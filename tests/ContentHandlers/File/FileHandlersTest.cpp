@@ -2,7 +2,6 @@
 #include "Outside/AudioFilters.h"
 #include "Outside/SourceFilterClasses.h"
 #include "Public/CodecInfo.h"
-#include "Public/DRMSetup.h"
 #include "Public/ElementSelection.h"
 #include "Public/Ids/ElementSelections.h"
 #include "Public/SettingsAccessors.h"
@@ -150,6 +149,8 @@ TEST_F(FileHandlers, PlayTheVideoButNoAudioFileWhenAudioCannotBeDecoded)
 
 TEST_F(FileHandlers, ShowAPictureForTheSinglePhotoDuration)
 {
+    // The file source comes first, and Wine's splitter would take the picture for a video without a duration.
+    const ScopedClass noFileSource(CLSID_KyAsyncFileSource, [] { return CComPtr<IUnknown>(); });
     const CComPtr<FakePhotoSource> pPhotoSource = new FakePhotoSource;
     const ScopedClass photoSource(CLSID_KyPhotoSource, static_cast<IBaseFilter*>(pPhotoSource));
     ASSERT_OK(m_player.Settings<IQVPCSADefaultSinglePhotoDuration>()->put_DefaultSinglePhotoDurationInMs(2000));
