@@ -21,7 +21,7 @@ class CQVPCElementSelectionProvider : public CComObjectRootEx<CComMultiThreadMod
                                       public IQVPCRTGetItemSelection
 {
 public:
-    // The named selection is the one that answers for the medium's items as a whole.
+    // The named selection is the one that answers for the medium's items as a whole, and that the item step moves in.
     explicit CQVPCElementSelectionProvider(const wchar_t* pszItemSelection = QVPC::ElementSelection::Titles)
         : m_pszItemSelection(pszItemSelection)
     {
