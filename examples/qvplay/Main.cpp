@@ -28,6 +28,7 @@ using Microsoft::WRL::ComPtr;
 namespace
 {
 constexpr double kUnitsPerSecond = 10'000'000;
+constexpr double kSnapshotSeconds = 1.0;
 constexpr UINT kTickMs = 100;
 
 struct Failure
@@ -93,7 +94,7 @@ public:
             std::printf("Duration: %.2f s\n", duration / kUnitsPerSecond);
 
         if (!m_options.snapshot.empty())
-            m_pPendingCapture = Control<IQVPCRTVideoCapture>("it has no picture for a snapshot");
+            m_pCapture = Control<IQVPCRTVideoCapture>("it has no picture for a snapshot");
         if (m_options.start > 0.0)
             Check(m_pSeeking->Seek(m_options.start * kUnitsPerSecond, nullptr), "it cannot start at that position");
         if (const char* what = "it cannot be played at that speed"; m_options.speed != 1.0)
@@ -195,11 +196,10 @@ private:
         if (m_onTerminal)
             std::printf("%8.1f s\r", position / kUnitsPerSecond);
 
-        // Once the position has moved, a frame has been shown.
-        const auto pCapture = m_pPendingCapture;
-        if (pCapture && position > m_options.start * kUnitsPerSecond &&
-            SaveSnapshot(pCapture.Get(), m_options.snapshot))
-            m_pPendingCapture.Reset();
+        // The first frame may be slow to appear, so the snapshot is renewed during the first moments.
+        const double played = position / kUnitsPerSecond - m_options.start;
+        if (m_pCapture && played > 0.0 && (played < kSnapshotSeconds || !m_hasSnapshot))
+            m_hasSnapshot |= SaveSnapshot(m_pCapture.Get(), m_options.snapshot);
     }
 
     // An error is followed by Complete, like the end of the file.
@@ -213,7 +213,7 @@ private:
             m_failure = Failure{"playback broke off with " + shortName};
         if (name == QVPC::Signal::Complete)
         {
-            if (m_pPendingCapture && !m_failure)
+            if (m_pCapture && !m_hasSnapshot && !m_failure)
                 m_failure = Failure{"no snapshot could be saved as " + ToUtf8(m_options.snapshot)};
             m_finished = true;
             PostMessage(m_hWnd, WM_NULL, 0, 0); // Wakes the message loop.
@@ -232,7 +232,8 @@ private:
     ComPtr<IQVPCMediaPlayback> m_pPlayback;
     ComPtr<IQVPCRTSeeking> m_pSeeking;
     ComPtr<IQVPCRTDisplayControl> m_pDisplay;
-    ComPtr<IQVPCRTVideoCapture> m_pPendingCapture; // Until the snapshot is saved.
+    ComPtr<IQVPCRTVideoCapture> m_pCapture; // Only when a snapshot is wanted.
+    bool m_hasSnapshot = false;
     bool m_finished = false;
     std::optional<Failure> m_failure;
 };
