@@ -80,6 +80,17 @@ StreamDescription DescribeAudioEntry(const Chunk& entry)
     return stream;
 }
 
+// 0 for a track whose tables do not tell.
+uint64_t EndOfFirstSample(Region track)
+{
+    const Region tables = FindBox(track, {"mdia", "minf", "stbl"});
+    Fields offsets = FindBox(tables, {"stco"}).Head(12);
+    Fields sizes = FindBox(tables, {"stsz"}).Head(16);
+    const uint64_t offset = offsets.Skip(8).U32BE();
+    const uint32_t commonSize = sizes.Skip(4).U32BE();
+    return offset + (commonSize ? commonSize : sizes.Skip(4).U32BE());
+}
+
 std::optional<StreamDescription> DescribeTrack(Region track)
 {
     const Region media = FindBox(track, {"mdia"});
@@ -104,8 +115,14 @@ std::optional<ContentDescription> DetectMp4(Region file)
     content.seconds = MovieSeconds(FindBox(movie, {"mvhd"}));
     for (const Chunk& box : movie.Chunks(ChunkLayout::Box))
     {
-        if (const auto stream = box.id == "trak" ? DescribeTrack(box.body) : std::nullopt)
-            content.streams.push_back(*stream);
+        const auto stream = box.id == "trak" ? DescribeTrack(box.body) : std::nullopt;
+        if (!stream)
+            continue;
+
+        // A splitter may wait for ever for a track that the file was cut before, so such a file offers nothing.
+        if (EndOfFirstSample(box.body) > file.Size())
+            return ContentDescription{content.container};
+        content.streams.push_back(*stream);
     }
     return content;
 }

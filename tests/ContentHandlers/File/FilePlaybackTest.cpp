@@ -111,8 +111,7 @@ protected:
     TestWindow m_window;
 };
 
-// As Wine's splitter is with a file that ends before the first sample of a track. The real one would crash the test
-// process at its exit.
+// As Wine's splitter is with a track that has no data.
 class CStuckSplitter : public CBaseFilter
 {
 public:
@@ -230,7 +229,7 @@ TEST_P(TruncatedFile, IsRefusedOrPlaysWhatIsThere)
 {
     const TestWindow window;
     const std::vector<std::byte> bytes = ReadFileBytes(MediaFile(Widen(GetParam())));
-    for (const size_t size : {size_t(16), size_t(100), bytes.size() / 2, bytes.size() - 1})
+    for (const size_t size : {size_t(16), size_t(100), bytes.size() / 10, bytes.size() / 2, bytes.size() - 1})
     {
         SCOPED_TRACE(size);
         const std::wstring name = std::to_wstring(size) + Widen(GetParam());
