@@ -63,6 +63,14 @@ public:
     STDMETHODIMP CreateSourceFilter(VARIANT* pvarFilter) override;
     STDMETHODIMP UpdateSourceFilter() override;
 
+    STDMETHODIMP Stop() override
+    {
+        if (onNextStop)
+            std::exchange(onNextStop, {})();
+        return CFakeNavigator::Stop();
+    }
+    std::function<void()> onNextStop;
+
 private:
     const CComPtr<FakeDiscItem> m_pRoot;
     std::wstring m_openedUri;

@@ -25,7 +25,8 @@ STDMETHODIMP CQVPCDvdDirectAccessHandler::CanSelectPrevItem(VARIANT_BOOL* pbCanS
 STDMETHODIMP CQVPCDvdDirectAccessHandler::SelectNextItem()
 try
 {
-    const std::scoped_lock lock(m_setupLock);
+    const std::scoped_lock stepLock(m_stepLock);
+    std::unique_lock lock(m_setupLock);
     if (!m_pDvdRipSourceFilterConfig)
         return E_POINTER;
     if (!HasNextItem())
@@ -36,14 +37,15 @@ try
         ++m_nSelectedTitle;
         m_nSelectedAngle = 0;
     }
-    return RestartWithPlayItem();
+    return RestartWithPlayItem(lock);
 }
 QV_CATCH_RETURN()
 
 STDMETHODIMP CQVPCDvdDirectAccessHandler::SelectPrevItem()
 try
 {
-    const std::scoped_lock lock(m_setupLock);
+    const std::scoped_lock stepLock(m_stepLock);
+    std::unique_lock lock(m_setupLock);
     if (!m_pDvdRipSourceFilterConfig)
         return E_POINTER;
     if (!HasPrevItem())
@@ -54,19 +56,23 @@ try
         --m_nSelectedTitle;
         m_nSelectedAngle = m_titles[m_nSelectedTitle].GetPlayItemCount() - 1;
     }
-    return RestartWithPlayItem();
+    return RestartWithPlayItem(lock);
 }
 QV_CATCH_RETURN()
 
-HRESULT CQVPCDvdDirectAccessHandler::RestartWithPlayItem()
+HRESULT CQVPCDvdDirectAccessHandler::RestartWithPlayItem(std::unique_lock<std::recursive_mutex>& setupLock)
 {
     m_nSelectedAudio = 0;
     m_nSelectedSubpicture = kNoStream;
     QV_PASS_FAILURE(DeselectAllItems());
     SelectStreams();
 
-    // The flags are all that the library learns of the new item, and its filter must not be reading while they change.
+    // Stopping waits for the streaming threads, whose callbacks into the host may be waiting for the setup lock.
+    setupLock.unlock();
     QV_PASS_FAILURE(Stop());
+    setupLock.lock();
+
+    // The flags are all that the library learns of the new item, and its filter must not be reading while they change.
     QV_PASS_FAILURE(MapPlaybackItemToDvdRipItemRecursive());
     QV_PASS_FAILURE(m_pDvdRipSourceFilterConfig->UpdateSourceFilter());
     return Play();

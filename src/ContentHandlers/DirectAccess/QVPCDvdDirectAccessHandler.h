@@ -43,11 +43,12 @@ private:
 
     bool HasNextItem() const;
     bool HasPrevItem() const { return m_nSelectedAngle > 0 || m_nSelectedTitle > 0; }
-    HRESULT RestartWithPlayItem();
+    HRESULT RestartWithPlayItem(std::unique_lock<std::recursive_mutex>& setupLock);
 
     CComPtr<IQVDiscAccess> m_pDvdRipDiscAccess;
     CComPtr<IQVDvdSourceFilterConfig> m_pDvdRipSourceFilterConfig;
     CComPtr<IBaseFilter> m_pDvdSourceFilter;
+    std::recursive_mutex m_stepLock; // Keeps whole steps apart. Taken before the setup lock.
 
     // The index in the stream's metadata, not its place among the children; or kNoStream. Guarded by the setup lock.
     long m_nSelectedAudio = 0;

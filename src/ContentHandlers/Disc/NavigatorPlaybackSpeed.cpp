@@ -88,6 +88,7 @@ void CNavigatorContentHandler::CurrentSpeedChanged(SpeedFactors factors)
 // The factors are stored before the calls, so that the navigator's own report of its new rate is no further change.
 HRESULT CNavigatorContentHandler::DoSetPlaybackSpeed(double dblSpeed)
 {
+    QV_LOG_INFO(L"SetPlaybackSpeed ( %s )", QVRuntimeLogger::DefaultStringConverter::ToString(dblSpeed));
     const SpeedFactors former = m_speeds.GetFactors();
     const HRESULT hr = kSmoothSpeeds.Contains(dblSpeed) && HasSmoothSpeeds() ? PlaySmoothly(dblSpeed) : Scan(dblSpeed);
     if (SUCCEEDED(hr))

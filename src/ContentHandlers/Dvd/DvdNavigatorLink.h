@@ -2,7 +2,7 @@
 // fails with the lookup when there is no such filter.
 #pragma once
 
-#include "ContentHandlerBase/Selection/QVPCElementSelection.h"
+#include "ContentHandlerBase/Selection/FilterCall.h"
 #include "Outside/DvdNavigator.h"
 #include "Platform/Com/DirectShow.h"
 
@@ -20,9 +20,7 @@ public:
     template <class Interface, class Method, class... Arguments>
     HRESULT Call(Method Interface::*pMethod, Arguments... arguments) const
     {
-        CComPtr<Interface> pInterface;
-        QV_PASS_FAILURE(Find(&pInterface));
-        return (pInterface.Get()->*pMethod)(arguments...);
+        return CallFilter(m_lookup, pMethod, arguments...);
     }
 
     // Returns once the navigator has carried the command out.

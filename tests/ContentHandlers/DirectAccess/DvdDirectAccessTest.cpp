@@ -67,6 +67,20 @@ TEST_F(DvdDirectAccess, GivesTheLibraryTheFirstOfEachKindThatTheHostSelectedAndP
     EXPECT_TRUE(WaitUntil([&] { return Library().SentCount(0) > 2 && ToneLevel(RecordedSound(), 400) > 0.1; }));
 }
 
+// As the rendering callback of a host does, on a streaming thread that the stop waits for.
+TEST_F(DvdDirectAccess, AnswersOtherThreadsWhileAStepStopsTheGraph)
+{
+    ASSERT_OK(Open({{0}}));
+    const auto pPlayback = m_player.Control<IQVPCRTPlayback>();
+    ASSERT_OK(pPlayback->Play());
+    ASSERT_TRUE(WaitUntil([&] { return Library().State() == State_Running; }));
+
+    bool answered = false;
+    Library().onNextStop = [&] { std::jthread([&] { answered = ValueOf(pPlayback, &IQVPCRTPlayback::CanPlay); }); };
+    ASSERT_OK(m_player.Control<IQVPCRTItemStep>()->SelectNextItem());
+    EXPECT_TRUE(answered);
+}
+
 TEST_F(DvdDirectAccess, NeedsASelectedVideoStream)
 {
     EXPECT_HR(E_FAIL, Open({{0, 1}}));

@@ -94,6 +94,14 @@ TEST_F(DvdSelection, StreamsAndAnglesAreSelected)
                                                "SelectSubpictureStream(0, 4)", "SetSubpictureState(0, 4)"}));
 }
 
+TEST_F(DvdSelection, StepsCountFromWhatTheDiscHasChosen)
+{
+    EXPECT_FALSE(ValueOf(Get(Angles), &Selection::CanSelectNextElement)); // The last of three is shown.
+    m_navigator->currentAngle = 1;
+    ASSERT_OK(Get(Angles)->SelectNextElement());
+    EXPECT_EQ(m_navigator->TakeCalls(), Calls{"SelectAngle(2, 4)"});
+}
+
 TEST_F(DvdSelection, ProhibitedOperationMakesItsElementsUnselectable)
 {
     const std::pair<CComPtr<Selection>, ULONG> cases[] = {

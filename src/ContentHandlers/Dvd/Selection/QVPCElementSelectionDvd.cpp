@@ -44,12 +44,21 @@ HRESULT CQVPCElementSelectionDvd::DoStep(Step eStep)
 
 HRESULT CQVPCElementSelectionDvd::CanSelectNeighbour(Step eStep, VARIANT_BOOL* pbCanSelect)
 {
+    FollowNavigator();
     return eStep == Step::Next ? CQVPCElementSelection::CanSelectNextElement(pbCanSelect)
                                : CQVPCElementSelection::CanSelectPrevElement(pbCanSelect);
 }
 
 HRESULT CQVPCElementSelectionDvd::SelectNeighbour(Step eStep)
 {
+    FollowNavigator();
     return eStep == Step::Next ? CQVPCElementSelection::SelectNextElement()
                                : CQVPCElementSelection::SelectPrevElement();
+}
+
+// Steps count from the stored index, but the disc's own program also chooses streams and angles.
+void CQVPCElementSelectionDvd::FollowNavigator()
+{
+    if (long lIndex = -1; SUCCEEDED(_GetCurrentElementIndex(&lIndex)) && Contains(lIndex))
+        m_lCurrentIndex = lIndex;
 }

@@ -38,4 +38,5 @@ private:
     HRESULT _GetElementCount(long* plCount) final;
     HRESULT CanStep(Step eStep, VARIANT_BOOL* pbCanSelect);
     HRESULT DoStep(Step eStep);
+    void FollowNavigator();
 };
