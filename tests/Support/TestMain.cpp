@@ -25,12 +25,9 @@ LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* pException)
     TerminateProcess(GetCurrentProcess(), kCrashed);
     return EXCEPTION_EXECUTE_HANDLER;
 }
-} // namespace
 
-int main(int argc, char** argv)
+int RunTests()
 {
-    SetUnhandledExceptionFilter(EndOnCrash);
-    testing::InitGoogleMock(&argc, argv);
     // Wine's device enumerator rewrites its list under this root at every use, which breaks another process's search.
     const Support::ScopedRegistryRoot ownUserKeys(HKEY_CURRENT_USER);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -38,4 +35,16 @@ int main(int argc, char** argv)
 
     const testing::UnitTest& tests = *testing::UnitTest::GetInstance();
     return result == 0 && tests.skipped_test_count() > 0 && tests.successful_test_count() == 0 ? kSkipped : result;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SetUnhandledExceptionFilter(EndOnCrash);
+    testing::InitGoogleMock(&argc, argv);
+    const int exitCode = RunTests();
+
+    // An ordinary exit runs the clean-up of Mesa and GStreamer, and Wine kills a process that is too slow over that.
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), exitCode);
 }
