@@ -103,6 +103,19 @@ TEST_P(EngineInHost, ShutsDownInEveryState)
     }
 }
 
+// A replaced handler gets no Shutdown, so nothing that it has started may keep it alive.
+TEST_P(EngineInHost, AHandlerReplacedWhilePlayingLeavesNothingBehind)
+{
+    const TestWindow window;
+    RunHost([&](Player& player) {
+        for (const wchar_t* pszFile : {L"tone.wav", L"clip.avi", L"tone.wav"})
+        {
+            ASSERT_OK(player.Open(MediaFile(pszFile), window.Handle()));
+            ASSERT_OK(player.Control<IQVPCRTPlayback>()->Play());
+        }
+    });
+}
+
 TEST_P(EngineInHost, ShutsDownWhileTheHostCallsBackFromASignal)
 {
     RunHost([](Player& player) {

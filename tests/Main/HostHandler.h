@@ -47,7 +47,7 @@ public:
     }
     STDMETHODIMP GetRuntimeControlInterface(IID iid, IUnknown** pp) override { return GetSetupInterface(iid, pp); }
     STDMETHODIMP TestContinueWithSource(IQVPCMediaSource*, QVPC_MEDIAPLAYBACK_RESULT*) override { return E_ABORT; }
-    STDMETHODIMP ContinueWithSource(IQVPCMediaSource*) override { return Record("Continue"); }
+    STDMETHODIMP ContinueWithSource(IQVPCMediaSource*) override { return Record("Continue", S_FALSE); }
 
     STDMETHODIMP SetEventQueue(IQVCFEventQueue* pQueue, IQVCFEventSender*) override
     {

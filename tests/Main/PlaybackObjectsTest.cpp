@@ -110,7 +110,7 @@ TEST(AdvancedMediaPlayback, HandlerGetsSourceTargetAndSettings)
 
         QVPC_MEDIAPLAYBACK_RESULT eResult = QVPC_RESULT_OK;
         EXPECT_HR(E_ABORT, player.Playback()->TestContinueWithSource(pSource, &eResult));
-        EXPECT_HR(S_OK, player.Playback()->ContinueWithSource(pSource));
+        EXPECT_HR(S_FALSE, player.Playback()->ContinueWithSource(pSource));
         EXPECT_HR(S_OK, player.Close());
         EXPECT_HR(QVPC_E_NO_CONTENT_HANDLER, player.Close());
         EXPECT_THAT(pHandler->TakeCalls(), ElementsAre("Continue", "Shutdown"));

@@ -204,7 +204,7 @@ HRESULT CQVPCMediaPlayback::CollectFromFactories(const ListRequest& request, IQV
         QV_RETURN_IF_FAILED(ReadStringList(pList, items));
         for (const std::wstring& item : items)
         {
-            QV_LOG_TRACE(L"Available Source Uri: %s", item);
+            QV_LOG_TRACE(L"Available Source Uri: %s", MaskUrlCredentials(item));
             QV_RETURN_IF_FAILED(pCollected->Add(CComBSTR(item)));
         }
     }

@@ -11,9 +11,9 @@ using QVRuntimeLogger::DescribeGuid;
     const auto pHandler = CurrentHandler();                                                                            \
     QV_RETURN_UNLESS(pHandler, QVPC_E_NO_CONTENT_HANDLER, "pointer m_pCurrentContentHandler is null")
 
-// The log names the handler by its member.
-#define QV_RETURN_IF_HANDLER_FAILS(call)                                                                               \
-    QV_RETURN_IF_FAILED_AS("call", "m_pCurrentContentHandler->" #call, pHandler->call)
+// Yields the handler's result and logs a failure, naming the handler by its member.
+#define QV_CALL_HANDLER(call)                                                                                          \
+    QVRuntimeLogger::LogIfFailed(QV_CALL_SITE, pHandler->call, "call", "m_pCurrentContentHandler->" #call)
 
 HRESULT CQVPCAdvancedMediaPlayback::FinalConstruct()
 {
@@ -90,8 +90,7 @@ STDMETHODIMP CQVPCAdvancedMediaPlayback::TestContinueWithSource(IQVPCMediaSource
     QV_RETURN_IF_NULL(pSource);
     QV_RETURN_IF_NULL_OUT(peResult);
     QV_REQUIRE_HANDLER();
-    QV_RETURN_IF_HANDLER_FAILS(TestContinueWithSource(pSource, peResult));
-    return S_OK;
+    return hr = QV_CALL_HANDLER(TestContinueWithSource(pSource, peResult));
 }
 
 STDMETHODIMP CQVPCAdvancedMediaPlayback::ContinueWithSource(IQVPCMediaSource* pSource)
@@ -101,8 +100,7 @@ STDMETHODIMP CQVPCAdvancedMediaPlayback::ContinueWithSource(IQVPCMediaSource* pS
     QV_LOG_FAILURE_ON_EXIT(hr);
     QV_RETURN_IF_NULL(pSource);
     QV_REQUIRE_HANDLER();
-    QV_RETURN_IF_HANDLER_FAILS(ContinueWithSource(pSource));
-    return S_OK;
+    return hr = QV_CALL_HANDLER(ContinueWithSource(pSource));
 }
 
 STDMETHODIMP CQVPCAdvancedMediaPlayback::HasContentHandler(VARIANT_BOOL* pbHasContentHandler)
@@ -141,7 +139,9 @@ STDMETHODIMP CQVPCAdvancedMediaPlayback::EndSetup()
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
     QV_REQUIRE_HANDLER();
-    QV_RETURN_IF_HANDLER_FAILS(EndSetup());
+    hr = QV_CALL_HANDLER(EndSetup());
+    if (FAILED(hr))
+        return hr;
     QV_RETURN_IF_FAILED(InternalUpdateSettings());
     return S_OK;
 }
