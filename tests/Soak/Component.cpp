@@ -2,6 +2,7 @@
 
 #include "Public/SettingsAccessors.h"
 #include "Public/VideoWindow.h"
+#include "Support/FakeTvDecoders.h"
 #include "Support/Media.h"
 #include "Support/Player.h"
 
@@ -18,7 +19,16 @@ public:
     {
         const auto pRenderer = m_player.Settings<IQVPCSAVideoRendererSelection>();
         Require(pRenderer->put_UseWindowlessMode(ToVariantBool(scene.windowless)), "Choosing the window mode");
-        Require(m_player.Open(MediaFile(scene.pszFile), hWnd), "Opening");
+        if (scene.medium == Medium::Tv)
+        {
+            m_tvDecoders.emplace();
+            Require(m_player.Open(TvSource(), hWnd), "Opening");
+            Require(Tune(m_player, FakeChannelStream::FromMedia(scene.pszFile)), "Tuning");
+        }
+        else
+        {
+            Require(m_player.Open(MediaFile(scene.pszFile), hWnd), "Opening");
+        }
 
         m_pPlayback = m_player.Control<IQVPCRTPlayback>();
         m_pSeeking = m_player.Control<IQVPCRTSeeking>();
@@ -75,6 +85,7 @@ public:
 
 private:
     const bool m_shutsDownAtOnce;
+    std::optional<FakeTvDecoders> m_tvDecoders;
     Player m_player;
     const CComPtr<IQVPCSABasicAudio> m_pAudio = m_player.Settings<IQVPCSABasicAudio>();
     const CComPtr<IQVPCSAColorControl> m_pColor = m_player.Settings<IQVPCSAColorControl>();

@@ -1,6 +1,6 @@
 // Soak component|bare CYCLES SEED: opens one medium after another, and closes each while four threads call it at
-// random. Prints by how many threads, handles and kilobytes the process has grown; scripts/soak judges these.
-// The seed fixes the media and each thread's calls, but not how the threads interleave.
+// random. Prints by how many threads, handles, registry keys and kilobytes the process has grown; scripts/soak judges
+// these. The seed fixes the media and each thread's calls, but not how the threads interleave.
 
 #include "Soak/Process.h"
 #include "Soak/Subject.h"
@@ -24,8 +24,9 @@ constexpr double kLongestRestMs = 40; // Between two calls of one thread.
 constexpr DWORD kAfterlifeMs = 10;    // For calls on what has been closed.
 
 constexpr std::pair<Medium, const wchar_t*> kMedia[] = {
-    {Medium::Audio, L"tone.wav"}, {Medium::Audio, L"tone.mp3"}, {Medium::Audio, L"tone.m4a"},
-    {Medium::Video, L"clip.mp4"}, {Medium::Video, L"clip.avi"}, {Medium::Video, L"clip.wmv"},
+    {Medium::Audio, L"tone.wav"},      {Medium::Audio, L"tone.mp3"},     {Medium::Audio, L"tone.m4a"},
+    {Medium::Video, L"clip.mp4"},      {Medium::Video, L"clip.avi"},     {Medium::Video, L"clip.wmv"},
+    {Medium::Tv, L"channel-mpeg2.ts"}, {Medium::Tv, L"channel-h264.ts"},
 };
 
 constexpr void (Subject::*kCalls[])(double) = {
@@ -124,8 +125,8 @@ void Run(Opener open, int cycles, unsigned seed)
     if (!Support::WaitUntil([] { return Support::CanComponentUnload() == S_OK; }))
         throw std::runtime_error("DllCanUnloadNow says no");
     const Usage after = MeasureUsage();
-    std::printf("%ld %ld %ld\n", after.threads - before.threads, after.handles - before.handles,
-                after.kilobytes - before.kilobytes);
+    std::printf("%ld %ld %ld %ld\n", after.threads - before.threads, after.handles - before.handles,
+                after.registryKeys - before.registryKeys, after.kilobytes - before.kilobytes);
 }
 } // namespace
 

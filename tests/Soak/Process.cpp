@@ -28,18 +28,19 @@ std::vector<DWORD> ThreadIds()
 }
 
 // Wine's GetProcessHandleCount always answers 0. Handles are small multiples of four, and the lowest free one is next.
-long CountHandles()
+void CountHandles(Usage& usage)
 {
     constexpr int kLongestGap = 1024;
-    long count = 0;
-    DWORD dwFlags = 0;
-    for (long value = 4, gap = 0; gap < kLongestGap; value += 4)
+    for (long value = 4, gap = 0; gap < kLongestGap; value += 4, ++gap)
     {
-        const bool bValid = GetHandleInformation(LongToHandle(value), &dwFlags);
-        count += bValid;
-        gap = bValid ? 0 : gap + 1;
+        const HANDLE handle = LongToHandle(value);
+        if (DWORD dwFlags = 0; !GetHandleInformation(handle, &dwFlags))
+            continue;
+        gap = 0;
+        const bool bKey = RegQueryValueExW(static_cast<HKEY>(handle), nullptr, nullptr, nullptr, nullptr, nullptr) !=
+                          ERROR_INVALID_HANDLE;
+        ++(bKey ? usage.registryKeys : usage.handles);
     }
-    return count;
 }
 
 [[maybe_unused]] void PrintFrame(ULONG_PTR address)
@@ -58,7 +59,11 @@ Usage MeasureUsage()
 {
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    return {static_cast<long>(ThreadIds().size()), CountHandles(), static_cast<long>(memory.WorkingSetSize / 1024)};
+    Usage usage{};
+    usage.threads = static_cast<long>(ThreadIds().size());
+    usage.kilobytes = static_cast<long>(memory.WorkingSetSize / 1024);
+    CountHandles(usage);
+    return usage;
 }
 
 void PrintStack([[maybe_unused]] CONTEXT context)

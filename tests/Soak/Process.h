@@ -8,7 +8,8 @@ namespace Soak
 struct Usage
 {
     long threads;
-    long handles;
+    long handles; // Without registry keys, which Wine leaks in numbers that would hide any other leak.
+    long registryKeys;
     long kilobytes;
 };
 
