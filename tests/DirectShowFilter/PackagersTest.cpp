@@ -126,6 +126,48 @@ INSTANTIATE_TEST_SUITE_P(, PcmPackager, testing::ValuesIn(kPcmCases), testing::P
 
 namespace
 {
+// A sample from an allocator that no pin has agreed to.
+struct ForeignSample
+{
+    explicit ForeignSample(LONG length)
+    {
+        ALLOCATOR_PROPERTIES request{.cBuffers = 1, .cbBuffer = length, .cbAlign = 1, .cbPrefix = 0};
+        ALLOCATOR_PROPERTIES granted{};
+        EXPECT_OK(pAllocator.CoCreateInstance(CLSID_MemoryAllocator));
+        EXPECT_OK(pAllocator->SetProperties(&request, &granted));
+        EXPECT_OK(pAllocator->Commit());
+        EXPECT_OK(pAllocator->GetBuffer(&pSample, nullptr, nullptr, 0));
+        EXPECT_OK(pSample->SetActualDataLength(length));
+    }
+
+    CComPtr<IMemAllocator> pAllocator;
+    CComPtr<IMediaSample> pSample;
+};
+} // namespace
+
+TEST(WavPackager, RefusesASampleLargerThanItsBufferAndKeepsACountBeyond4GiB)
+{
+    constexpr LONG kSecond = 1 << 20;
+    constexpr LONGLONG kSeconds = 4100;
+    WriterGraph graph(MakeAudioType(MakePcmFormat(kSecond / 4, 2, 16)), {{NoiseBytes(kSecond)}},
+                      &Factory::CreatePcmWavPackagerFilter);
+    ASSERT_OK(graph.Control()->Pause());
+    graph.CreateReader(); // Its release makes the writer drop all that arrives.
+    ASSERT_OK(graph.RunToEnd());
+
+    const CComQIPtr<IMemInputPin> pInput(PinsOf(graph.pPackager, PINDIR_INPUT).at(0));
+    const ForeignSample oneSecond(kSecond);
+    for (LONGLONG second = 1; second < kSeconds; ++second)
+        ASSERT_OK(pInput->Receive(oneSecond.pSample));
+    EXPECT_HR(E_FAIL, pInput->Receive(ForeignSample(2 * kSecond).pSample));
+
+    LONGLONG position = 0;
+    ASSERT_OK(CComQIPtr<IMediaSeeking>(graph.pPackager)->GetCurrentPosition(&position));
+    EXPECT_EQ(kSeconds * kUnitsPerSecond, position);
+}
+
+namespace
+{
 CMediaType AacType(DWORD samplesPerSecond, WORD channels)
 {
     CMediaType type = MakeAudioType(MakePcmFormat(samplesPerSecond, channels, 16));

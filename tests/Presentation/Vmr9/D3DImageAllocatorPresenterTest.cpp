@@ -8,6 +8,23 @@ using namespace Support;
 
 namespace
 {
+// A renderer whose answer to a new device is the test's.
+class CFakeRendererNotify : public CComObjectRootEx<CComMultiThreadModel>, public IVMRSurfaceAllocatorNotify9
+{
+public:
+    BEGIN_COM_MAP(CFakeRendererNotify)
+    COM_INTERFACE_ENTRY(IUnknown)
+    END_COM_MAP()
+
+    STDMETHODIMP AdviseSurfaceAllocator(DWORD_PTR, IVMRSurfaceAllocator9*) override { return S_OK; }
+    STDMETHODIMP SetD3DDevice(IDirect3DDevice9* pDevice, HMONITOR) override { return onDevice(pDevice); }
+    STDMETHODIMP ChangeD3DDevice(IDirect3DDevice9* pDevice, HMONITOR) override { return onDevice(pDevice); }
+    STDMETHODIMP AllocateSurfaceHelper(VMR9AllocationInfo*, DWORD*, IDirect3DSurface9**) override { return E_NOTIMPL; }
+    STDMETHODIMP NotifyEvent(LONG, LONG_PTR, LONG_PTR) override { return S_OK; }
+
+    std::function<HRESULT(IDirect3DDevice9*)> onDevice;
+};
+
 class AllocatorPresenter : public testing::Test
 {
 protected:
@@ -146,6 +163,28 @@ TEST_F(AllocatorPresenter, RepaintMakesTheDeviceThatWasMissing)
     pPresenter->UpdateReferenceWindow(window.Handle());
     ASSERT_OK(pPresenter->RepaintVideo(nullptr, nullptr));
     EXPECT_OK(pPresenter->StartPresenting(0));
+}
+
+TEST_F(AllocatorPresenter, DropsARefusedDeviceAndAllocatesOnTheOneBeingAnnounced)
+{
+    CComPtr<CFakeRendererNotify> pRenderer;
+    ASSERT_OK(CreateComObject(&pRenderer));
+    pRenderer->onDevice = [](IDirect3DDevice9*) { return E_FAIL; };
+    ASSERT_OK(pPresenter->AdviseNotify(pRenderer));
+    EXPECT_HR(E_POINTER, pPresenter->StartPresenting(0));
+
+    CComPtr<IDirect3DDevice9> pAnnounced;
+    pRenderer->onDevice = [&](IDirect3DDevice9* pDevice) {
+        pAnnounced = pDevice;
+        return Allocate();
+    };
+    ASSERT_OK(pPresenter->RepaintVideo(nullptr, nullptr));
+
+    CComPtr<IDirect3DSurface9> pSurface;
+    CComPtr<IDirect3DDevice9> pSurfaceDevice;
+    ASSERT_OK(pPresenter->GetSurface(0, 0, 0, &pSurface));
+    ASSERT_OK(pSurface->GetDevice(&pSurfaceDevice));
+    EXPECT_EQ(pAnnounced.p, pSurfaceDevice.p);
 }
 
 TEST_F(AllocatorPresenter, NeedsACallbackButNoWindow)
