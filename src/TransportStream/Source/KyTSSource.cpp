@@ -12,11 +12,11 @@ CKyTSSource::~CKyTSSource()
 }
 
 // A graph runs only once every renderer has a sample, unless a source says that it may have none. In trick play the
-// audio renderer gets none.
+// audio renderer gets none. At normal speed the wait is wanted: time stamps start at 0 with the first sample.
 STDMETHODIMP CKyTSSource::GetState(DWORD timeoutMs, FILTER_STATE* pState)
 {
     RETURN_IF_FAILED(CSource::GetState(timeoutMs, pState));
-    return *pState == State_Paused ? VFW_S_CANT_CUE : S_OK;
+    return *pState == State_Paused && m_pin.Speed() != 1.0 ? VFW_S_CANT_CUE : S_OK;
 }
 
 STDMETHODIMP CKyTSSource::SetChannelStream(IUnknown* pChannelStream)

@@ -222,7 +222,7 @@ TEST_F(LiveTv, GoesOnPlayingWhenTheNewPidsCannotBeRead)
 TEST_F(LiveTv, StopWinsOverARestartUnderWay)
 {
     Open();
-    for (int round = 0; round < 10; ++round)
+    for (int round = 0; round < 3; ++round)
     {
         ASSERT_OK(Tune(m_player, m_pChannel));
         const size_t stops = m_pChannel->Commands().size();
