@@ -37,6 +37,16 @@ protected:
 
     // For Record, which takes no wide texts.
     static std::string Narrow(std::wstring_view text) { return {text.begin(), text.end()}; }
+
+    // Answers a query, unless it is refused.
+    template <class Value>
+    HRESULT Tell(const std::string& method, std::type_identity_t<Value> value, Value* pValue)
+    {
+        const HRESULT hr = Answer(method);
+        if (SUCCEEDED(hr))
+            *pValue = value;
+        return hr;
+    }
 };
 
 // Keeps a control interface's Stop apart from the filter's, which one override would otherwise serve as well.

@@ -8,6 +8,7 @@
 #include "Public/StreamSelection.h"
 #include "Public/TimeEvents.h"
 #include "Public/VideoWindow.h"
+#include "Support/CountingVisualizer.h"
 #include "Support/FakeChapterSplitter.h"
 #include "Support/FakePhotoSource.h"
 #include "Support/FrameCountingGraph.h"
@@ -28,21 +29,6 @@ namespace Signal = QVPC::Signal;
 namespace
 {
 constexpr LONGLONG kMillisecond = 10'000;
-
-class CCountingVisualizer : public CComObjectRootEx<>, public IQVPCVisualizer
-{
-public:
-    BEGIN_COM_MAP(CCountingVisualizer)
-        COM_INTERFACE_ENTRY(IQVPCVisualizer)
-    END_COM_MAP()
-
-    STDMETHODIMP Render(long, long lByteCount, const BYTE*) override { return lastByteCount = lByteCount, S_OK; }
-    STDMETHODIMP GetRenderInfo(long*, long*) override { return S_OK; }
-    STDMETHODIMP GetFramesPerBuffer(long* plFrames) override { return *plFrames = 512, S_OK; }
-    STDMETHODIMP GetLatency(DWORD* pdwLatencyMs) override { return *pdwLatencyMs = 0, S_OK; }
-
-    std::atomic<long> lastByteCount = 0;
-};
 
 // For the kinds of file that the companion's data service does not recognise.
 CComPtr<IQVPCMediaSource> SourceOfType(const wchar_t* pszMedia, const wchar_t* pszMediaType)
