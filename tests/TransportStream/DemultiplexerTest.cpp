@@ -60,6 +60,18 @@ struct Rig
         EXPECT_OK(graph.RunToEnd());
     }
 
+    // Gives the number of pieces sent by then.
+    size_t WaitUntilInputIsHeld() const
+    {
+        size_t sent = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            sent = pSource->Output().SentCount();
+            return sent > 0 &&
+                   !WaitUntil([&] { return pSource->Output().SentCount() != sent; }, std::chrono::milliseconds(200));
+        }));
+        return sent;
+    }
+
     TestGraph graph;
     CTestSource* pSource;
     CComQIPtr<IKyDemultiplexer> pDemux;
@@ -200,13 +212,7 @@ TEST(Demultiplexer, HoldsTheInputBackYetStopsAndSeeks)
         ASSERT_OK(rig.graph.Control()->Pause());
         for (int round = 0; round < 2; ++round)
         {
-            size_t sent = 0;
-            EXPECT_TRUE(WaitUntil([&] {
-                sent = rig.pSource->Output().SentCount();
-                return sent > 0 && !WaitUntil([&] { return rig.pSource->Output().SentCount() != sent; },
-                                              std::chrono::milliseconds(200));
-            }));
-            EXPECT_LT(sent, rig.pieceCount / 2);
+            EXPECT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount / 2);
             LONGLONG start = 0;
             EXPECT_OK(rig.pSource->Output().SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0));
         }
@@ -288,6 +294,17 @@ TEST(Demultiplexer, TeletextAloneReleasesTheInput)
     }));
     EXPECT_HR(S_OK, rig.pDemux->put_TeletextPid(0x102));
     EXPECT_TRUE(WaitUntil([&] { return Received(pTeletext) == teletext; }));
+}
+
+TEST(Demultiplexer, DeselectingTheStreamThatHoldsTheInputReleasesIt)
+{
+    Rig rig(Channel(L"channel-mpeg2.ts", 20));
+    rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, 0, 0x102);
+    ASSERT_OK(rig.graph.Control()->Pause());
+    EXPECT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount / 2);
+
+    rig.pDemux->put_VideoPid(0);
+    EXPECT_TRUE(WaitUntil([&] { return rig.pSource->Output().SentCount() > rig.pieceCount / 2; }));
 }
 
 TEST(Demultiplexer, RatingsAndCaptionsFollowTheProgrammeOnAir)

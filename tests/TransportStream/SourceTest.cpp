@@ -201,6 +201,25 @@ TEST(TransportStreamSource, InTrickPlayDeliversOnlyAccessUnits)
     EXPECT_EQ(0x122, ValueOf(pFirst, &IPidInfo::get_Pid));
 }
 
+TEST(TransportStreamSource, ChangeOfChannelEndsTrickPlay)
+{
+    Rig rig(Rig::Demultiplexer);
+    rig.Start();
+    rig.pChannel->Post({{QVTVRead_TrickPlayBegins}, {QVTVRead_AccessUnitBegins}, {QVTVRead_AccessUnitEnds}});
+    ASSERT_TRUE(rig.pChannel->WaitForCommand("SkipAccessUnits(1)"));
+
+    const auto pNext = Make<FakeChannelStream>();
+    ASSERT_OK(rig.pSetStream->SetChannelStream(pNext->GetUnknown()));
+    rig.Start();
+    pNext->Post({{QVTVRead_Data, SectionPackets(0, {Section(0x00, 1, Hex("0001 F000"))}) +
+                                     SectionPackets(0x1000, {Section(0x02, 1, Hex("E100 F000  02 E100 F000"))})}});
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto pPids = ValueOf(ValueOf(rig.pDemultiplexer, &IKyDemultiplexer::get_PidList), &IPidList::EnumPid);
+        CComPtr<IPidInfo> pFirst;
+        return pPids->Next(1, &pFirst, nullptr) == S_OK;
+    }));
+}
+
 TEST(TransportStreamSource, SpeedReachesServerAndDemultiplexerAndOutlastsASeek)
 {
     Rig rig(Rig::Demultiplexer);

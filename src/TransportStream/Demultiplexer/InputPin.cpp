@@ -53,8 +53,9 @@ STDMETHODIMP CInputPin::BeginFlush()
     const std::scoped_lock filterLock(Filter().FilterLock());
     RETURN_IF_FAILED(CBaseInputPin::BeginFlush());
     {
+        // Emptied now, or the pins' threads would go on offering old samples, one of which could outlast the flush.
         const std::scoped_lock coreLock(m_core.Lock());
-        m_core.ReleaseInput();
+        m_core.Flush();
     }
     return m_demultiplexer.PassOnFlush(kStreams, &CBaseOutputPin::DeliverBeginFlush);
 }

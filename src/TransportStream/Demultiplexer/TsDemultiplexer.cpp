@@ -32,6 +32,7 @@ HRESULT CTsDemultiplexer::SetPid(Stream stream, PidRequest request)
         LogPrintf(LogControl, L"CTsDemultiplexer::%s() => nPid: 0x%04x", SetterName(stream, request), request.lPid);
         Select(stream == Stream::Video ? m_video : m_audio, request);
     }
+    AfterDelivery(); // The thread that would have released the input may have lost its stream.
     return GetPid(stream) ? S_OK : S_FALSE;
 }
 
@@ -44,6 +45,7 @@ void CTsDemultiplexer::SetAllPids(PidRequest video, PidRequest audio, long lTele
     Select(m_video, video);
     Select(m_audio, audio);
     SelectTeletext(lTeletextPid);
+    AfterDelivery();
     DemuxTrace(L"%s\n", name);
 }
 
@@ -74,10 +76,7 @@ void CTsDemultiplexer::SelectTeletext(long lPid)
 {
     m_teletext.reset();
     if (const auto pid = static_cast<uint16_t>(lPid))
-    {
         m_teletext.emplace(pid);
-        AfterDelivery(); // The input may have been held for want of a selection.
-    }
 }
 
 void CTsDemultiplexer::SetType(MediaStream& stream, MediaStreamType type)

@@ -70,7 +70,6 @@ public:
     // For the input pin.
     void ProcessInput(ByteSpan bytes);
     void WaitForInputRelease(); // Takes the lock itself.
-    void ReleaseInput();
     void EndOfStream();
     void Flush();
     void Reset(); // The selection of PIDs stays.
@@ -104,6 +103,7 @@ private:
     void SelectTeletext(long lPid);
     void SetType(MediaStream& stream, MediaStreamType type);
     void ResetMediaHandlers();
+    void ReleaseInput();
     bool HasEnoughBufferedData() const;
 
     ICoreOwner& m_owner;

@@ -91,6 +91,7 @@ CComPtr<IQVTVChannelStream> CKyTSSourcePin::TakeUpChannelStream()
     {
         AnnounceStreamChange();
         m_bChannelStreamChanged = false;
+        m_bTrickPlay = false; // The new stream will not report the end of the former one's trick play.
     }
     return pChannelStream;
 }
