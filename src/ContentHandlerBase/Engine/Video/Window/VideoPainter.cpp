@@ -4,7 +4,6 @@
 #include "ContentHandlerBase/Engine/Video/Chain/FramerateConversion.h"
 #include "ContentHandlerBase/Engine/Video/Geometry/OutputRects.h"
 #include "ContentHandlerBase/Engine/Video/RendererControls.h"
-#include "Outside/VideoPostProcessing.h"
 #include "RuntimeLogger/Log.h"
 
 namespace
@@ -123,10 +122,6 @@ void CVideoPainter::RepaintPicture(HWND hwnd, bool bPaintMessage) const
 // The window may have come to lie on a monitor with another refresh rate.
 void CVideoPainter::FollowMonitor() const
 {
-    // The cache spares a walk through the graph at every repaint, which crashes Wine's graph during a state change.
-    if (FAILED(m_host.cache.TestFilterInterface(__uuidof(IKyFramerateConversion))))
-        return;
-
     CComPtr<IGraphBuilder> pGraphBuilder;
     if (SUCCEEDED(QV_LOG_IF_FAILED_EXPR(m_host.GetGraph(&pGraphBuilder))))
         UpdateFramerateConverter(m_host.settings, pGraphBuilder);
