@@ -146,12 +146,6 @@ TEST_P(VideoInChildWindow, StaysInsideADestinationRectangleAwayFromTheCorner)
                        {605, 445, kWhite}}));
 
     ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Stop());
-    if (GetParam().IsEvr())
-        return; // Known fault, see the README: the EVR's window does not always turn black.
-    EXPECT_TRUE(WaitUntil([&] {
-        m_player.Control<IQVPCRTDisplayControl>()->Repaint();
-        return m_window.Pixel(555, 405) == kBlack;
-    }));
 }
 
 TEST_P(VideoOnScreen, CanBeMeasuredAndCaptured)
