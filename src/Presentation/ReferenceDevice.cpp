@@ -15,14 +15,8 @@ void MoveOver(HWND hwndHost, HWND hwndReference)
 // The back buffer is never presented.
 D3DPRESENT_PARAMETERS PresentParameters(HWND hwndHost, D3DFORMAT backBufferFormat)
 {
-    D3DPRESENT_PARAMETERS d3dpp{};
-    d3dpp.BackBufferWidth = 1;
-    d3dpp.BackBufferHeight = 1;
-    d3dpp.BackBufferFormat = backBufferFormat;
+    D3DPRESENT_PARAMETERS d3dpp = WindowedPresentParameters(hwndHost, 1, 1, backBufferFormat);
     d3dpp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    d3dpp.hDeviceWindow = hwndHost;
-    d3dpp.Windowed = TRUE;
-    d3dpp.Flags = D3DPRESENTFLAG_VIDEO;
     d3dpp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     return d3dpp;
 }
@@ -80,4 +74,18 @@ HRESULT GetDeviceBehavior(IDirect3D9* pD3D, UINT uiAdapter, DWORD* pdwBehavior)
                                          : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
     *pdwBehavior = dwVertexProcessing | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE;
     return S_OK;
+}
+
+D3DPRESENT_PARAMETERS WindowedPresentParameters(HWND hwnd, UINT uiWidth, UINT uiHeight, D3DFORMAT format)
+{
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.BackBufferWidth = uiWidth;
+    parameters.BackBufferHeight = uiHeight;
+    parameters.BackBufferFormat = format;
+    parameters.SwapEffect = D3DSWAPEFFECT_COPY;
+    parameters.hDeviceWindow = hwnd;
+    parameters.Windowed = TRUE;
+    parameters.Flags = D3DPRESENTFLAG_VIDEO;
+    parameters.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+    return parameters;
 }

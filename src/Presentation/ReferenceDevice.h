@@ -22,3 +22,6 @@ HRESULT CreateHostRenderTarget(IDirect3DDevice9* pDevice, UINT uiWidth, UINT uiH
 
 // The behaviour flags that every presenter's device on this adapter gets.
 HRESULT GetDeviceBehavior(IDirect3D9* pD3D, UINT uiAdapter, DWORD* pdwBehavior);
+
+// A video swap chain in a window, presented by copying at the default interval.
+D3DPRESENT_PARAMETERS WindowedPresentParameters(HWND hwnd, UINT uiWidth, UINT uiHeight, D3DFORMAT format);

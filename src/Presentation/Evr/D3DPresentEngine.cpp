@@ -11,20 +11,6 @@
 namespace
 {
 constexpr int kSampleCount = 3;
-
-D3DPRESENT_PARAMETERS WindowedPresentParameters(HWND hwnd, UINT uiWidth, UINT uiHeight, D3DFORMAT format)
-{
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = uiWidth;
-    parameters.BackBufferHeight = uiHeight;
-    parameters.BackBufferFormat = format;
-    parameters.SwapEffect = D3DSWAPEFFECT_COPY;
-    parameters.hDeviceWindow = hwnd;
-    parameters.Windowed = TRUE;
-    parameters.Flags = D3DPRESENTFLAG_VIDEO;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
-    return parameters;
-}
 } // namespace
 
 HRESULT CD3DPresentEngine::Initialize()
