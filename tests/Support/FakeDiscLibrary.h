@@ -63,14 +63,6 @@ public:
     STDMETHODIMP CreateSourceFilter(VARIANT* pvarFilter) override;
     STDMETHODIMP UpdateSourceFilter() override;
 
-    STDMETHODIMP Stop() override
-    {
-        if (onNextStop)
-            std::exchange(onNextStop, {})();
-        return CFakeNavigator::Stop();
-    }
-    std::function<void()> onNextStop;
-
 private:
     const CComPtr<FakeDiscItem> m_pRoot;
     std::wstring m_openedUri;

@@ -3,6 +3,10 @@
 #include "Platform/Filters/Samples.h"
 #include "Support/Expect.h"
 #include "Support/Player.h"
+#include "Support/Wait.h"
+
+#include <future>
+#include <thread>
 
 namespace Support
 {
@@ -70,6 +74,28 @@ CFakeNavigator::CFakeNavigator(const CLSID& classId, const std::vector<Output>& 
         const Stream stream = StreamOf(output);
         AddOutput({stream.type}, stream.Samples());
     }
+}
+
+STDMETHODIMP CFakeNavigator::Stop()
+{
+    if (onNextStop)
+        std::exchange(onNextStop, {})();
+    return CTestSource::Stop();
+}
+
+void CFakeNavigator::AskDuringNextStop(CComPtr<IQVPCRTPlayback> pPlayback)
+{
+    m_bAnsweredDuringStop = false;
+    onNextStop = [this, pPlayback] {
+        const auto pAnswered = std::make_shared<std::promise<void>>();
+        std::future<void> answered = pAnswered->get_future();
+        std::thread([pPlayback, pAnswered] {
+            VARIANT_BOOL bCanPlay = VARIANT_FALSE;
+            EXPECT_OK(pPlayback->CanPlay(&bCanPlay));
+            pAnswered->set_value();
+        }).detach(); // It may wait for longer than the test.
+        m_bAnsweredDuringStop = answered.wait_for(kTimeout) == std::future_status::ready;
+    };
 }
 
 void CFakeNavigator::Raise(long code, LONG_PTR parameter1, LONG_PTR parameter2)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Public/MediaSource.h"
+#include "Public/Playback.h"
 #include "Support/RecordingFilter.h"
 #include "Support/ScopedClass.h"
 #include "Support/TestSource.h"
@@ -31,6 +32,16 @@ public:
     // How many samples the output with this number has delivered.
     size_t SentCount(int output) const { return CTestSource::Output(output).SentCount(); }
 
+    // Runs once, on the thread that stops the filter, before it stops.
+    std::function<void()> onNextStop;
+    STDMETHODIMP Stop() override;
+
+    // The next stop waits, as a streaming thread waits for a rendering callback into the host, until another thread
+    // has asked the handler whether it can play, which takes the handler's lock. AnsweredDuringStop then says whether
+    // the answer came in time.
+    void AskDuringNextStop(CComPtr<IQVPCRTPlayback> pPlayback);
+    bool AnsweredDuringStop() const { return m_bAnsweredDuringStop; }
+
 protected:
     // The streams last longer than a test may, so that playback ends only when the test says so.
     CFakeNavigator(const CLSID& classId, const std::vector<Output>& outputs);
@@ -47,6 +58,9 @@ protected:
             *pValue = value;
         return hr;
     }
+
+private:
+    std::atomic<bool> m_bAnsweredDuringStop = false;
 };
 
 // Keeps a control interface's Stop apart from the filter's, which one override would otherwise serve as well.

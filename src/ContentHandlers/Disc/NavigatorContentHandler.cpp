@@ -82,6 +82,15 @@ HRESULT CNavigatorContentHandler::ResumePlaying(IMediaControl* pMediaControl)
     return hr;
 }
 
+HRESULT CNavigatorContentHandler::StopGraphOutsideLock(IMediaControl* pMediaControl,
+                                                      std::unique_lock<std::recursive_mutex>& setupLock)
+{
+    setupLock.unlock();
+    const HRESULT hr = pMediaControl->Stop();
+    setupLock.lock();
+    return hr;
+}
+
 HRESULT CNavigatorContentHandler::RunGraph(IMediaControl* pMediaControl)
 {
     QV_RETURN_IF_FAILED(pMediaControl->Run());

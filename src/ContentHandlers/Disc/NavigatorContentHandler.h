@@ -52,10 +52,16 @@ protected:
 
     // The first step of Stop.
     void ReturnToNormalSpeed();
+    // Stopping waits for the streaming threads, whose callbacks into the host may be waiting for the setup lock, so the
+    // graph stops without it. The caller holds the lock once, through the given owner, and has it again on return.
+    static HRESULT StopGraphOutsideLock(IMediaControl* pMediaControl, std::unique_lock<std::recursive_mutex>& setupLock);
     // Stores the factors and signals a change.
     void CurrentSpeedChanged(SpeedFactors factors);
 
     CNavigatorSpeeds m_speeds;
+    // Keeps whole stops apart: one from the event thread may meet one from the host while the setup lock is let go.
+    // Taken before the setup lock.
+    std::recursive_mutex m_stopLock;
 
 private:
     HRESULT StartPlaying(IMediaControl* pMediaControl);

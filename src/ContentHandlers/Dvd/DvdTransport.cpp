@@ -67,14 +67,15 @@ STDMETHODIMP CQVPCDvdContentHandler::CanStop(VARIANT_BOOL* pbCanStop)
 STDMETHODIMP CQVPCDvdContentHandler::Stop()
 {
     QV_LOG_INFO(L"Stop");
-    const std::scoped_lock lock(m_setupLock);
+    const std::scoped_lock stopLock(m_stopLock);
+    std::unique_lock lock(m_setupLock);
     ReturnToNormalSpeed();
     CComPtr<IMediaControl> pMediaControl;
     QV_RETURN_IF_FAILED(GetNavigatorGraphControl(&pMediaControl));
     if (!IsStateRunning() && !IsStatePaused())
         return GetState() == QVPC_CHS_Uninitialized ? E_FAIL : S_OK;
 
-    const HRESULT hr = StopNavigatorAndGraph(pMediaControl);
+    const HRESULT hr = StopNavigatorAndGraph(pMediaControl, lock);
     SetState(QVPC_CHS_Stopped);
     FireSimpleSignal(QVPC::Signal::Stop);
     RepaintWindow(false, true);
@@ -82,13 +83,14 @@ STDMETHODIMP CQVPCDvdContentHandler::Stop()
 }
 
 // Only this stop resets the navigator to the start of the disc; when the graph stops for its own reasons, it does not.
-HRESULT CQVPCDvdContentHandler::StopNavigatorAndGraph(IMediaControl* pMediaControl)
+HRESULT CQVPCDvdContentHandler::StopNavigatorAndGraph(IMediaControl* pMediaControl,
+                                                      std::unique_lock<std::recursive_mutex>& setupLock)
 {
     const HRESULT hrResetOnStop = m_navigator.Call(&IDvdControl2::SetOption, DVD_ResetOnStop, TRUE);
     m_navigator.Call(&IDvdControl2::Stop);
     QV_RETURN_IF_FAILED_EXPR(hrResetOnStop);
 
-    if (const HRESULT hr = QV_LOG_IF_FAILED(pMediaControl->Stop()); FAILED(hr))
+    if (const HRESULT hr = QV_LOG_IF_FAILED(StopGraphOutsideLock(pMediaControl, setupLock)); FAILED(hr))
         return hr == VFW_E_NOT_CONNECTED ? E_FAIL : hr;
     QV_RETURN_IF_FAILED(m_navigator.Call(&IDvdControl2::SetOption, DVD_ResetOnStop, FALSE));
     return WaitForSolidGraphState();

@@ -79,7 +79,7 @@ private:
     // DvdTransport.cpp
     HRESULT PauseNavigator(bool bPause) override;
     HRESULT EndStill();
-    HRESULT StopNavigatorAndGraph(IMediaControl* pMediaControl);
+    HRESULT StopNavigatorAndGraph(IMediaControl* pMediaControl, std::unique_lock<std::recursive_mutex>& setupLock);
 
     // DvdSeeking.cpp
     bool HasSeekRange() override;

@@ -66,7 +66,7 @@ private:
     void RenderVideoAndAudio(IGraphBuilder* pGraphBuilder, IBaseFilter* pNavigator);
     void OnSpeedReported(LONG lSpeedCode);
     void OnTrackStart(long lIndex);
-    HRESULT StopNavigatorAndGraph(IMediaControl* pMediaControl);
+    HRESULT StopNavigatorAndGraph(IMediaControl* pMediaControl, std::unique_lock<std::recursive_mutex>& setupLock);
 
     const FilterLookup m_lookup = [this](REFIID iid, void** ppv) { return FindFilterInterface2(iid, ppv); };
 };

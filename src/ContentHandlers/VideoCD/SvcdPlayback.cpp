@@ -23,7 +23,8 @@ HRESULT CQVPCSVCDContentHandler::PauseNavigator(bool bPause)
 
 STDMETHODIMP CQVPCSVCDContentHandler::Stop()
 {
-    const std::scoped_lock lock(m_setupLock);
+    const std::scoped_lock stopLock(m_stopLock);
+    std::unique_lock lock(m_setupLock);
     ReturnToNormalSpeed();
 
     CComPtr<IMediaControl> pMediaControl;
@@ -32,12 +33,14 @@ STDMETHODIMP CQVPCSVCDContentHandler::Stop()
     if (IsStateRunning() || IsStatePaused())
     {
         const ScopeExit setStopped([this] { SetState(QVPC_CHS_Stopped); });
-        QV_PASS_FAILURE(StopNavigatorAndGraph(pMediaControl));
+        QV_PASS_FAILURE(StopNavigatorAndGraph(pMediaControl, lock));
     }
+    lock.unlock(); // The engine, too, stops the graph without it.
     return CQVPCContentHandlerDirectShowBase::Stop();
 }
 
-HRESULT CQVPCSVCDContentHandler::StopNavigatorAndGraph(IMediaControl* pMediaControl)
+HRESULT CQVPCSVCDContentHandler::StopNavigatorAndGraph(IMediaControl* pMediaControl,
+                                                       std::unique_lock<std::recursive_mutex>& setupLock)
 {
     CComPtr<IVcd20Control> pVcd20Control;
     QV_RETURN_IF_FAILED(FindFilterInterface(&pVcd20Control));
@@ -45,7 +48,7 @@ HRESULT CQVPCSVCDContentHandler::StopNavigatorAndGraph(IMediaControl* pMediaCont
 
     if (const CComQIPtr<IVideoWindow> pVideoWindow{pMediaControl})
         pVideoWindow->put_AutoShow(OAFALSE);
-    QV_RETURN_IF_FAILED(pMediaControl->Stop());
+    QV_RETURN_IF_FAILED(StopGraphOutsideLock(pMediaControl, setupLock));
     return WaitForSolidGraphState();
 }
 

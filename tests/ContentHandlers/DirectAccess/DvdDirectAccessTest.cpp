@@ -75,10 +75,9 @@ TEST_F(DvdDirectAccess, AnswersOtherThreadsWhileAStepStopsTheGraph)
     ASSERT_OK(pPlayback->Play());
     ASSERT_TRUE(WaitUntil([&] { return Library().State() == State_Running; }));
 
-    bool answered = false;
-    Library().onNextStop = [&] { std::jthread([&] { answered = ValueOf(pPlayback, &IQVPCRTPlayback::CanPlay); }); };
+    Library().AskDuringNextStop(pPlayback);
     ASSERT_OK(m_player.Control<IQVPCRTItemStep>()->SelectNextItem());
-    EXPECT_TRUE(answered);
+    EXPECT_TRUE(Library().AnsweredDuringStop());
 }
 
 TEST_F(DvdDirectAccess, NeedsASelectedVideoStream)

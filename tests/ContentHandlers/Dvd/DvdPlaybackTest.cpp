@@ -46,6 +46,17 @@ TEST_F(DvdPlayback, NavigatorIsPausedResumedAndResetWithTheGraph)
     EXPECT_HR(E_FAIL, Playback()->Pause());
 }
 
+// As the rendering callback of a host does, on a streaming thread that the stop waits for.
+TEST_F(DvdPlayback, AnswersOtherThreadsWhileItStopsTheGraph)
+{
+    Start();
+    m_navigator->AskDuringNextStop(Playback());
+    ASSERT_OK(Playback()->Stop());
+    EXPECT_TRUE(m_navigator->AnsweredDuringStop());
+    EXPECT_EQ(TakeSignals(), Names{Signal::Stop});
+    EXPECT_FALSE(IsPlaying());
+}
+
 TEST_F(DvdPlayback, DiscDecidesWhatIsAllowed)
 {
     Start(DVD_DOMAIN_FirstPlay);

@@ -63,6 +63,18 @@ TEST_F(VideoCD, PlaysPausesAndStopsThroughTheNavigator)
     EXPECT_THAT(m_player.Events().Names(), testing::IsSupersetOf({Signal::Play, Signal::Pause}));
 }
 
+// As the rendering callback of a host does, on a streaming thread that the stop waits for.
+TEST_F(VideoCD, AnswersOtherThreadsWhileItStopsTheGraph)
+{
+    Start();
+    m_navigator->AskDuringNextStop(Playback());
+    ASSERT_OK(Playback()->Stop());
+    EXPECT_TRUE(m_navigator->AnsweredDuringStop());
+    EXPECT_TRUE(ValueOf(Playback(), &IQVPCRTPlayback::IsStopped));
+    EXPECT_EQ(m_navigator->TakeCalls(), Calls{"Stop()"});
+    EXPECT_TRUE(m_player.Events().WaitFor(Signal::Stop));
+}
+
 TEST_F(VideoCD, RefusedFolderIsTriedWithItsSubfolders)
 {
     const std::string folder = TempDir().string();
