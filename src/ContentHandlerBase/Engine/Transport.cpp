@@ -23,6 +23,13 @@ const wchar_t* SignalForStateChange(QVPC_CONTENT_HANDLER_STATE eFrom, QVPC_CONTE
     return eTo == QVPC_CHS_Paused ? QVPC::Signal::Pause : QVPC::Signal::Stop;
 }
 
+// A state that cannot be read counts as stopped, as the stop itself succeeded.
+bool IsGraphStopped(IMediaControl* pMediaControl)
+{
+    OAFilterState graphState = State_Stopped;
+    return FAILED(pMediaControl->GetState(0, &graphState)) || graphState == State_Stopped;
+}
+
 } // namespace
 
 STDMETHODIMP CQVPCContentHandlerDirectShowBase::CanPlay(VARIANT_BOOL* pbCanPlay)
@@ -94,6 +101,10 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::Stop()
         return hr;
 
     const std::scoped_lock lock(m_setupLock);
+    // A Play or Pause that came in while the graph stopped has won: it ran the graph again and set the state.
+    if (!IsGraphStopped(pMediaControl))
+        return hr;
+
     MoveTo(0, nullptr);
     SetState(QVPC_CHS_Stopped);
     FireSimpleSignal(QVPC::Signal::Stop);

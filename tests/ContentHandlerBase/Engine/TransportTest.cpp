@@ -1,4 +1,7 @@
 #include "ContentHandlerBase/Engine/TestHandler.h"
+#include "Support/RecordingGraph.h"
+
+#include <thread>
 
 using namespace Support;
 using namespace QVPC::Signal;
@@ -14,6 +17,13 @@ protected:
         return ValueOf(GraphInterface<IMediaControl>(), &IMediaControl::GetState, LONG(kTimeout.count()));
     }
     LONGLONG Position() { return ValueOf(m_pHandler, &IQVPCRTSeeking::GetCurrentPosition); }
+};
+
+class TransportAcrossThreads : public Transport
+{
+protected:
+    const CComPtr<InterruptedStopGraph> m_pGraph = new InterruptedStopGraph;
+    const ScopedClass m_graphClass{CLSID_FilterGraphNoThread, m_pGraph->GetUnknown()};
 };
 } // namespace
 
@@ -94,4 +104,37 @@ TEST_F(Transport, WithoutAGraphNothingHappens)
     EXPECT_HR(E_FAIL, m_pHandler->Seek(0, nullptr));
     EXPECT_HR(E_FAIL, m_pHandler->SetPlaybackSpeed(1.0));
     EXPECT_THAT(TakeSignals(), testing::IsEmpty());
+}
+
+// The stop of the graph runs outside the setup lock, so another thread's call can come in before the stop's own
+// change of state. Whichever call changes the graph last, the state and the signals must agree with it.
+TEST_F(TransportAcrossThreads, ACallThatRestartsTheGraphDuringAStopWins)
+{
+    const struct
+    {
+        std::function<HRESULT()> restart;
+        OAFilterState expectedGraphState;
+        QVPC_CONTENT_HANDLER_STATE expectedState;
+        const wchar_t* pszSignal;
+    } cases[] = {
+        {[&] { return m_pHandler->Play(); }, State_Running, QVPC_CHS_Playing, Play},
+        {[&] { return m_pHandler->Pause(); }, State_Paused, QVPC_CHS_Paused, Pause},
+    };
+    ASSERT_OK(OpenTone());
+    for (const auto& [restart, expectedGraphState, expectedState, pszSignal] : cases)
+    {
+        ASSERT_OK(m_pHandler->Play());
+        m_pGraph->m_whileStopping = [&] { std::thread([&] { EXPECT_OK(restart()); }).join(); };
+        ASSERT_OK(m_pHandler->Stop());
+        EXPECT_EQ(expectedGraphState, GraphState());
+        EXPECT_EQ(expectedState, m_pHandler->GetState());
+        EXPECT_THAT(TakeSignals(), ElementsAre(Play, pszSignal));
+
+        // Without another call, the stop holds.
+        ASSERT_OK(m_pHandler->Stop());
+        EXPECT_EQ(State_Stopped, GraphState());
+        EXPECT_EQ(QVPC_CHS_Stopped, m_pHandler->GetState());
+        EXPECT_EQ(0, Position());
+        EXPECT_THAT(TakeSignals(), ElementsAre(Stop));
+    }
 }
