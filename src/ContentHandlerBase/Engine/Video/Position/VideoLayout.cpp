@@ -43,7 +43,10 @@ HRESULT CVideoLayout::ApplyVideoPosition()
         hr = m_aspectMode.ApplyAspectRatioMode(*placement.keepAspectRatio);
         QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)", UnlessNotImplemented(hr));
     }
-    QV_RETURN_IF_FAILED(
+    QV_RETURN_IF_FAILED_AS(
+        "call",
+        "SetVideoPositionOnRenderer(m_DisplaySettings.m_rcNativeRectangle, rcClient, rcSource, "
+        "rcTarget, m_DisplaySettings.m_dblAspectRatio)",
         m_positioner.SetVideoPositionOnRenderer(m_DisplaySettings, rcClient, placement.source, placement.target));
     m_painter.RepaintWindow(false, true);
     return S_OK;

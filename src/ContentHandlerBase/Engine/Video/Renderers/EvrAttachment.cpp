@@ -144,6 +144,7 @@ HRESULT InstallWindowedPresenter(const CEvrTrial& evr, const CQVPCGraphSettings&
         }
         QV_LOG_WARNING(L"Zolt EVR Video Presenter wrapper not found. GPU Effects disabled.");
     }
+    // The setting only proposes the answer: a developer who says yes gets the custom presenter without the wrapper too.
     if (!resources.bCustomEvrPresenter)
         return S_OK;
 

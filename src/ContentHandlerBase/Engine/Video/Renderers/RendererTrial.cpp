@@ -68,8 +68,13 @@ HRESULT CRendererTrial::ConnectPins(Line21Connection eLine21Connection) const
         return S_OK;
     if (eLine21Connection == Line21Connection::Direct)
     {
-        return QV_LOG_IF_FAILED(DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(
-            pGraph, pLine21Pin, pRenderer, MEDIATYPE_NULL));
+        return QVRuntimeLogger::LogIfFailed(
+            QV_CALL_SITE,
+            DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(pGraph, pLine21Pin, pRenderer,
+                                                                               MEDIATYPE_NULL),
+            "call",
+            "DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(pGraph, pLine21Pin, pRenderer, "
+            "MEDIATYPE_NULL)");
     }
     return QV_LOG_IF_FAILED(
         DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorType(pGraph, pLine21Pin, pRenderer, MEDIATYPE_NULL));

@@ -13,6 +13,9 @@ namespace
 using Line21Connection = CRendererTrial::Line21Connection;
 
 constexpr wchar_t kVmr9Name[] = L"Video Mixing Renderer 9";
+constexpr char kAddVmr9Text[] =
+    "DirectShowHelper::AddFilterByCLSID(pGraph, CLSID_VideoMixingRenderer9, L\"Video Mixing Renderer 9\", &pRenderer)";
+constexpr char kAlphaPinText[] = "CheckAndConnectAlphaPin(pGraph, pVideoPin, pRenderer)";
 constexpr DWORD kRenderTargetMask =
     MixerPref9_RenderTargetRGB | MixerPref9_RenderTargetYUV | MixerPref9_RenderTargetReserved;
 
@@ -21,7 +24,9 @@ HRESULT ClipToWindow(const CComPtr<IBaseFilter>& pRenderer, const CVideoChildWin
 {
     CComPtr<WindowlessControl> pWindowlessControl;
     QV_RETURN_IF_FAILED(pRenderer.QueryInterface(&pWindowlessControl));
-    const HRESULT hr = QV_LOG_IF_FAILED(pWindowlessControl->SetVideoClippingWindow(childWindow.GetRendererHWND()));
+    const HRESULT hr = QVRuntimeLogger::LogIfFailed(
+        QV_CALL_SITE, pWindowlessControl->SetVideoClippingWindow(childWindow.GetRendererHWND()), "call",
+        "pWindowlessControl->SetVideoClippingWindow(GetRendererHWND())");
 
     // The mode is right, or there would be no control. What remains is a renderer that takes the window, goes on to
     // load its mixer, and reports that the number of streams has loaded it already.
@@ -45,7 +50,8 @@ HRESULT ConfigureVmr7(const CComPtr<IBaseFilter>& pRenderer, bool bAllowOverlay,
     QV_RETURN_IF_FAILED(pFilterConfig->SetRenderingMode(VMRMode_Windowless));
     QV_RETURN_IF_FAILED(UnlessNotImplemented(SetOverlayPreference(pFilterConfig, bAllowOverlay)));
     if (iInputPins > 0)
-        QV_RETURN_IF_FAILED(UnlessNotImplemented(pFilterConfig->SetNumberOfStreams(iInputPins)));
+        QV_RETURN_IF_FAILED_AS("call", "pFilterConfig->SetNumberOfStreams(iInputPins)",
+                               UnlessNotImplemented(pFilterConfig->SetNumberOfStreams(iInputPins)));
     return S_OK;
 }
 
@@ -66,15 +72,16 @@ HRESULT AskForYuvRenderTarget(const CComPtr<IBaseFilter>& pRenderer)
     return S_OK;
 }
 
-// The allocator-presenter registers itself with the notification object that it is advised of.
+// The allocator-presenter registers itself with the notification object that it is advised of. The text names the
+// advice in the log.
 HRESULT InstallAllocatorPresenter(const VideoHost& host, long lDecodeVideoFlags, const CComPtr<IBaseFilter>& pRenderer,
-                                  IVMRSurfaceAllocator9* pVMRAllocator)
+                                  IVMRSurfaceAllocator9* pVMRAllocator, const char* pszAdviseText)
 {
     CComPtr<IVMRSurfaceAllocatorNotify9> pNotify;
     QV_RETURN_IF_FAILED(pRenderer.QueryInterface(&pNotify));
     pNotify = InstallGPUEffectsVMR9(host, lDecodeVideoFlags, pNotify);
     QV_RETURN_IF_NULL(pNotify);
-    QV_RETURN_IF_FAILED(pVMRAllocator->AdviseNotify(pNotify));
+    QV_RETURN_IF_FAILED_AS("call", pszAdviseText, pVMRAllocator->AdviseNotify(pNotify));
 
     // The VMR-9 is to pass requests for the windowless control on to its presenter; the cache answers where it does
     // not.
@@ -95,7 +102,8 @@ HRESULT InstallWindowedPresenter(const VideoHost& host, long lDecodeVideoFlags, 
     }
 
     QV_RETURN_IF_FAILED(pFilterConfig->SetRenderingMode(VMR9Mode_Renderless));
-    return InstallAllocatorPresenter(host, lDecodeVideoFlags, pRenderer, pVMRAllocator);
+    return InstallAllocatorPresenter(host, lDecodeVideoFlags, pRenderer, pVMRAllocator,
+                                     "pVMRAllocator->AdviseNotify(pNotify)");
 }
 
 // The presenter is handed out only when it is ours.
@@ -105,14 +113,20 @@ HRESULT InstallSurfacePresenter(const VideoHost& host, long lDecodeVideoFlags, c
     if (const RenderingCallback renderSurface = output.BindSurfaceCallback())
     {
         QV_LOG_INFO(L"Installing GPU effects and internal Allocator Presenter for the VMR9");
-        QV_RETURN_IF_FAILED(CD3DImageAllocatorPresenter::CreateAllocatorPresenter(host.settings.GetApplicationHWND(),
-                                                                                  renderSurface, ppAllocatorPresenter));
-        return InstallAllocatorPresenter(host, lDecodeVideoFlags, pRenderer, *ppAllocatorPresenter);
+        QV_RETURN_IF_FAILED_AS("call",
+                               "CD3DImageAllocatorPresenter::CreateAllocatorPresenter(GetApplicationHWND(), "
+                               "boost::bind(&IQVPCD3D9SurfaceRenderingCallback::RenderSurface, "
+                               "m_pD3DSurfaceRenderingCallback.p, _1), &pAllocatorPresenter)",
+                               CD3DImageAllocatorPresenter::CreateAllocatorPresenter(
+                                   host.settings.GetApplicationHWND(), renderSurface, ppAllocatorPresenter));
+        return InstallAllocatorPresenter(host, lDecodeVideoFlags, pRenderer, *ppAllocatorPresenter,
+                                         "pAllocatorPresenter->AdviseNotify(pNotify)");
     }
     if (const CComPtr<IQVPC3DRenderingCallback> pRenderingCallback = output.GetRenderingCallback())
     {
         QV_LOG_INFO(L"Installing external VMR Modules");
-        return QV_LOG_IF_FAILED(pRenderingCallback->Install(pRenderer));
+        return QVRuntimeLogger::LogIfFailed(QV_CALL_SITE, pRenderingCallback->Install(pRenderer), "call",
+                                            "m_pRenderingCallback->Install(pRenderer)");
     }
     QV_LOG_ERROR(L"No rendering callback was registered");
     return E_UNEXPECTED;
@@ -132,7 +146,10 @@ HRESULT AppendVideoMixingRenderer7(const VideoHost& host, RendererResources& res
     if (request.lDecodeVideoFlags & DecodeVideo_ExternalSubtitles)
         QV_LOG_WARNING(L"KySubtitle is not supported anymore. No External suibtitles will be available.");
 
-    QV_RETURN_IF_FAILED(vmr.AddRenderer(CLSID_VideoMixingRenderer, L"Video Mixing Renderer 7"));
+    QV_RETURN_IF_FAILED_AS(
+        "call",
+        "DirectShowHelper::AddFilterByCLSID(pGraph,CLSID_VideoMixingRenderer,L\"Video Mixing Renderer 7\",&pRenderer)",
+        vmr.AddRenderer(CLSID_VideoMixingRenderer, L"Video Mixing Renderer 7"));
     QV_RETURN_IF_FAILED(
         ConfigureVmr7(vmr.Renderer(), host.settings.m_bAllowOverlayRendering.value, request.iInputPins));
     QV_RETURN_IF_FAILED(ClipToWindow<IVMRWindowlessControl>(vmr.Renderer(), resources.childWindow));
@@ -150,7 +167,7 @@ HRESULT AppendVideoMixingRenderer9(const VideoHost& host, RendererResources& res
 
     CRendererTrial vmr(L"VMR9", host, resources, request);
     vmr.PrepareWindow(L"Using VMR9 in windowed mode, creating helper window and using windowless mode anyways");
-    QV_RETURN_IF_FAILED(vmr.AddRenderer(CLSID_VideoMixingRenderer9, kVmr9Name));
+    QV_RETURN_IF_FAILED_AS("call", kAddVmr9Text, vmr.AddRenderer(CLSID_VideoMixingRenderer9, kVmr9Name));
     const CComPtr<IBaseFilter>& pRenderer = vmr.Renderer();
 
     CComPtr<IVMRFilterConfig9> pFilterConfig;
@@ -163,10 +180,13 @@ HRESULT AppendVideoMixingRenderer9(const VideoHost& host, RendererResources& res
 
     DWORD dwPrefs = 0;
     if (SUCCEEDED(QV_LOG_IF_FAILED(pFilterConfig->GetRenderingPrefs(&dwPrefs))))
-        QV_LOG_IF_FAILED(pFilterConfig->SetRenderingPrefs(dwPrefs & ~RenderPrefs9_DoNotRenderBorder));
+    {
+        dwPrefs &= ~RenderPrefs9_DoNotRenderBorder;
+        QV_LOG_IF_FAILED(pFilterConfig->SetRenderingPrefs(dwPrefs));
+    }
 
     QV_RETURN_IF_FAILED(vmr.ConnectPins(Line21Connection::Direct));
-    QV_RETURN_IF_FAILED(vmr.ConnectAlphaPin());
+    QV_RETURN_IF_FAILED_AS("call", kAlphaPinText, vmr.ConnectAlphaPin());
     return vmr.Commit(ppRenderer);
 }
 
@@ -179,20 +199,21 @@ HRESULT AppendVideoMixingRenderer9_renderless(const VideoHost& host, RendererRes
     QV_RETURN_IF_FAILED(CheckRendererRequest(host, RendererForm::Renderless, request, ppRenderer));
 
     CRendererTrial vmr(L"VMR9_renderless", host, resources, request);
-    QV_RETURN_IF_FAILED(vmr.AddRenderer(CLSID_VideoMixingRenderer9, kVmr9Name));
+    QV_RETURN_IF_FAILED_AS("call", kAddVmr9Text, vmr.AddRenderer(CLSID_VideoMixingRenderer9, kVmr9Name));
     const CComPtr<IBaseFilter>& pRenderer = vmr.Renderer();
 
     CComPtr<IVMRFilterConfig9> pFilterConfig;
     QV_RETURN_IF_FAILED(pRenderer.QueryInterface(&pFilterConfig));
     QV_RETURN_IF_FAILED(pFilterConfig->SetRenderingMode(VMR9Mode_Renderless));
-    QV_RETURN_IF_FAILED(pFilterConfig->SetNumberOfStreams(request.iInputPins));
+    QV_RETURN_IF_FAILED_AS("call", "pFilterConfig->SetNumberOfStreams(iInputPins)",
+                           pFilterConfig->SetNumberOfStreams(request.iInputPins));
     AskForYuvRenderTarget(pRenderer);
 
     CComPtr<CD3DImageAllocatorPresenter> pAllocatorPresenter;
     QV_RETURN_IF_FAILED(InstallSurfacePresenter(host, request.lDecodeVideoFlags, pRenderer, resources.surfaceOutput,
                                                 &pAllocatorPresenter));
     QV_RETURN_IF_FAILED(vmr.ConnectPins(Line21Connection::Intelligent));
-    QV_RETURN_IF_FAILED(vmr.ConnectAlphaPin());
+    QV_RETURN_IF_FAILED_AS("call", kAlphaPinText, vmr.ConnectAlphaPin());
 
     resources.surfaceOutput.KeepPresenter(pAllocatorPresenter);
     return vmr.Commit(ppRenderer);
