@@ -21,6 +21,7 @@ public:
     explicit CRecordingVideoDecoder(const CLSID& classId = CLSID_NULL) : WithInterfaces(classId) {}
 
     std::map<ULONG, std::string> properties; // The bytes of each KY_PROPERTY_VD_.
+    HRESULT hrWithoutBuffer = S_OK;          // What a read that only asks for the size answers.
 
     STDMETHODIMP EnableDeinterlacing(BOOL enable) override { return Record("EnableDeinterlacing", enable); }
     STDMETHODIMP SetMethod(LONG method) override { return Record("SetMethod", method); }
@@ -45,7 +46,8 @@ public:
         const std::string& bytes = properties[id];
         if (pData)
             std::memcpy(pData, bytes.data(), std::min<size_t>(size, bytes.size()));
-        return ReturnValue(pReturned, bytes.size());
+        const HRESULT hr = ReturnValue(pReturned, bytes.size());
+        return pData ? hr : hrWithoutBuffer;
     }
 
     UNUSED_METHOD(UseDxVA, BOOL)

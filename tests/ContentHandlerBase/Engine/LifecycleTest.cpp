@@ -1,4 +1,6 @@
 #include "ContentHandlerBase/Engine/TestHandler.h"
+#include "Public/SettingsAccessors.h"
+#include "Support/SettingsRegistry.h"
 
 using namespace Support;
 
@@ -87,4 +89,44 @@ TEST_F(Lifecycle, InputGoesToTheHandlerFirstAndThenToTheHostsWindow)
         const bool bForwarded = PeekMessageW(&message, hwndHost, uMessage, uMessage, PM_REMOVE);
         EXPECT_EQ(expected, bForwarded ? std::optional(message.lParam) : std::nullopt) << uMessage;
     }
+}
+
+TEST_F(Lifecycle, ARefusedTargetStillLeavesTheInterfacesDeclaredAndTheMessageThreadRunning)
+{
+    m_pHandler->m_bHasVideo = true;
+    EXPECT_HR(E_POINTER, m_pHandler->InitializeContentHandler(nullptr, nullptr));
+    ASSERT_OK(m_pHandler->SetEventQueue(m_pQueue, nullptr));
+    EXPECT_HR(S_OK, m_pHandler->IsInterfaceSupported(IID_IQVPCSAAudioRendererSelection));
+    CComPtr<IUnknown> pVideoWindow;
+    EXPECT_HR(S_OK, m_pHandler->GetSetupInterface(IID_IQVPCSetupVideoWindow, &pVideoWindow));
+
+    // Without a graph there is nothing to stop, so no Stop signal comes between.
+    m_pHandler->PostAsyncWindowMessage(EngineMessage_AbortPlayback, 0, 0);
+    ASSERT_TRUE(m_pQueue->WaitFor(QVPC::Signal::Complete));
+    EXPECT_THAT(TakeSignals(), testing::ElementsAre(QVPC::Signal::ErrorGeneric, QVPC::Signal::ErrorUserAbort,
+                                                    QVPC::Signal::Complete));
+}
+
+TEST_F(Lifecycle, RepeatedStepsFindTheirWorkDone)
+{
+    const auto pSettings = Make<CSettingsRegistry>();
+    int nBuilds = 0;
+    m_pHandler->m_build = [&](IGraphBuilder*) {
+        ++nBuilds;
+        return S_OK;
+    };
+    ASSERT_OK(Initialize());
+    EXPECT_HR(S_OK, m_pHandler->UpdateSettings(pSettings)); // Nothing to apply it to yet.
+    ASSERT_OK(m_pHandler->EndSetup());
+    EXPECT_HR(S_OK, m_pHandler->EndSetup());
+    EXPECT_EQ(1, nBuilds);
+    EXPECT_EQ(QVPC_CHS_Stopped, m_pHandler->GetState());
+
+    std::vector<CComPtr<IBaseFilter>> filters(1);
+    EXPECT_HR(S_FALSE, m_pHandler->GetGraphFilters(filters));
+    EXPECT_THAT(filters, testing::IsEmpty());
+
+    EXPECT_HR(S_OK, m_pHandler->Shutdown());
+    EXPECT_HR(S_OK, m_pHandler->Shutdown());
+    EXPECT_HR(E_POINTER, m_pHandler->GetGraphFilters(filters));
 }

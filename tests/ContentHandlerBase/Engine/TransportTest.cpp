@@ -52,6 +52,21 @@ TEST_F(Transport, PauseSeekPlayAndStopDriveTheGraphAndAreSignalled)
     EXPECT_THAT(TakeSignals(), ElementsAre(Pause, Play, Stop));
 }
 
+TEST_F(Transport, AStateThatTheGraphReachedByItselfIsTakenOverAndSignalled)
+{
+    ASSERT_OK(OpenTone());
+    ASSERT_OK(m_pHandler->Pause());
+    // As a disc navigator does, behind the engine's back; a change of speed then reads the state anew.
+    ASSERT_OK(GraphInterface<IMediaControl>()->Run());
+    ASSERT_OK(m_pHandler->SetPlaybackSpeed(1.0));
+    EXPECT_EQ(QVPC_CHS_Playing, m_pHandler->GetState());
+    ASSERT_OK(m_pHandler->SetPlaybackSpeed(1.0));
+    ASSERT_OK(GraphInterface<IMediaControl>()->Stop());
+    ASSERT_OK(m_pHandler->SetPlaybackSpeed(1.0));
+    EXPECT_EQ(QVPC_CHS_Stopped, m_pHandler->GetState());
+    EXPECT_THAT(TakeSignals(), ElementsAre(Pause, Play, SpeedChanged, SpeedChanged, Stop, SpeedChanged));
+}
+
 TEST_F(Transport, TheEndOfTheStreamStopsRewindsAndCompletes)
 {
     ASSERT_OK(OpenTone());

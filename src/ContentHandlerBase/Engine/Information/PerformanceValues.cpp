@@ -45,9 +45,10 @@ HRESULT ReadCompressorName(CFilterInterfaceCache& filters, CComVariant& value)
     CComPtr<IKyPropertySet> pProperties;
     RETURN_IF_FAILED(FindVideoDecoderProperties(filters, &pProperties));
 
+    // Asked without a buffer, a decoder may report the size together with a failure, as for too small a buffer.
     ULONG ulSize = 0;
     const HRESULT hr = GetProperty(*pProperties, KY_PROPERTY_VD_COMPRESSOR_NAME, nullptr, 0, ulSize);
-    if (FAILED(hr) || ulSize == 0)
+    if (ulSize == 0)
         return hr;
 
     std::vector<wchar_t> name(ulSize / sizeof(wchar_t) + 1);

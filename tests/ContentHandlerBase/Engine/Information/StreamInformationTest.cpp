@@ -134,6 +134,11 @@ TEST_F(StreamInformation, PerformanceValuesComeFromTheFilterThatKnowsThem)
     EXPECT_EQ(read(PerformanceData::VideoFourcc), CComVariant(0x31637661u));
     EXPECT_EQ(read(PerformanceData::VideoBitrate, E_FAIL).vt, VT_EMPTY);
     EXPECT_EQ(read(PerformanceData::VideoCompressorName), CComVariant(L"AVC"));
+    // Asked for the size alone, a decoder may answer as for too small a buffer.
+    pVideo->hrWithoutBuffer = HRESULT_FROM_WIN32(ERROR_MORE_DATA);
+    EXPECT_EQ(read(PerformanceData::VideoCompressorName), CComVariant(L"AVC"));
+    pVideo->properties.erase(KY_PROPERTY_VD_COMPRESSOR_NAME);
+    EXPECT_EQ(read(PerformanceData::VideoCompressorName, HRESULT_FROM_WIN32(ERROR_MORE_DATA)).vt, VT_EMPTY);
 
     const auto pAudio = Add<CRecordingAudioDecoder>();
     EXPECT_EQ(read(PerformanceData::AudioNumberOfChannels).vt, VT_UI2);
