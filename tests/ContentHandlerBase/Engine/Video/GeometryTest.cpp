@@ -103,6 +103,9 @@ TEST(VideoOutputRects, MixerInsetsAWholeFrameAndOverdrawsACroppedOne)
                 Pointwise(near5, Edges{0.05, 0.05, 0.95, 0.95}));
     EXPECT_THAT(EdgesOf(ComputeMixerOutputRect({0, 0, 800, 600}, {80, 0, 640, 576}, {0, 0, 800, 600}, kPal)),
                 Pointwise(near5, Edges{-0.1, 0, 1.1, 1}));
+    // The Free mode's target area need not be centred.
+    EXPECT_THAT(EdgesOf(ComputeMixerOutputRect({0, 0, 800, 600}, {0, 0, 720, 576}, {0, 150, 400, 600}, kPal)),
+                Pointwise(near5, Edges{0, 0.25, 0.5, 1}));
 }
 
 TEST(PackedDib, SizeCountsPaddingMasksAndPalette)

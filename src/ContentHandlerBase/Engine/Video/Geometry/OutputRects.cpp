@@ -1,5 +1,7 @@
 #include "ContentHandlerBase/Engine/Video/Geometry/OutputRects.h"
 
+#include <utility>
+
 MFVideoNormalizedRect CHH::ComputeNormalizedRect(const RECT& frame, const RECT& rect)
 {
     const auto width = static_cast<float>(Width(frame));
@@ -48,12 +50,15 @@ RECT WidenToClientShape(RECT target, SIZE client)
 
 VMR9NormalizedRect ComputeMixerOutputRect(const RECT& client, const RECT& source, const RECT& target, SIZE native)
 {
+    // A cropped direction overdraws the surface by what is cut off at each end; an uncropped one takes the target,
+    // which need not be centred in the Free mode.
     const RECT inClient = RelativeTo(target, client);
-    const float left = Width(source) >= native.cx ? inClient.left : -static_cast<float>(source.left);
-    const float top = Height(source) >= native.cy ? inClient.top : -static_cast<float>(source.top);
-
-    // Symmetric about the centre, so that the left and top edges decide.
-    const float x = left / Width(client);
-    const float y = top / Height(client);
-    return {x, y, 1.0f - x, 1.0f - y};
+    const auto span = [](LONG area, LONG targetStart, LONG targetEnd, LONG sourceStart, LONG sourceEnd, LONG frame) {
+        if (sourceEnd - sourceStart >= frame)
+            return std::pair(static_cast<float>(targetStart) / area, static_cast<float>(targetEnd) / area);
+        return std::pair(-static_cast<float>(sourceStart) / area, static_cast<float>(frame - sourceEnd + area) / area);
+    };
+    const auto [left, right] = span(Width(client), inClient.left, inClient.right, source.left, source.right, native.cx);
+    const auto [top, bottom] = span(Height(client), inClient.top, inClient.bottom, source.top, source.bottom, native.cy);
+    return {left, top, right, bottom};
 }
