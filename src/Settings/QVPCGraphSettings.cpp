@@ -33,19 +33,20 @@ HRESULT CQVPCGraphSettings::UpdateGraphSettings(IQVPCSettingsAccessorRegistry* p
     if (!pSARegistry)
         return E_POINTER;
 
+    const auto site = QV_CALL_SITE;
     ReadBasicAudio(pSARegistry);
-    ReadBasicVideo(pSARegistry);
-    ReadPictureControls(pSARegistry);
-    ReadAudioRemix(pSARegistry);
-    ReadVideoRendererSelection(pSARegistry);
+    ReadBasicVideo(pSARegistry, site);
+    ReadPictureControls(pSARegistry, site);
+    ReadAudioRemix(pSARegistry, site);
+    ReadVideoRendererSelection(pSARegistry, site);
 
     using Photo = IQVPCSADefaultSinglePhotoDuration;
     m_lSinglePhotoDurationMs.Set(CSettingsGroupReader<Photo>(pSARegistry)
                                      .Read(&Photo::get_DefaultSinglePhotoDurationInMs, kFallbackPhotoDurationMs));
 
-    ReadAudioDrc(pSARegistry);
-    ReadForcedResize(pSARegistry);
-    ReadForcedFramerate(pSARegistry);
+    ReadAudioDrc(pSARegistry, site);
+    ReadForcedResize(pSARegistry, site);
+    ReadForcedFramerate(pSARegistry, site);
 
     using Amp = IQVPCSAAudioAmpFactor;
     m_dAmpFactor.Set(CSettingsGroupReader<Amp>(pSARegistry).Read(&Amp::get_AmpFactor, 1.0));
@@ -159,7 +160,8 @@ void CQVPCGraphSettings::ReadBasicAudio(IQVPCSettingsAccessorRegistry* pSARegist
     m_bMute.Set(group.ReadFlag(&Group::get_Mute));
 }
 
-void CQVPCGraphSettings::ReadBasicVideo(IQVPCSettingsAccessorRegistry* pSARegistry)
+void CQVPCGraphSettings::ReadBasicVideo(IQVPCSettingsAccessorRegistry* pSARegistry,
+                                        const QVRuntimeLogger::CallSite& site)
 {
     using Group = IQVPCSABasicVideo;
     CSettingsGroupReader<Group> group(pSARegistry);
@@ -167,16 +169,19 @@ void CQVPCGraphSettings::ReadBasicVideo(IQVPCSettingsAccessorRegistry* pSARegist
     m_bUseVideoPadding.Set(group.ReadFlag(&Group::get_UseVideoPadding));
     m_bUseImageProcessing.Set(group.ReadFlag(&Group::get_UseImageProcessing));
     if (m_bUseImageProcessing.value)
-        QV_LOG_WARNING(L"Image processing via software processing is not supported anymore.");
-    group.ReadChoice(m_eDisplayMode, &Group::get_PreferredDisplayMode, kDisplayModes,
+        QV_WHEN_LOGGING(
+            QVRuntimeLogger::LogText(QVRuntimeLogger::Severity::Warning, site,
+                                     L"Image processing via software processing is not supported anymore."));
+    group.ReadChoice(site, m_eDisplayMode, &Group::get_PreferredDisplayMode, kDisplayModes,
                      L"Invalid preferred display mode %s");
 }
 
-void CQVPCGraphSettings::ReadPictureControls(IQVPCSettingsAccessorRegistry* pSARegistry)
+void CQVPCGraphSettings::ReadPictureControls(IQVPCSettingsAccessorRegistry* pSARegistry,
+                                             const QVRuntimeLogger::CallSite& site)
 {
     CSettingsGroupReader<IQVPCSADeinterlacing> deinterlacing(pSARegistry);
-    deinterlacing.ReadChoice(m_eDeinterlacingMode, &IQVPCSADeinterlacing::get_DeinterlacingMode, kDeinterlacingModes,
-                             L"Invalid deinterlacing mode %s");
+    deinterlacing.ReadChoice(site, m_eDeinterlacingMode, &IQVPCSADeinterlacing::get_DeinterlacingMode,
+                             kDeinterlacingModes, L"Invalid deinterlacing mode %s");
     m_bForceSoftwareDeinterlacing.Set(deinterlacing.ReadFlag(&IQVPCSADeinterlacing::get_ForceSoftwareDeinterlacing));
 
     CSettingsGroupReader<IQVPCSAColorControl> color(pSARegistry);
@@ -186,60 +191,65 @@ void CQVPCGraphSettings::ReadPictureControls(IQVPCSettingsAccessorRegistry* pSAR
     m_dContrast.Set(color.Read(&IQVPCSAColorControl::get_Contrast, 0.0));
 
     CSettingsGroupReader<IQVPCSAPostProcessing> postProcessing(pSARegistry);
-    postProcessing.ReadChoice(m_ePostProcessingMode, &IQVPCSAPostProcessing::get_PostProcessingMode,
+    postProcessing.ReadChoice(site, m_ePostProcessingMode, &IQVPCSAPostProcessing::get_PostProcessingMode,
                               kPostProcessingModes, L"Invalid postprocessing mode %s");
     m_lPostProcessingLevel.Set(postProcessing.Read(&IQVPCSAPostProcessing::get_PostProcessingLevel, 2));
 }
 
-void CQVPCGraphSettings::ReadAudioRemix(IQVPCSettingsAccessorRegistry* pSARegistry)
+void CQVPCGraphSettings::ReadAudioRemix(IQVPCSettingsAccessorRegistry* pSARegistry,
+                                        const QVRuntimeLogger::CallSite& site)
 {
     using Group = IQVPCSAAudioRemix;
     CSettingsGroupReader<Group> group(pSARegistry);
-    group.ReadChoice(m_eSpeakerConfiguration, &Group::get_PreferredOutputHardware, kOutputHardware,
+    group.ReadChoice(site, m_eSpeakerConfiguration, &Group::get_PreferredOutputHardware, kOutputHardware,
                      L"Invalid speaker configuration %s");
-    group.ReadChoice(m_eDownmixMode, &Group::get_DownmixMode, kDownmixModes, L"Invalid downmix mode %s");
-    group.ReadChoice(m_eUpmixMode, &Group::get_UpmixMode, kUpmixModes, L"Invalid upmix mode %s");
+    group.ReadChoice(site, m_eDownmixMode, &Group::get_DownmixMode, kDownmixModes, L"Invalid downmix mode %s");
+    group.ReadChoice(site, m_eUpmixMode, &Group::get_UpmixMode, kUpmixModes, L"Invalid upmix mode %s");
 }
 
-void CQVPCGraphSettings::ReadVideoRendererSelection(IQVPCSettingsAccessorRegistry* pSARegistry)
+void CQVPCGraphSettings::ReadVideoRendererSelection(IQVPCSettingsAccessorRegistry* pSARegistry,
+                                                    const QVRuntimeLogger::CallSite& site)
 {
     using Group = IQVPCSAVideoRendererSelection;
     CSettingsGroupReader<Group> group(pSARegistry);
-    group.ReadChoice(m_eSelectedRenderer, &Group::get_SelectedRenderer, kVideoRenderers,
+    group.ReadChoice(site, m_eSelectedRenderer, &Group::get_SelectedRenderer, kVideoRenderers,
                      L"Invalid renderer selected %s");
     m_bUseWindowlessMode.Set(group.ReadFlag(&Group::get_UseWindowlessMode));
     m_bUseSafeRenderingMode.Set(group.ReadFlag(&Group::get_UseSafeRenderingMode, true));
     m_bAllowOverlayRendering.Set(group.ReadFlag(&Group::get_AllowOverlayRendering));
 }
 
-void CQVPCGraphSettings::ReadAudioDrc(IQVPCSettingsAccessorRegistry* pSARegistry)
+void CQVPCGraphSettings::ReadAudioDrc(IQVPCSettingsAccessorRegistry* pSARegistry, const QVRuntimeLogger::CallSite& site)
 {
     using Group = IQVPCSAAudioDrc;
     CSettingsGroupReader<Group> group(pSARegistry);
-    group.ReadChoice(m_eDrcMode, &Group::get_Mode, kDrcModes, L"Invalid DRC mode %s");
+    group.ReadChoice(site, m_eDrcMode, &Group::get_Mode, kDrcModes, L"Invalid DRC mode %s");
     m_lDrcScaleHigh.Set(group.Read(&Group::get_ScaleHigh, 100));
     m_lDrcScaleLow.Set(group.Read(&Group::get_ScaleLow, 100));
-    group.ReadChoice(m_eDialogNormMode, &Group::get_DialogNormMode, kDialogNormModes,
+    group.ReadChoice(site, m_eDialogNormMode, &Group::get_DialogNormMode, kDialogNormModes,
                      L"Invalid dialog normalization mode %s");
     m_lDialogLevel.Set(group.Read(&Group::get_DialogLevel, -31));
 }
 
-void CQVPCGraphSettings::ReadForcedResize(IQVPCSettingsAccessorRegistry* pSARegistry)
+void CQVPCGraphSettings::ReadForcedResize(IQVPCSettingsAccessorRegistry* pSARegistry,
+                                          const QVRuntimeLogger::CallSite& site)
 {
     using Group = IQVPCSAForcedResize;
     CSettingsGroupReader<Group> group(pSARegistry);
     m_lResizeWidth.Set(group.Read(&Group::get_Width, 0));
     m_lResizeHeight.Set(group.Read(&Group::get_Height, 0));
-    group.ReadChoice(m_eFramePlacement, &Group::get_FramePlacement, kFramePlacements, L"Invalid frame placement %s");
-    group.ReadChoice(m_eResizeMethod, &Group::get_ResizeMethod, kResizeMethods, L"Invalid resize method %s");
+    group.ReadChoice(site, m_eFramePlacement, &Group::get_FramePlacement, kFramePlacements,
+                     L"Invalid frame placement %s");
+    group.ReadChoice(site, m_eResizeMethod, &Group::get_ResizeMethod, kResizeMethods, L"Invalid resize method %s");
 }
 
-void CQVPCGraphSettings::ReadForcedFramerate(IQVPCSettingsAccessorRegistry* pSARegistry)
+void CQVPCGraphSettings::ReadForcedFramerate(IQVPCSettingsAccessorRegistry* pSARegistry,
+                                             const QVRuntimeLogger::CallSite& site)
 {
     using Group = IQVPCSAForcedFramerate;
     CSettingsGroupReader<Group> group(pSARegistry);
-    group.ReadChoice(m_eFramerateConversionMethod, &Group::get_FramerateConversionMethod, kFramerateConversionMethods,
-                     L"Invalid framerate conversion method %s");
+    group.ReadChoice(site, m_eFramerateConversionMethod, &Group::get_FramerateConversionMethod,
+                     kFramerateConversionMethods, L"Invalid framerate conversion method %s");
     const double dFramerate = group.Read(&Group::get_Framerate, kFallbackFramerate);
     m_dFramerate.Set(dFramerate >= kMinimumFramerate && dFramerate <= kMaximumFramerate ? dFramerate
                                                                                         : kFallbackFramerate);

@@ -134,14 +134,15 @@ private:
     static constexpr long kFallbackPhotoDurationMs = 60000;
     static constexpr double kFallbackFramerate = 29.97;
 
+    // A site is that of UpdateGraphSettings: what a group reader logs goes under its name.
     void ReadBasicAudio(IQVPCSettingsAccessorRegistry* pSARegistry);
-    void ReadBasicVideo(IQVPCSettingsAccessorRegistry* pSARegistry);
-    void ReadPictureControls(IQVPCSettingsAccessorRegistry* pSARegistry);
-    void ReadAudioRemix(IQVPCSettingsAccessorRegistry* pSARegistry);
-    void ReadVideoRendererSelection(IQVPCSettingsAccessorRegistry* pSARegistry);
-    void ReadAudioDrc(IQVPCSettingsAccessorRegistry* pSARegistry);
-    void ReadForcedResize(IQVPCSettingsAccessorRegistry* pSARegistry);
-    void ReadForcedFramerate(IQVPCSettingsAccessorRegistry* pSARegistry);
+    void ReadBasicVideo(IQVPCSettingsAccessorRegistry* pSARegistry, const QVRuntimeLogger::CallSite& site);
+    void ReadPictureControls(IQVPCSettingsAccessorRegistry* pSARegistry, const QVRuntimeLogger::CallSite& site);
+    void ReadAudioRemix(IQVPCSettingsAccessorRegistry* pSARegistry, const QVRuntimeLogger::CallSite& site);
+    void ReadVideoRendererSelection(IQVPCSettingsAccessorRegistry* pSARegistry, const QVRuntimeLogger::CallSite& site);
+    void ReadAudioDrc(IQVPCSettingsAccessorRegistry* pSARegistry, const QVRuntimeLogger::CallSite& site);
+    void ReadForcedResize(IQVPCSettingsAccessorRegistry* pSARegistry, const QVRuntimeLogger::CallSite& site);
+    void ReadForcedFramerate(IQVPCSettingsAccessorRegistry* pSARegistry, const QVRuntimeLogger::CallSite& site);
     void ReadSmartColor(IQVPCSettingsAccessorRegistry* pSARegistry);
     void ReadSmartResize(IQVPCSettingsAccessorRegistry* pSARegistry);
     void ReadSmartSharpen(IQVPCSettingsAccessorRegistry* pSARegistry);

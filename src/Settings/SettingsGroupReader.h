@@ -64,16 +64,19 @@ public:
         return bstrValue;
     }
 
-    // A text that is none of the choices is logged and leaves the field as it is.
+    // A text that is none of the choices leaves the field as it is, and is logged as coming from the site: the
+    // update that reads the group.
     template <typename Enum, size_t N>
-    void ReadChoice(CGraphSettingValue<Enum>& field, Getter<BSTR> getter, const SettingChoice<Enum> (&choices)[N],
-                    const wchar_t* pszErrorFormat)
+    void ReadChoice(const QVRuntimeLogger::CallSite& site, CGraphSettingValue<Enum>& field, Getter<BSTR> getter,
+                    const SettingChoice<Enum> (&choices)[N], const wchar_t* pszErrorFormat)
     {
         const CComBSTR bstrValue = ReadText(getter);
         if (const auto value = FindChoice(choices, bstrValue))
             field.Set(*value);
         else
-            QV_LOG_ERROR(pszErrorFormat, static_cast<BSTR>(bstrValue));
+            QV_WHEN_LOGGING(
+                QVRuntimeLogger::LogText(QVRuntimeLogger::Severity::Error, site,
+                                         FormatToWString(pszErrorFormat, static_cast<BSTR>(bstrValue)).c_str()));
     }
 
     void ReadRange(SettingRange& range, Getter<double> minimum, Getter<double> defaultValue, Getter<double> maximum)

@@ -6,6 +6,7 @@
 #include "Support/ScopedClass.h"
 #include "Support/Wait.h"
 
+#include <future>
 #include <shlwapi.h>
 
 using namespace Support;
@@ -119,6 +120,42 @@ TEST(Module, StaysLoadedWhileAnObjectLivesOrAClassIsLocked)
         pFactory.Release();
         EXPECT_HR(bLock ? S_FALSE : S_OK, CanComponentUnload());
     }
+}
+
+TEST(Module, HandsOutOneClassObjectForEachClassAndNoneForOthers)
+{
+    const CDynamicLibrary library(L"PlaybackComponent.dll", CDynamicLibrary::Search::ApplicationAndSystem);
+    const auto getClassObject = library.Find<HRESULT WINAPI(REFCLSID, REFIID, void**)>("DllGetClassObject");
+    ASSERT_TRUE(getClassObject);
+    const auto classObject = [&](REFCLSID clsid) {
+        CComPtr<IClassFactory> pFactory;
+        EXPECT_OK(getClassObject(clsid, IID_PPV_ARGS(&pFactory)));
+        return pFactory;
+    };
+
+    // Both threads ask before either has its answer.
+    std::promise<void> start;
+    const std::shared_future<void> started = start.get_future().share();
+    auto first =
+        std::async(std::launch::async, [&] { return started.wait(), classObject(CLSID_QVPCMediaSourceFactory); });
+    auto second =
+        std::async(std::launch::async, [&] { return started.wait(), classObject(CLSID_QVPCMediaSourceFactory); });
+    start.set_value();
+    const CComPtr<IClassFactory> pFirst = first.get();
+    EXPECT_TRUE(pFirst);
+    EXPECT_EQ(pFirst, second.get());
+    EXPECT_EQ(pFirst, classObject(CLSID_QVPCMediaSourceFactory));
+    EXPECT_NE(pFirst, classObject(CLSID_QVPCMediaTargetFactory));
+
+    CLSID proxyStub{};
+    CLSIDFromString(kProxyStub.c_str(), &proxyStub);
+    CComPtr<IPSFactoryBuffer> pProxies;
+    EXPECT_OK(getClassObject(proxyStub, IID_PPV_ARGS(&pProxies)));
+
+    void* pNone = &pProxies;
+    EXPECT_HR(CLASS_E_CLASSNOTAVAILABLE, getClassObject(CLSID_QVCFStringList, IID_IClassFactory, &pNone));
+    EXPECT_EQ(nullptr, pNone);
+    EXPECT_HR(E_POINTER, getClassObject(CLSID_QVPCMediaPlayback, IID_IClassFactory, nullptr));
 }
 
 TEST(Module, SingleThreadedHostCallsThroughOurProxy)

@@ -1,5 +1,6 @@
 #include "Settings/QVPCGraphSettings.h"
 #include "Support/Expect.h"
+#include "Support/LoggingHost.h"
 #include "Support/ScopedClass.h"
 #include "Support/SettingsRegistry.h"
 
@@ -135,6 +136,47 @@ TEST_F(GraphSettings, VideoRectangleFallsBackToTheApplicationWindow)
     SetApplicationHWND(nullptr);
     EXPECT_TRUE(IsWindow(GetApplicationHWND()));
     EXPECT_FALSE(IsWindowVisible(GetApplicationHWND()));
+}
+
+class GraphSettingsExclusive : public GraphSettings, protected Support::LogCapture
+{
+};
+
+TEST_F(GraphSettingsExclusive, ComplaintsComeFromTheUpdate)
+{
+    using testing::Contains;
+    using testing::HasSubstr;
+    using testing::Not;
+    const std::string imageProcessing = "Image processing via software processing is not supported anymore.";
+
+    ASSERT_OK(Host<IQVPCSABasicVideo>()->put_UseImageProcessing(VARIANT_TRUE));
+    ASSERT_OK(Host<IQVPCSABasicVideo>()->put_PreferredDisplayMode(CComBSTR(DisplayMode::Wide16x9)));
+    auto log = MessagesOf([&] {
+        EXPECT_OK(UpdateGraphSettings(m_pRegistry));
+        EXPECT_OK(UpdateGraphSettings(m_pRegistry));
+    });
+    EXPECT_EQ(2, std::ranges::count(log, imageProcessing)) << "on every update, changed or not";
+    EXPECT_THAT(log, Not(Contains(HasSubstr("Invalid"))));
+
+    Remove<IQVPCSABasicVideo>();
+    m_pHost->records.clear();
+    log = MessagesOf([&] { EXPECT_OK(UpdateGraphSettings(m_pRegistry)); });
+    EXPECT_THAT(log, Contains(HasSubstr("Invalid preferred display mode")));
+    EXPECT_THAT(log, Not(Contains(imageProcessing)));
+    EXPECT_EQ(m_eDisplayMode.value, EDisplayMode::Wide16x9);
+    EXPECT_FALSE(m_bUseImageProcessing.value);
+
+    const auto complaints = std::ranges::count_if(m_pHost->records, [](const auto& record) {
+        return record.severity == static_cast<LONG>(QVRuntimeLogger::Severity::Error);
+    });
+    EXPECT_EQ(1, complaints);
+    for (const auto& record : m_pHost->records)
+    {
+        if (record.severity >= static_cast<LONG>(QVRuntimeLogger::Severity::Warning))
+        {
+            EXPECT_EQ(L"CQVPCGraphSettings::UpdateGraphSettings", record.function);
+        }
+    }
 }
 
 TEST(LanguageCodeConverter, GivesTheSystemsTag)
