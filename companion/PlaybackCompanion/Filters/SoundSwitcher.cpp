@@ -96,9 +96,17 @@ HRESULT CSoundSwitcher::Receive(CSwitcherInputPin& input, IMediaSample* pSample)
     if (!WaitForTurn(input, pSample))
         return input.CheckStreaming();
 
-    const std::scoped_lock lock(m_deliveryLock);
-    const HRESULT hr = input.CheckStreaming();
-    return hr == S_OK ? m_delivery.Deliver(pSample, input.CurrentMediaType()) : hr;
+    HRESULT hr = S_OK;
+    {
+        const std::scoped_lock lock(m_deliveryLock);
+        hr = input.CheckStreaming();
+        if (hr == S_OK)
+            hr = m_delivery.Deliver(pSample, input.CurrentMediaType());
+    }
+    const std::scoped_lock lock(m_stateLock);
+    m_delivering = false;
+    m_stateChanged.notify_all();
+    return hr;
 }
 
 // Holds a sample of an unselected track until the selected one has passed it. True when it is to be delivered.
@@ -110,14 +118,22 @@ bool CSoundSwitcher::WaitForTurn(CSwitcherInputPin& input, IMediaSample* pSample
 
     std::unique_lock lock(m_stateLock);
     m_stateChanged.wait(lock, [&] {
+        if (input.CheckStreaming() != S_OK)
+            return true;
+        if (m_delivering)
+            return false;
         const CSwitcherInputPin* pSelected = m_inputs[m_selected];
         return pSelected == &input || !timed || start < m_playedUntil || m_endedInputs.contains(pSelected) ||
-               !pSelected->IsConnected() || input.CheckStreaming() != S_OK;
+               !pSelected->IsConnected();
     });
     if (m_inputs[m_selected] != &input || input.CheckStreaming() != S_OK)
         return false;
+    // Selected while it waited, behind a sample of the former track that has already covered its time.
+    if (timed && m_playedUntil != kAfterAll && stop <= m_playedUntil)
+        return false;
 
     m_playedUntil = timed ? stop : kAfterAll;
+    m_delivering = true;
     m_stateChanged.notify_all();
     return true;
 }

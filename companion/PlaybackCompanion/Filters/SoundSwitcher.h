@@ -57,4 +57,5 @@ private:
     size_t m_selected = 0;
     InputSet m_endedInputs;
     REFERENCE_TIME m_playedUntil; // How far the selected track has been passed on.
+    bool m_delivering = false;    // A sample that has had its turn is on its way out: the next waits for it.
 };
