@@ -149,6 +149,7 @@ TEST(DirEntryWrapper, RemoteUrlGetsAVirtualDirectory)
     CComPtr<IQVDSSourceInfo> pSourceInfo;
     ASSERT_OK(pEntry->GetSourceInfoAccessor(QVDS_ACCESSOR_SOURCEINFO, &pSourceInfo));
     EXPECT_EQ(ValueOf(pSourceInfo, &IQVDSSourceInfo::GetUri), L"http://host/a.mp3");
+    EXPECT_STREQ(pEntry->GetCompatibleLocalPath().GetWideString(), L"");
     CComPtr<IStream> pStream;
     EXPECT_FAILS(pEntry->CreateStream(&pStream));
 }

@@ -192,8 +192,8 @@ HRESULT CDirEntryWrapper::AskForOriginalUri(std::wstring& uri)
 
 CStringManager<CP_ACP> CDirEntryWrapper::GetCompatibleLocalPath()
 {
-    const auto pUri = CreateUri(GetCompatibleUri().GetWideString());
-    return pUri ? pUri->GetUriString() : nullptr;
+    // Only a file URL names a local file: the path of any other URL would be taken for one on this machine.
+    return LocalPathOfUri(GetCompatibleUri().GetWideString()).c_str();
 }
 
 } // namespace FileAccess

@@ -44,6 +44,7 @@ public:
     CStringManager<CP_UTF8> GetUri();
     // The URI that the entry's metadata names as the original one, or else the entry's own.
     CStringManager<CP_UTF8> GetCompatibleUri();
+    // Empty unless the compatible URI is a file URL.
     CStringManager<CP_ACP> GetCompatibleLocalPath();
 
 private:
