@@ -54,6 +54,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::FrameStepGoForward()
 
 STDMETHODIMP CQVPCContentHandlerDirectShowBase::FrameStepCanGoBackward(VARIANT_BOOL* pbCan)
 {
+    const std::scoped_lock lock(m_setupLock);
     QV_RETURN_IF_NULL_OUT(pbCan);
     *pbCan = VARIANT_FALSE;
     return S_FALSE;

@@ -32,7 +32,10 @@ try
     const auto unsubscribe =
         m_subscriptionLink.Bind([this, llCookie] { return UnregisterTimeNotification(llCookie); }, S_OK);
     CComPtr<CQVPCSubscription> pSubscription;
-    QV_RETURN_IF_FAILED(CQVPCSubscription::CreateSubscription(unsubscribe, &pSubscription));
+    QV_RETURN_IF_FAILED_AS("call",
+                           "CQVPCSubscription::CreateSubscription(boost::bind(&CQVPCContentHandlerDirectShowBase::"
+                           "UnregisterTimeNotification, this, llCookie), &pSubscription)",
+                           CQVPCSubscription::CreateSubscription(unsubscribe, &pSubscription));
     QV_RETURN_IF_FAILED(pSubscription.QueryInterface(ppSubscription));
     unregister.Dismiss();
     return S_OK;

@@ -56,6 +56,6 @@ LRESULT CQVPCContentHandlerDirectShowBase::HandleAsyncWindowMessage(UINT uMessag
 
 LRESULT CQVPCContentHandlerDirectShowBase::WindowMessage(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD)
 {
-    QV_LOG_INFO(L"WindowMessage");
+    const QVRuntimeLogger::CMethodScopeLogger scope(QVRuntimeLogger::Severity::Info, QV_CALL_SITE);
     return 0;
 }

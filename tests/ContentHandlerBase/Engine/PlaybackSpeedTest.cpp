@@ -69,7 +69,11 @@ TEST_F(PlaybackSpeed, IsTheGraphsRateWithinWhatTheAudioRendererFollows)
     EXPECT_EQ(0.5, GraphRate());
     EXPECT_EQ(0.5, Speed());
     EXPECT_EQ(QVPC_CHS_ScanningForward, m_pHandler->GetState());
-    EXPECT_THAT(TakeSignals(), ElementsAre(Play, SpeedChanged));
+    // Play itself does not look at the speed, and tells the host again.
+    ASSERT_OK(m_pHandler->Play());
+    EXPECT_EQ(QVPC_CHS_Playing, m_pHandler->GetState());
+    EXPECT_EQ(0.5, Speed());
+    EXPECT_THAT(TakeSignals(), ElementsAre(Play, SpeedChanged, Play));
 }
 
 TEST_F(PlaybackSpeed, IsLeftToATimeStretchFilterWhileItIsSmooth)
