@@ -125,6 +125,8 @@ start_wine() {
     export WINEDEBUG=${WINEDEBUG:--all} LC_ALL=C.UTF-8 GST_REGISTRY=$root/build/wine$version.gstreamer
     # GStreamer's AIFF parser can start before it is linked, and opening the file then never ends. libav has another.
     export GST_PLUGIN_FEATURE_RANK=aiffparse:NONE
+    # The software renderer's own threads are unknown to Wine, and one still running as a program exits takes it down.
+    export LP_NUM_THREADS=0
     export QV_WINE
     QV_WINE=$(printf '%s\n' "${wine_root_command[@]}" wine)
     mkdir -p "$WINEPREFIX"
