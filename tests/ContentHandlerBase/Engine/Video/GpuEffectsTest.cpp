@@ -13,8 +13,9 @@ using ResizeEffect = InstalledEffect<IGpuVideoEffect, IGpuVideoRotation>;
 
 namespace
 {
-// The EVR presenter wrapper. Its topology is the system's; it aggregates the presenter of the last node.
-class CFakeWrapper : public WithInterfaces<CUnknown, IMFGetService, IMFTopoLoader>
+// The EVR presenter wrapper. Its topology is the system's; it aggregates the presenter of the last node, and passes
+// the calls that the EVR makes of a presenter on to it.
+class CFakeWrapper : public WithInterfaces<CUnknown, IMFGetService, IMFTopoLoader, IMFVideoPresenter>
 {
 public:
     HRESULT loadResult = S_OK;
@@ -61,10 +62,14 @@ public:
         return Chain().back()->QueryInterface(iid, ppObject);
     }
 
-    STDMETHODIMP GetService(REFGUID, REFIID iid, void** ppObject) override
+    STDMETHODIMP GetService(REFGUID service, REFIID iid, void** ppObject) override
     {
-        return iid == __uuidof(IMFTopology) ? m_pTopology->QueryInterface(iid, ppObject)
-                                            : QueryInterface(iid, ppObject);
+        if (iid == __uuidof(IMFTopology))
+            return m_pTopology->QueryInterface(iid, ppObject);
+        if (const CComQIPtr<IMFGetService> pPresenter = Chain().back();
+            pPresenter && SUCCEEDED(pPresenter->GetService(service, iid, ppObject)))
+            return S_OK;
+        return QueryInterface(iid, ppObject);
     }
 
     STDMETHODIMP Load(IMFTopology* pInput, IMFTopology** ppOutput, IMFTopology*) override
@@ -73,7 +78,26 @@ public:
         return loadResult;
     }
 
+    STDMETHODIMP OnClockStart(MFTIME time, LONGLONG llOffset) override
+    {
+        return Presenter()->OnClockStart(time, llOffset);
+    }
+    STDMETHODIMP OnClockStop(MFTIME time) override { return Presenter()->OnClockStop(time); }
+    STDMETHODIMP OnClockPause(MFTIME time) override { return Presenter()->OnClockPause(time); }
+    STDMETHODIMP OnClockRestart(MFTIME time) override { return Presenter()->OnClockRestart(time); }
+    STDMETHODIMP OnClockSetRate(MFTIME time, float fRate) override { return Presenter()->OnClockSetRate(time, fRate); }
+    STDMETHODIMP ProcessMessage(MFVP_MESSAGE_TYPE eMessage, ULONG_PTR ulParam) override
+    {
+        return Presenter()->ProcessMessage(eMessage, ulParam);
+    }
+    STDMETHODIMP GetCurrentMediaType(IMFVideoMediaType** ppMediaType) override
+    {
+        return Presenter()->GetCurrentMediaType(ppMediaType);
+    }
+
 private:
+    CComPtr<IMFVideoPresenter> Presenter() const { return CComQIPtr<IMFVideoPresenter>(Chain().back()); }
+
     CComPtr<IMFTopology> m_pTopology;
     CComPtr<IMFTopologyNode> m_pSource;
     CComPtr<IMFTopologyNode> m_pOutput;
@@ -203,6 +227,14 @@ protected:
         m_wrapperClass.emplace(CLSID_EvrPresenterWrapper, m_pWrapper->GetUnknown());
     }
 
+    // Installed, and then left behind by a renderer that failed.
+    void ExpectEffectForgotten() const
+    {
+        EXPECT_THAT(m_pWrapper->Chain(), testing::Contains(m_resize->GetUnknown()));
+        EXPECT_FALSE(IsCached<IGpuVideoEffect>());
+        EXPECT_FALSE(Offers(IID_IQVPCRTVideoRotation));
+    }
+
     const ResizeEffect m_resize{CLSID_SmartResizeTransform, 1};
     CComPtr<CFakeWrapper> m_pWrapper;
     std::optional<ScopedClass> m_wrapperClass;
@@ -222,6 +254,15 @@ TEST_F(GpuEffectsOnEvr, RunInTheWrapperAndCanBeSwitched)
     EXPECT_TRUE(ValueOf(m_pHandler, &IQVPCRTPlayback::IsVideoEffectEnabled));
 }
 
+TEST_F(GpuEffectsOnEvr, RunInTheWrapperAheadOfTheSurfacePresenter)
+{
+    ASSERT_OK(RenderToSurfaces());
+    ASSERT_EQ(EVideoRenderer::Evr, m_pHandler->m_lRendererInUse);
+    EXPECT_THAT(m_pWrapper->Chain(), ElementsAre(m_resize->GetUnknown(), testing::_));
+    EXPECT_TRUE(Offers(IID_IQVPCRTVideoRotation));
+    EXPECT_HR(E_FAIL, m_pHandler->EnableVideoEffect(VARIANT_TRUE)); // The switch is the windowed EVR's.
+}
+
 TEST_F(GpuEffectsOnEvr, AreLeftOutWhenTheWrapperFails)
 {
     m_pWrapper->loadResult = E_FAIL;
@@ -229,4 +270,19 @@ TEST_F(GpuEffectsOnEvr, AreLeftOutWhenTheWrapperFails)
     EXPECT_EQ(EVideoRenderer::Evr, m_pHandler->m_lRendererInUse);
     EXPECT_FALSE(IsCached<IGpuVideoEffect>());
     EXPECT_OK(m_pHandler->ResizeWindow());
+}
+
+// The EVR takes no sound, so each attempt fails after its effects were installed.
+TEST_F(GpuEffectsOnEvr, OfAFailedWindowedAttemptAreForgotten)
+{
+    EXPECT_HR(E_FAIL, Render(0, CMediaType(MEDIATYPE_Midi)));
+    ExpectEffectForgotten();
+    EXPECT_HR(E_FAIL, m_pHandler->EnableVideoEffect(VARIANT_TRUE));
+}
+
+TEST_F(GpuEffectsOnEvr, OfAFailedRenderlessAttemptAreForgotten)
+{
+    EXPECT_HR(E_FAIL, RenderToSurfaces(0, CMediaType(MEDIATYPE_Midi)));
+    ExpectEffectForgotten();
+    EXPECT_FALSE(m_pHandler->GetCurrentAllocatorPresenter());
 }
