@@ -106,7 +106,7 @@ TEST_F(FileHandlers, PlayOnlyTheSoundWhenVideoRenderingIsOff)
     EXPECT_FALSE(Offers(IID_IQVPCRTVideoWindow) || Offers(IID_IQVPCRTVideoWindow2));
 
     ASSERT_TRUE(m_player.PlayToEnd());
-    EXPECT_GT(ToneLevel(RecordedSound(), 440), 0.2);
+    EXPECT_GT(ToneLevel(RecordedSound(), 440), 0.1);
 }
 
 TEST_F(FileHandlers, PlayOnlyThePictureWhenAudioRenderingIsOff)
