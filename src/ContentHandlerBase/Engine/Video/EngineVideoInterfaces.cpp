@@ -67,9 +67,15 @@ STDMETHODIMP CEngineVideo::GetDestinationRect(long* plX, long* plY, long* plWidt
 }
 
 STDMETHODIMP CEngineVideo::Reserved(short, short*)
+try
 {
+    if (!m_videoHost.HasSurfaceOutput())
+    {
+        const std::scoped_lock lock(m_videoHost.setupLock); // Waits for a window change under way.
+    }
     return E_NOTIMPL;
 }
+QV_CATCH_RETURN()
 
 STDMETHODIMP CEngineVideo::GetNativeVideoResolution(long* plWidth, long* plHeight)
 try

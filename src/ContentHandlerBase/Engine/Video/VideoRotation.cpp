@@ -22,7 +22,21 @@ HRESULT SetEffectRotation(CFilterInterfaceCache& cache, long eRotation)
 
     const DWORD dwAngle = KnownAngle(eRotation);
     QV_LOG_INFO(L"Setting rotation to %lu degrees", dwAngle * 90);
-    QV_RETURN_IF_FAILED(pRotation->SetAngle(dwAngle));
+    switch (dwAngle)
+    {
+    case DMDO_90:
+        QV_RETURN_IF_FAILED(pRotation->SetAngle(DMDO_90));
+        break;
+    case DMDO_180:
+        QV_RETURN_IF_FAILED(pRotation->SetAngle(DMDO_180));
+        break;
+    case DMDO_270:
+        QV_RETURN_IF_FAILED(pRotation->SetAngle(DMDO_270));
+        break;
+    default:
+        QV_RETURN_IF_FAILED(pRotation->SetAngle(DMDO_DEFAULT));
+        break;
+    }
     return S_OK;
 }
 

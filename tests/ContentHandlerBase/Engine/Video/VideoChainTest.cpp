@@ -1,6 +1,8 @@
+#include "ContentHandlerBase/Engine/Video/Chain/FormatConversion.h"
 #include "ContentHandlerBase/Engine/Video/Chain/FramerateConversion.h"
 #include "Outside/VideoDecoders.h"
 #include "Outside/VideoPostProcessing.h"
+#include "Support/LoggingHost.h"
 #include "VideoFixture.h"
 
 using namespace Support;
@@ -157,4 +159,52 @@ TEST_F(VideoChain, SlideshowConverterGetsAFixedRate)
     ASSERT_OK(CHH::InsertFramerateConverter(GraphInterface<IGraphBuilder>(), pPin, &pOutputPin));
     EXPECT_EQ(static_cast<IPin*>(m_framerate->GetPin(1)), pOutputPin);
     EXPECT_THAT(m_framerate->TakeCalls(), ElementsAre("SetFrameDuration(660000)", "SetMethod(1)"));
+}
+
+namespace
+{
+// The logging host is announced to the whole machine.
+class VideoChainExclusive : public VideoChain, protected LogCapture
+{
+};
+} // namespace
+
+TEST_F(VideoChainExclusive, FailedStagesAreLoggedWithTheCallsThatFailed)
+{
+    using testing::Contains;
+    using testing::HasSubstr;
+    RequestResize();
+    m_pHandler->m_eFramerateConversionMethod.value = EFramerateConversionMethod::Interpolate;
+    m_colorspace->Refuse("Add");
+    m_resizer->Refuse("SetTarget");
+    m_framerate->Refuse("SetFlags");
+    IPin* const pDecodedPin = m_pDecoder->AddOutput(VideoType(MEDIASUBTYPE_UYVY));
+    const CQVPCGraphSettings& settings = *m_pHandler;
+
+    const auto log = MessagesOf([&] {
+        CComPtr<IGraphBuilder> pGraph;
+        ASSERT_OK(pGraph.CoCreateInstance(CLSID_FilterGraphNoThread));
+        ASSERT_OK(pGraph->AddFilter(m_pDecoder, L"Decoder"));
+        CChainEnd chain(pGraph, pDecodedPin);
+        EXPECT_OK(PrepareColorspace(settings, chain));
+        AppendForcedResize(settings, chain);
+        AppendForcedFramerate(settings, chain);
+        EXPECT_OK(AppendYUY2Conversion(DecodeVideo_ForceYUY2Conversion, chain));
+        EXPECT_EQ(pDecodedPin, chain.Pin());
+        ASSERT_OK(pGraph->RemoveFilter(m_pDecoder));
+    });
+    for (const char* pszCall :
+         {"pKyColorspaceConfig->AddColorspace(KyColorspaceType_NV12)",
+          "pKyResizeConfig->SetTarget(m_lForcedResizeWidth, m_lForcedResizeHeight, m_lForcedResizeWidth, "
+          "m_lForcedResizeHeight, eMethod, ePlacement)",
+          "pKyFramerateConversion->SetFlags(IKYFRAMERATE_FLAG_HIGHSPEED | IKYFRAMERATE_FLAG_REFRESHRATE)",
+          "pKyColorspaceConfig->AddColorspace(KyColorspaceType_YUY2)"})
+    {
+        EXPECT_THAT(log, Contains(HasSubstr(std::string("), from call ") + pszCall))) << pszCall;
+    }
+    for (const char* pszStage : {"Failed preparing the colorspace for requested resize or framerate conversion method",
+                                 "Failed resizing the video", "Failed converting the framerate"})
+    {
+        EXPECT_THAT(log, Contains(HasSubstr(std::string("failed on exit scope (") + pszStage + ")"))) << pszStage;
+    }
 }

@@ -133,6 +133,16 @@ TEST_P(VideoOnScreen, FillsTheWindowAndMovesToAnother)
     EXPECT_OK(m_player.Close());
 }
 
+TEST_P(VideoOnScreen, TurnsBlackWhenStopped)
+{
+    ASSERT_TRUE(Shows({{100, 100, kRed}}));
+    ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Stop());
+    EXPECT_TRUE(WaitUntil([&] {
+        m_player.Control<IQVPCRTDisplayControl>()->Repaint();
+        return m_window.Pixel(100, 100) == kBlack;
+    }));
+}
+
 // Only there: Wine's presenters draw at the corner of their window, whatever the destination.
 TEST_P(VideoInChildWindow, StaysInsideADestinationRectangleAwayFromTheCorner)
 {
@@ -146,6 +156,10 @@ TEST_P(VideoInChildWindow, StaysInsideADestinationRectangleAwayFromTheCorner)
                        {605, 445, kWhite}}));
 
     ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Stop());
+    EXPECT_TRUE(WaitUntil([&] {
+        m_player.Control<IQVPCRTDisplayControl>()->Repaint();
+        return m_window.Pixel(555, 405) == kBlack;
+    }));
 }
 
 TEST_P(VideoOnScreen, CanBeMeasuredAndCaptured)

@@ -28,11 +28,13 @@ void CClosedCaptions::StopWatching()
 
 HRESULT CClosedCaptions::CreateClosedCaptionControl(IUnknown** ppUnk) const
 {
+    HRESULT hr = S_OK;
+    QV_LOG_FAILURE_ON_EXIT(hr);
     QV_RETURN_IF_NULL_OUT(ppUnk);
     *ppUnk = nullptr;
 
     CComPtr<IKyClosedCaptionService> pClosedCaptionService;
-    if (const HRESULT hr = m_host.cache.FindFilterInterface(&pClosedCaptionService); FAILED(hr))
+    if (FAILED(hr = m_host.cache.FindFilterInterface(&pClosedCaptionService)))
         return hr;
 
     CComPtr<IBaseFilter> pFilter;

@@ -2,7 +2,6 @@
 
 #include "ContentHandlerBase/Engine/Video/DecodeVideoFlags.h"
 #include "ContentHandlerBase/Engine/Video/FilterOptionNames.h"
-#include "ContentHandlerBase/Engine/Video/Renderers/RendererConnection.h"
 #include "Helper/Devices/Direct3DHelper.h"
 #include "Helper/DirectShowHelper.h"
 #include "Outside/VideoDecoders.h"
@@ -18,11 +17,22 @@ namespace
 {
 constexpr std::string_view kAdaptersNeedingYUY2[] = {"AMD Radeon(TM) Graphics"};
 
+// A colour space that the converter is to offer, with the text of the call that asks for it.
+struct Colorspace
+{
+    KyColorspaceType eColorspace;
+    const char* pszCall;
+};
+
+constexpr Colorspace kNV12{KyColorspaceType_NV12, "pKyColorspaceConfig->AddColorspace(KyColorspaceType_NV12)"};
+constexpr Colorspace kYV12{KyColorspaceType_YV12, "pKyColorspaceConfig->AddColorspace(KyColorspaceType_YV12)"};
+constexpr Colorspace kYUY2{KyColorspaceType_YUY2, "pKyColorspaceConfig->AddColorspace(KyColorspaceType_YUY2)"};
+constexpr Colorspace kRGB32{KyColorspaceType_RGB32, "pKyColorspaceConfig->AddColorspace(KyColorspaceType_RGB32)"};
+
 // In order of preference.
-constexpr KyColorspaceType kForInterpolation[] = {KyColorspaceType_NV12, KyColorspaceType_YV12};
-constexpr KyColorspaceType kForConversion[] = {KyColorspaceType_NV12, KyColorspaceType_YV12, KyColorspaceType_YUY2,
-                                               KyColorspaceType_RGB32};
-constexpr KyColorspaceType kForRendering[] = {KyColorspaceType_YUY2, KyColorspaceType_YV12, KyColorspaceType_RGB32};
+constexpr Colorspace kForInterpolation[] = {kNV12, kYV12};
+constexpr Colorspace kForConversion[] = {kNV12, kYV12, kYUY2, kRGB32};
+constexpr Colorspace kForRendering[] = {kYUY2, kYV12, kRGB32};
 
 struct OfferedFormats
 {
@@ -57,18 +67,21 @@ bool IsResizeRequested(const CQVPCGraphSettings& settings)
     return settings.m_lResizeWidth.value > 0 && settings.m_lResizeHeight.value > 0;
 }
 
-void AppendColorspaceConverter(CChainEnd& chain, const wchar_t* pszFailure,
-                               std::span<const KyColorspaceType> colorspaces)
+void AppendColorspaceConverter(CChainEnd& chain, const wchar_t* pszFailure, std::span<const Colorspace> colorspaces)
 {
-    chain.Extend(pszFailure, [&](CComPtr<IBaseFilter>& pKyColorspace) {
-        QV_RETURN_IF_FAILED(DirectShowHelper::AddFilterByCLSID(chain.Graph(), CLSID_KyColorspace,
-                                                               kColorspaceConverterName, &pKyColorspace));
+    chain.Extend(pszFailure, [&](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, CComPtr<IPin>& pOutputPin) {
+        CComPtr<IBaseFilter> pKyColorspace;
+        QV_RETURN_IF_FAILED(DirectShowHelper::AddFilterByCLSID(pGraphBuilder, CLSID_KyColorspace,
+                                                               L"Zolt Colorspace Converter", &pKyColorspace));
         CComPtr<IKyColorspaceConfig> pKyColorspaceConfig;
         QV_RETURN_IF_FAILED(pKyColorspace.QueryInterface(&pKyColorspaceConfig));
         QV_RETURN_IF_FAILED(pKyColorspaceConfig->ResetColorspace());
-        for (const KyColorspaceType eColorspace : colorspaces)
-            QV_RETURN_IF_FAILED(pKyColorspaceConfig->AddColorspace(eColorspace));
-        return chain.ConnectDirectlyTo(pKyColorspace);
+        for (const auto& [eColorspace, pszCall] : colorspaces)
+            QV_RETURN_IF_FAILED_AS("call", pszCall, pKyColorspaceConfig->AddColorspace(eColorspace));
+        QV_RETURN_IF_FAILED(DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(
+            pGraphBuilder, pVideoOutPin, pKyColorspace, MEDIATYPE_NULL));
+        QV_RETURN_IF_FAILED(DirectShowHelper::FindFirstUnconnectedVideoPin(pKyColorspace, PINDIR_OUTPUT, &pOutputPin));
+        return S_OK;
     });
 }
 
@@ -97,7 +110,7 @@ HRESULT PrepareColorspace(const CQVPCGraphSettings& settings, CChainEnd& chain)
     {
         QV_LOG_INFO(L"Colorspace conversion due to forced resizing or framerate conversion, and no compatible "
                     L"mediatype available");
-        using Colorspaces = std::span<const KyColorspaceType>;
+        using Colorspaces = std::span<const Colorspace>;
         AppendColorspaceConverter(
             chain, L"Failed preparing the colorspace for requested resize or framerate conversion method",
             bInterpolates ? Colorspaces(kForInterpolation) : Colorspaces(kForConversion));
@@ -118,15 +131,25 @@ void AppendForcedResize(const CQVPCGraphSettings& settings, CChainEnd& chain)
     QV_LOG_INFO(L"Forcing resize (width=%d, height=%d, method=%s, placement=%s)", lWidth, lHeight,
                 GetResizeMethodName(eMethod), GetFramePlacementName(ePlacement));
 
-    chain.Extend(L"Failed resizing the video", [&](CComPtr<IBaseFilter>& pKyResize) {
-        QV_RETURN_IF_FAILED(
-            DirectShowHelper::AddFilterByCLSID(chain.Graph(), CLSID_KyResize, L"Zolt Resize", &pKyResize));
-        QV_RETURN_IF_FAILED(DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorType(chain.Graph(), chain.Pin(),
-                                                                                         pKyResize, MEDIATYPE_NULL));
-        CComPtr<IKyResizeConfig> pKyResizeConfig;
-        QV_RETURN_IF_FAILED(pKyResize.QueryInterface(&pKyResizeConfig));
-        return QV_LOG_IF_FAILED(pKyResizeConfig->SetTarget(lWidth, lHeight, lWidth, lHeight, eMethod, ePlacement));
-    });
+    chain.Extend(L"Failed resizing the video",
+                 [&](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, CComPtr<IPin>& pOutputPin) {
+                     CComPtr<IBaseFilter> pKyResize;
+                     QV_RETURN_IF_FAILED(
+                         DirectShowHelper::AddFilterByCLSID(pGraphBuilder, CLSID_KyResize, L"Zolt Resize", &pKyResize));
+                     QV_RETURN_IF_FAILED(DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorType(
+                         pGraphBuilder, pVideoOutPin, pKyResize, MEDIATYPE_NULL));
+                     CComPtr<IKyResizeConfig> pKyResizeConfig;
+                     QV_RETURN_IF_FAILED(pKyResize.QueryInterface(&pKyResizeConfig));
+                     // Logged under the names that the settings' sizes have always had there.
+                     QV_RETURN_IF_FAILED_AS("call",
+                                            "pKyResizeConfig->SetTarget(m_lForcedResizeWidth, m_lForcedResizeHeight, "
+                                            "m_lForcedResizeWidth, m_lForcedResizeHeight, eMethod, ePlacement)",
+                                            pKyResizeConfig->SetTarget(lWidth, lHeight, lWidth, lHeight, eMethod,
+                                                                       ePlacement));
+                     QV_RETURN_IF_FAILED(
+                         DirectShowHelper::FindFirstUnconnectedVideoPin(pKyResize, PINDIR_OUTPUT, &pOutputPin));
+                     return S_OK;
+                 });
 }
 
 HRESULT AppendYUY2Conversion(long lFlagsDecodeVideo, CChainEnd& chain)

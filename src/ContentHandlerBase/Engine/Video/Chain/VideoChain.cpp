@@ -34,12 +34,21 @@ HRESULT AppendPostProcessing(const CQVPCGraphSettings& settings, long lFlagsDeco
         settings.m_bForceSoftwareDeinterlacing.value)
     {
         QV_LOG_INFO(L"Appending Zolt Deinterlacer");
-        chain.ExtendWithTransform(L"Failed appending Zolt Deinterlacer", CLSID_KyDeinterlace, L"Zolt Deinterlacer");
+        chain.Extend(L"Failed appending Zolt Deinterlacer",
+                     [](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, CComPtr<IPin>& pOutputPin) {
+                         return QV_LOG_IF_FAILED(CHH::AppendTransformFilter(
+                             pGraphBuilder, pVideoOutPin, CLSID_KyDeinterlace, L"Zolt Deinterlacer", &pOutputPin));
+                     });
     }
     if (lFlagsDecodeVideo & DecodeVideo_AppendDirectVobSub)
     {
         QV_LOG_INFO(L"Appending DirectVobSub filter");
-        chain.ExtendWithTransform(L"Failed appending DirectVobSub filter", CLSID_DirectVobSub, L"DirectVobSub");
+        chain.Extend(L"Failed appending DirectVobSub filter",
+                     [](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, CComPtr<IPin>& pOutputPin) {
+                         return QV_LOG_IF_FAILED(CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin,
+                                                                            CLSID_DirectVobSub, L"DirectVobSub",
+                                                                            &pOutputPin));
+                     });
     }
 
     const HRESULT hrScan = PrepareColorspace(settings, chain);

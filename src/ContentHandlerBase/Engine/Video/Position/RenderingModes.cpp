@@ -77,10 +77,10 @@ HRESULT CRenderingModes::GetCurrentRenderingMode(BSTR* pbstrMode, VARIANT* pvarP
     QV_RETURN_IF_NULL_OUT(pbstrMode);
     QV_RETURN_IF_NULL_OUT(pvarParameter);
 
-    VariantInit(pvarParameter);
     *pbstrMode = SysAllocString(m_DisplaySettings.m_strRenderingMode.c_str());
     if (!*pbstrMode)
         return E_OUTOFMEMORY;
+    VariantInit(pvarParameter); // An [out] VARIANT may hold anything, so it is not cleared.
     pvarParameter->vt = VT_R8;
     pvarParameter->dblVal = m_DisplaySettings.m_dblRenderingModeParameter;
     return S_OK;

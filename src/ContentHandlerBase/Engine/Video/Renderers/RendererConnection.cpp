@@ -12,7 +12,7 @@ HRESULT ConnectThroughColorspaceConverter(IGraphBuilder* pGraph, IPin* pVideoPin
     CComPtr<IBaseFilter> pColorSpace;
     ScopeExit removeConverter([&] { DirectShowHelper::DisconnectAndRemoveFilter(pGraph, pColorSpace); });
     QV_RETURN_IF_FAILED(
-        DirectShowHelper::AddFilterByCLSID(pGraph, CLSID_KyColorspace, kColorspaceConverterName, &pColorSpace));
+        DirectShowHelper::AddFilterByCLSID(pGraph, CLSID_KyColorspace, L"Zolt Colorspace Converter", &pColorSpace));
     QV_RETURN_IF_FAILED(DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(
         pGraph, pVideoPin, pColorSpace, MEDIATYPE_NULL));
     QV_RETURN_IF_FAILED(DirectShowHelper::ConnectFirstUnconnectedPinsByMajorTypeDirect(

@@ -3,8 +3,6 @@
 
 #include "Platform/Com/DirectShow.h"
 
-inline constexpr wchar_t kColorspaceConverterName[] = L"Zolt Colorspace Converter";
-
 // Directly, else through the colour-space converter, else through whatever the graph finds.
 HRESULT ConnectVideoPinToRenderer(IGraphBuilder* pGraph, IPin* pVideoPin, IBaseFilter* pRenderer);
 

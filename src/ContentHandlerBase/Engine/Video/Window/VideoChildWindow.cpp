@@ -50,6 +50,15 @@ void CVideoChildWindow::MoveTo(const RECT& rect, UINT uExtraFlags) const
     SetWindowPos(GetHWND(), HWND_TOP, rect.left, rect.top, Width(rect), Height(rect), uFlags);
 }
 
+// Wine keeps showing the last frame that Direct3D presented into the window, over anything painted since, until the
+// window's frame is worked out again. Elsewhere this only recomputes a frame that the window does not have.
+void CVideoChildWindow::ShowPainting() const
+{
+    constexpr UINT uFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+    if (const HWND hwnd = GetHWND())
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, uFlags);
+}
+
 void CVideoChildWindow::Reparent(HWND hwndParent) const
 {
     const HWND hwnd = GetHWND();

@@ -36,6 +36,8 @@ public:
     // The same for the first time: also makes it visible, at the video rectangle.
     void ShowInApplicationWindow() const;
     void MoveTo(const RECT& rect, UINT uExtraFlags = 0) const;
+    // Puts what was painted into the window on screen, also over the renderer's last picture.
+    void ShowPainting() const;
 
 private:
     LRESULT WindowProc(HWND hwnd, UINT uMessage, WPARAM wParam, LPARAM lParam) override;

@@ -81,6 +81,8 @@ HRESULT CVideoPainter::RepaintWindow(bool bPaintMessage, bool bPaintBackground) 
         PaintVideoBackground(hwnd, !(m_isVideoPictureShown() && bActive));
     if (bActive)
         RepaintPicture(hwnd, bPaintMessage);
+    else
+        m_childWindow.ShowPainting(); // No picture will be presented over the black.
     FollowMonitor();
     return S_OK;
 }
