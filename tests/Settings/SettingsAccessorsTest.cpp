@@ -31,6 +31,22 @@ std::vector<std::wstring> Offered(Accessor& accessor,
     return items;
 }
 
+template <class Accessor, class T>
+double ReadNumber(const CComPtr<Accessor>& pAccessor, HRESULT (STDMETHODCALLTYPE Accessor::*getter)(T*))
+{
+    T value{};
+    EXPECT_OK((*pAccessor.*getter)(&value));
+    return static_cast<double>(value);
+}
+
+template <class Accessor>
+std::wstring ReadText(const CComPtr<Accessor>& pAccessor, HRESULT (STDMETHODCALLTYPE Accessor::*getter)(BSTR*))
+{
+    CComBSTR value;
+    EXPECT_OK((*pAccessor.*getter)(&value));
+    return std::wstring(value.View());
+}
+
 TEST_F(SettingsAccessors, EveryGroupAnswersItsOwnInterfaceOnly)
 {
     const auto& entries = m_pRegistry->Entries();
@@ -44,6 +60,93 @@ TEST_F(SettingsAccessors, EveryGroupAnswersItsOwnInterfaceOnly)
                       entry.pAccessor->QueryInterface(other.iid, reinterpret_cast<void**>(&pAnswer)));
         }
     }
+}
+
+// What a host reads before it changes anything. A boolean reads as VARIANT_TRUE (-1) or VARIANT_FALSE.
+TEST_F(SettingsAccessors, NewAccessorsAnswerTheirDefaults)
+{
+    auto& registry = *m_pRegistry;
+    const auto audio = registry.Get<IQVPCSABasicAudio>();
+    const auto drc = registry.Get<IQVPCSAAudioDrc>();
+    const auto resize = registry.Get<IQVPCSAForcedResize>();
+    const auto limits = registry.Get<IQVPCSASmartSharpenResolutionLimit>();
+    const auto renderer = registry.Get<IQVPCSAVideoRendererSelection>();
+    const auto languages = registry.Get<IQVPCSADefaultDVDLanguages>();
+    const struct
+    {
+        const char* name;
+        double value;
+        double expected;
+    } numbers[] = {
+        {"Volume", ReadNumber(audio, &IQVPCSABasicAudio::get_Volume), 1.0},
+        {"Balance", ReadNumber(audio, &IQVPCSABasicAudio::get_Balance), 0.0},
+        {"Mute", ReadNumber(audio, &IQVPCSABasicAudio::get_Mute), 0},
+        {"AmpFactor", ReadNumber(registry.Get<IQVPCSAAudioAmpFactor>(), &IQVPCSAAudioAmpFactor::get_AmpFactor), 1.0},
+        {"Framerate", ReadNumber(registry.Get<IQVPCSAForcedFramerate>(), &IQVPCSAForcedFramerate::get_Framerate), 60.0},
+        {"DefaultSinglePhotoDurationInMs",
+         ReadNumber(registry.Get<IQVPCSADefaultSinglePhotoDuration>(),
+                    &IQVPCSADefaultSinglePhotoDuration::get_DefaultSinglePhotoDurationInMs),
+         10000},
+        {"PostProcessingLevel",
+         ReadNumber(registry.Get<IQVPCSAPostProcessing>(), &IQVPCSAPostProcessing::get_PostProcessingLevel), 2},
+        {"ScaleHigh", ReadNumber(drc, &IQVPCSAAudioDrc::get_ScaleHigh), 100},
+        {"ScaleLow", ReadNumber(drc, &IQVPCSAAudioDrc::get_ScaleLow), 100},
+        {"DialogLevel", ReadNumber(drc, &IQVPCSAAudioDrc::get_DialogLevel), -31},
+        {"Width", ReadNumber(resize, &IQVPCSAForcedResize::get_Width), 0},
+        {"HeightMax", ReadNumber(resize, &IQVPCSAForcedResize::get_HeightMax), 1080},
+        {"SmartSharpenWidthLimit", ReadNumber(limits, &IQVPCSASmartSharpenResolutionLimit::get_SmartSharpenWidthLimit),
+         -1},
+        {"SmartSharpenHeightLimitMax",
+         ReadNumber(limits, &IQVPCSASmartSharpenResolutionLimit::get_SmartSharpenHeightLimitMax), 2147483647},
+        {"AllowAllRegionsDiscsInVirginDrives",
+         ReadNumber(registry.Get<IQVPCSARegionalCode>(), &IQVPCSARegionalCode::get_AllowAllRegionsDiscsInVirginDrives),
+         VARIANT_TRUE},
+        {"UseSafeRenderingMode", ReadNumber(renderer, &IQVPCSAVideoRendererSelection::get_UseSafeRenderingMode),
+         VARIANT_TRUE},
+        {"UseWindowlessMode", ReadNumber(renderer, &IQVPCSAVideoRendererSelection::get_UseWindowlessMode), 0},
+        {"DisableVideoRendering",
+         ReadNumber(registry.Get<IQVPCSADisableVideoRendering>(),
+                    &IQVPCSADisableVideoRendering::get_DisableVideoRendering),
+         0},
+        {"DefaultDVDMenuLanguage", ReadNumber(languages, &IQVPCSADefaultDVDLanguages::get_DefaultDVDMenuLanguage), -1},
+    };
+    for (const auto& [name, value, expected] : numbers)
+        EXPECT_EQ(value, expected) << name;
+
+    const auto remix = registry.Get<IQVPCSAAudioRemix>();
+    const struct
+    {
+        const char* name;
+        std::wstring value;
+        const wchar_t* expected;
+    } choices[] = {
+        {"SelectedRenderer", ReadText(renderer, &IQVPCSAVideoRendererSelection::get_SelectedRenderer),
+         VideoRenderer::Default},
+        {"DeinterlacingMode",
+         ReadText(registry.Get<IQVPCSADeinterlacing>(), &IQVPCSADeinterlacing::get_DeinterlacingMode),
+         DeinterlacingMode::Adaptive},
+        {"PreferredOutputHardware", ReadText(remix, &IQVPCSAAudioRemix::get_PreferredOutputHardware),
+         OutputHardware::Default},
+        {"UpmixMode", ReadText(remix, &IQVPCSAAudioRemix::get_UpmixMode), UpmixMode::Default},
+    };
+    for (const auto& [name, value, expected] : choices)
+        EXPECT_EQ(value, expected) << name;
+}
+
+// The ends of the ranges, and a value identifier that has no closing brace.
+TEST_F(SettingsAccessors, TakeTheEndsOfTheirRangesAndOnlyWholeIdentifiers)
+{
+    const auto limits = m_pRegistry->Get<IQVPCSASmartSharpenResolutionLimit>();
+    EXPECT_HR(S_OK, limits->put_SmartSharpenWidthLimit(LONG_MAX));
+    EXPECT_HR(S_OK, limits->put_SmartSharpenWidthLimit(-1));
+    EXPECT_HR(E_INVALIDARG, limits->put_SmartSharpenHeightLimit(-2));
+    EXPECT_HR(S_OK, m_pRegistry->Get<IQVPCSAAudioAmpFactor>()->put_AmpFactor(7.0));
+    EXPECT_HR(S_OK, m_pRegistry->Get<IQVPCSADefaultDVDLanguages>()->put_DefaultDVDAudioLanguage(LONG_MAX));
+
+    const auto remix = m_pRegistry->Get<IQVPCSAAudioRemix>();
+    EXPECT_HR(S_OK, remix->put_PreferredOutputHardware(CComBSTR(OutputHardware::TwoChannel)));
+    const std::wstring closed = std::wstring(OutputHardware::TwoChannel) + L"}";
+    EXPECT_HR(E_INVALIDARG, remix->put_PreferredOutputHardware(CComBSTR(closed.c_str())));
 }
 
 TEST_F(SettingsAccessors, NumericSettingTellsItsRangeAndKeepsToIt)

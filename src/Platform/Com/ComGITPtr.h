@@ -19,7 +19,6 @@ public:
     }
 
     explicit operator bool() const { return m_dwCookie != 0; }
-    DWORD GetCookie() const { return m_dwCookie; }
 
     // Registers the object in place of the one held. On failure the old one stays; null only revokes.
     HRESULT Attach(T* pObject)

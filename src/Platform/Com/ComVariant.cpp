@@ -102,11 +102,6 @@ HRESULT CComVariant::Copy(const VARIANT* pSource)
     return pSource ? VariantCopy(this, const_cast<VARIANT*>(pSource)) : E_POINTER;
 }
 
-HRESULT CComVariant::ChangeType(VARTYPE type, const VARIANT* pSource)
-{
-    return VariantChangeType(this, pSource ? const_cast<VARIANT*>(pSource) : this, 0, type);
-}
-
 HRESULT CComVariant::CopyTo(VARIANT* pOut) const
 {
     if (!pOut)

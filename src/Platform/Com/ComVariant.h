@@ -38,7 +38,6 @@ public:
 
     HRESULT Clear() { return VariantClear(this); }
     HRESULT Copy(const VARIANT* pSource);
-    HRESULT ChangeType(VARTYPE type, const VARIANT* pSource = nullptr);
 
     // Both treat the destination as an uninitialised out parameter.
     HRESULT CopyTo(VARIANT* pOut) const;

@@ -79,10 +79,6 @@ public: \
 
 #define COM_INTERFACE_ENTRY_IID(iid, Interface) || query.Offer(iid, static_cast<Interface*>(this))
 
-// For an interface that the class inherits more than once.
-#define COM_INTERFACE_ENTRY2(Interface, Via) \
-    || query.Offer(__uuidof(Interface), static_cast<Interface*>(static_cast<Via*>(this)))
-
 #define COM_INTERFACE_ENTRY_CHAIN(Base) || Base::WalkInterfaceMap(query)
 
 #define COM_INTERFACE_ENTRY_AGGREGATE(iid, pInner) || query.AskAggregate(iid, pInner)

@@ -80,6 +80,7 @@ try
 QV_CATCH_RETURN()
 
 STDMETHODIMP CBasePin::Disconnect()
+try
 {
     const std::scoped_lock lock(m_filter.FilterLock());
     if (!m_filter.IsStopped())
@@ -90,6 +91,7 @@ STDMETHODIMP CBasePin::Disconnect()
     EndConnection();
     return S_OK;
 }
+QV_CATCH_RETURN()
 
 HRESULT CBasePin::CheckCanConnect(const IPin* pPeer) const
 {

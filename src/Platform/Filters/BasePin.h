@@ -50,7 +50,6 @@ public:
 
     CBaseFilter& Filter() const { return m_filter; }
     const std::wstring& Name() const { return m_name; }
-    PIN_DIRECTION Direction() const { return m_direction; }
     CComPtr<IPin> GetConnected() const;
     bool IsConnected() const { return GetConnected() != nullptr; }
 

@@ -23,17 +23,21 @@ try
 QV_CATCH_RETURN()
 
 STDMETHODIMP CTransformInputPin::BeginFlush()
+try
 {
     CBaseInputPin::BeginFlush();
     return m_transform.BeginFlush();
 }
+QV_CATCH_RETURN()
 
 STDMETHODIMP CTransformInputPin::EndFlush()
+try
 {
     const HRESULT hr = m_transform.EndFlush();
     CBaseInputPin::EndFlush();
     return hr;
 }
+QV_CATCH_RETURN()
 
 STDMETHODIMP CTransformInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
 try
