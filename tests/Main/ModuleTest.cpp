@@ -50,29 +50,65 @@ HRESULT Call(const wchar_t* library, const char* function)
 
 TEST(RegistrationExclusive, WritesAndRemovesEveryKey)
 {
+    using testing::ElementsAre;
+    using testing::IsEmpty;
     const auto proxyOfPlayback = L"Interface\\" + GuidToRegistryText(IID_IQVPCMediaPlayback) + L"\\ProxyStubClsid32";
+    const std::wstring appIdKey = L"AppID\\" + kAppId;
+    const std::wstring dllKey = L"AppID\\PlaybackComponent.DLL";
 
     for (int round = 0; round < 2; ++round)
         EXPECT_HR(S_OK, Call(L"PlaybackComponent.dll", "DllUnregisterServer"));
-    for (const auto& entry : kClasses)
-        EXPECT_FALSE(ClassesText(L"CLSID\\" + entry.clsid)) << entry.name;
-    EXPECT_FALSE(ClassesText(L"AppID\\" + kAppId));
-    EXPECT_FALSE(ClassesText(L"AppID\\PlaybackComponent.DLL", L"AppID"));
-    EXPECT_FALSE(ClassesText(proxyOfPlayback));
+    const auto expectUnregistered = [&] {
+        for (const auto& entry : kClasses)
+            EXPECT_FALSE(RegistryContents(HKEY_CLASSES_ROOT, L"CLSID\\" + entry.clsid)) << entry.name;
+        EXPECT_FALSE(RegistryContents(HKEY_CLASSES_ROOT, appIdKey));
+        EXPECT_FALSE(RegistryContents(HKEY_CLASSES_ROOT, dllKey));
+        EXPECT_FALSE(ClassesText(proxyOfPlayback));
+    };
+    expectUnregistered();
+
+    const CDynamicLibrary library(L"PlaybackComponent.dll", CDynamicLibrary::Search::ApplicationAndSystem);
+    const auto install = library.Find<HRESULT WINAPI(BOOL, LPCWSTR)>("DllInstall");
+    ASSERT_TRUE(install);
+    EXPECT_HR(S_OK, install(TRUE, L"anything"));
+    EXPECT_HR(S_OK, install(FALSE, nullptr));
+    expectUnregistered();
+
+    // Left over from some earlier registration: a class key is written afresh.
+    const std::wstring staleKey = L"CLSID\\" + kClasses[0].clsid;
+    const wchar_t stale[] = L"Stale";
+    SHSetValueW(HKEY_CLASSES_ROOT, (staleKey + L"\\ProgID").c_str(), nullptr, REG_SZ, stale, sizeof(stale));
+    SHSetValueW(HKEY_CLASSES_ROOT, staleKey.c_str(), L"Stale", REG_SZ, stale, sizeof(stale));
 
     ASSERT_HR(S_OK, Call(L"PlaybackComponent.dll", "DllRegisterServer"));
     const std::wstring path = BinaryDir() / L"PlaybackComponent.dll";
     for (const auto& entry : kClasses)
     {
+        SCOPED_TRACE(testing::PrintToString(entry.name));
         const std::wstring key = L"CLSID\\" + entry.clsid;
         EXPECT_EQ(entry.name + L" Class", ClassesText(key));
         EXPECT_EQ(kAppId, ClassesText(key, L"AppID"));
         EXPECT_THAT(ClassesText(key + L"\\InprocServer32"), Optional(StrCaseEq(path)));
         EXPECT_EQ(L"Free", ClassesText(key + L"\\InprocServer32", L"ThreadingModel"));
+
+        const auto contents = RegistryContents(HKEY_CLASSES_ROOT, key);
+        ASSERT_TRUE(contents);
+        EXPECT_THAT(contents->subkeys, ElementsAre(L"InprocServer32"));
+        EXPECT_THAT(contents->values, ElementsAre(L"", L"AppID"));
+        const auto server = RegistryContents(HKEY_CLASSES_ROOT, key + L"\\InprocServer32");
+        ASSERT_TRUE(server);
+        EXPECT_THAT(server->subkeys, IsEmpty());
+        EXPECT_THAT(server->values, ElementsAre(L"", L"ThreadingModel"));
     }
-    EXPECT_EQ(L"PlaybackComponent", ClassesText(L"AppID\\" + kAppId));
-    EXPECT_EQ(kAppId, ClassesText(L"AppID\\PlaybackComponent.DLL", L"AppID"));
+    EXPECT_EQ(L"PlaybackComponent", ClassesText(appIdKey));
+    EXPECT_EQ(kAppId, ClassesText(dllKey, L"AppID"));
+    EXPECT_THAT(RegistryContents(HKEY_CLASSES_ROOT, dllKey)->values, ElementsAre(L"AppID"));
     EXPECT_EQ(kProxyStub, ClassesText(proxyOfPlayback));
+    EXPECT_FALSE(RegistryContents(HKEY_CLASSES_ROOT, L"TypeLib\\{15F4B0DF-B5CA-445D-8342-238B2A3D46E3}"));
+
+    // Installing neither registers nor unregisters.
+    EXPECT_HR(S_OK, install(FALSE, L""));
+    EXPECT_EQ(kAppId, ClassesText(staleKey, L"AppID"));
 }
 
 TEST(RegistrationExclusive, CompanionGivesWayToTheRealComponent)

@@ -104,3 +104,15 @@ TEST(MediaTargetFactory, MakesNoTargetWithoutItsCallbackOrOutPointer)
     EXPECT_HR(E_POINTER, pFactory->CreateD3D9SurfaceTarget(nullptr, callbacks.pRendering, nullptr));
     EXPECT_HR(E_POINTER, pFactory->CreateDefaultTarget(nullptr));
 }
+
+TEST(MediaTargetFactory, AnswersItsOlderInterfaceFirst)
+{
+    const CComPtr<IQVPCMediaTargetFactory> pFactory = TargetFactory();
+    const CComQIPtr<IQVPCMediaTargetFactoryOld> pOld(pFactory);
+    ASSERT_TRUE(pOld);
+    EXPECT_EQ(static_cast<IUnknown*>(pOld.p), CComQIPtr<IUnknown>(pFactory).p);
+
+    CComPtr<IQVPCMediaTarget> pTarget;
+    ASSERT_OK(pOld->CreateSequentialStreamTarget(GetDesktopWindow(), &pTarget));
+    EXPECT_EQ(OutputType::SequentialStream, ValueOf(pTarget, &IQVPCMediaTarget::GetTargetType));
+}

@@ -1,4 +1,6 @@
 #include "Settings/QVPCGraphSettings.h"
+#include "Settings/SettingsAccessor.h"
+#include "Settings/SettingsGroupReader.h"
 #include "Support/Expect.h"
 #include "Support/LoggingHost.h"
 #include "Support/ScopedClass.h"
@@ -8,6 +10,59 @@ using namespace QVPC::SettingValues;
 
 namespace
 {
+namespace Id = QVPC::SettingId;
+
+// A host's own accessors, with ranges wider than ours.
+// clang-format off
+struct WideFramerate : CSettingsAccessor<IQVPCSAForcedFramerate>
+{
+    static constexpr std::tuple kSettings{
+        EnumSetting{Id::FramerateConversionMethod, FramerateConversionMethod::None,
+                    SettingChoices::kFramerateConversionMethods},
+        DoubleSetting{Id::Framerate, 60.0, 0.0, 1000.0, 0.001},
+        BoolSetting{Id::MatchFramerateToRefreshrate, false},
+        BoolSetting{Id::InterpolateSplitScreen, false},
+    };
+    QV_ENUM_SETTING(FramerateConversionMethod)
+    QV_DOUBLE_SETTING(Framerate)
+    QV_BOOL_SETTING(MatchFramerateToRefreshrate)
+    QV_BOOL_SETTING(InterpolateSplitScreen)
+};
+
+struct WideGamma : CSettingsAccessor<IQVPCSASmartColor>
+{
+    static constexpr std::tuple kSettings{
+        BoolSetting{Id::EnableSmartColorPlugin, false},
+        BoolSetting{Id::UseAutoEnhancement, false},
+        DoubleSetting{Id::GammaValue, 2.0, 0.5, 8.0, 0.01},
+        BoolSetting{Id::SmartColorSplitScreen, false},
+    };
+    QV_BOOL_SETTING(EnableSmartColorPlugin)
+    QV_BOOL_SETTING(UseAutoEnhancement)
+    QV_DOUBLE_SETTING(GammaValue)
+    QV_BOOL_SETTING(SmartColorSplitScreen)
+};
+
+// Accessors whose getters all fail: they hold no settings.
+struct EmptyNonStandardDiscs : CSettingsAccessor<IQVPCSAAudioCDNonStandardDiscsHandling>
+{
+    static constexpr std::tuple<> kSettings{};
+    QV_BOOL_SETTING(AllowNonStandardDiscs)
+};
+
+struct EmptyDisableAudio : CSettingsAccessor<IQVPCSADisableAudioRendering>
+{
+    static constexpr std::tuple<> kSettings{};
+    QV_BOOL_SETTING(DisableAudioRendering)
+};
+
+struct EmptyDisableVideo : CSettingsAccessor<IQVPCSADisableVideoRendering>
+{
+    static constexpr std::tuple<> kSettings{};
+    QV_BOOL_SETTING(DisableVideoRendering)
+};
+// clang-format on
+
 class GraphSettings : public testing::Test, protected CQVPCGraphSettings
 {
 protected:
@@ -21,6 +76,23 @@ protected:
     void Remove()
     {
         ASSERT_OK(m_pRegistry->UnregisterSettingsAccessor(__uuidof(Accessor)));
+    }
+
+    template <class HostAccessor>
+    void Replace()
+    {
+        using Group = typename HostAccessor::GroupInterface;
+        CComPtr<IUnknown> pAccessor;
+        ASSERT_OK(CreateSettingsAccessor<HostAccessor>(&pAccessor));
+        m_pRegistry->UnregisterSettingsAccessor(__uuidof(Group)); // Ours may be gone already.
+        ASSERT_OK(m_pRegistry->RegisterSettingsAccessor(__uuidof(Group), pAccessor));
+    }
+
+    void RemoveAll()
+    {
+        const auto entries = m_pRegistry->Entries();
+        for (const auto& entry : entries)
+            ASSERT_OK(m_pRegistry->UnregisterSettingsAccessor(entry.iid));
     }
 
     void Update()
@@ -104,6 +176,164 @@ TEST_F(GraphSettings, MissingAccessorResetsItsValuesButKeepsItsEnumerations)
     EXPECT_EQ(m_lDefaultMenuLanguage.Get(), -1) << "the languages are read only after the region setting";
 }
 
+TEST_F(GraphSettings, EveryValueIdentifierGivesItsNumber)
+{
+    using Put = std::function<HRESULT(BSTR)>;
+    using Stored = std::function<long()>;
+    const auto stored = [](const auto& field) { return [&field] { return static_cast<long>(field.value); }; };
+    const auto remix = Host<IQVPCSAAudioRemix>();
+    const auto drc = Host<IQVPCSAAudioDrc>();
+    const auto resize = Host<IQVPCSAForcedResize>();
+    const struct
+    {
+        const char* setting;
+        Put put;
+        Stored stored;
+        std::vector<std::pair<const wchar_t*, long>> numbers;
+    } cases[] = {
+        {"display mode",
+         [&](BSTR v) { return Host<IQVPCSABasicVideo>()->put_PreferredDisplayMode(v); },
+         stored(m_eDisplayMode),
+         {{DisplayMode::Default, 0},
+          {DisplayMode::Wide16x9, 1},
+          {DisplayMode::PanAndScan4x3, 2},
+          {DisplayMode::Letterbox4x3, 3}}},
+        {"deinterlacing",
+         [&](BSTR v) { return Host<IQVPCSADeinterlacing>()->put_DeinterlacingMode(v); },
+         stored(m_eDeinterlacingMode),
+         {{DeinterlacingMode::Disabled, 0},
+          {DeinterlacingMode::Weave, 1},
+          {DeinterlacingMode::Adaptive, 2},
+          {DeinterlacingMode::Bob, 3},
+          {DeinterlacingMode::Blend, 4}}},
+        {"post-processing",
+         [&](BSTR v) { return Host<IQVPCSAPostProcessing>()->put_PostProcessingMode(v); },
+         stored(m_ePostProcessingMode),
+         {{PostProcessingMode::Off, 0}, {PostProcessingMode::Manual, 1}, {PostProcessingMode::AutoAdjust, 2}}},
+        {"speakers",
+         [&](BSTR v) { return remix->put_PreferredOutputHardware(v); },
+         stored(m_eSpeakerConfiguration),
+         {{OutputHardware::Default, 0},
+          {OutputHardware::Headphone, 1},
+          {OutputHardware::TwoChannel, 2},
+          {OutputHardware::Channels220, 3},
+          {OutputHardware::FourChannel, 4},
+          {OutputHardware::Channels310, 4},
+          {OutputHardware::FiveChannel, 5},
+          {OutputHardware::SixChannel, 6},
+          {OutputHardware::SevenChannel, 7},
+          {OutputHardware::EightChannel, 8},
+          {OutputHardware::Spdif, 9}}},
+        {"downmix",
+         [&](BSTR v) { return remix->put_DownmixMode(v); },
+         stored(m_eDownmixMode),
+         {{DownmixMode::Default, 0},
+          {DownmixMode::Basic, 1},
+          {DownmixMode::ZoltSurround, 2},
+          {DownmixMode::Headphone, 3},
+          {DownmixMode::VirtualSpeaker, 4},
+          {DownmixMode::Ac3SurroundCompatible, 6}}},
+        {"upmix",
+         [&](BSTR v) { return remix->put_UpmixMode(v); },
+         stored(m_eUpmixMode),
+         {{UpmixMode::Default, 0},
+          {UpmixMode::Basic, 1},
+          {UpmixMode::ZoltSurround, 2},
+          {UpmixMode::Ac3Prologic1, 3},
+          {UpmixMode::Ac3Prologic2, 4},
+          {UpmixMode::Ac3DigitalEx, 5}}},
+        {"video renderer",
+         [&](BSTR v) { return Host<IQVPCSAVideoRendererSelection>()->put_SelectedRenderer(v); },
+         stored(m_eSelectedRenderer),
+         {{VideoRenderer::EnhancedVideoRenderer, 0},
+          {VideoRenderer::VideoMixingRenderer9, 1},
+          {VideoRenderer::VideoMixingRenderer7, 2},
+          {VideoRenderer::Default, 3}}},
+        {"dynamic range",
+         [&](BSTR v) { return drc->put_Mode(v); },
+         stored(m_eDrcMode),
+         {{DrcMode::Off, 0}, {DrcMode::Auto, 1}, {DrcMode::On, 2}}},
+        {"dialog normalization",
+         [&](BSTR v) { return drc->put_DialogNormMode(v); },
+         stored(m_eDialogNormMode),
+         {{DialogNormMode::Off, 0}, {DialogNormMode::Auto, 1}, {DialogNormMode::On, 2}}},
+        {"frame placement",
+         [&](BSTR v) { return resize->put_FramePlacement(v); },
+         stored(m_eFramePlacement),
+         {{FramePlacement::Letterbox, 0}, {FramePlacement::Stretch, 1}, {FramePlacement::PanAndScan, 2}}},
+        {"resize method",
+         [&](BSTR v) { return resize->put_ResizeMethod(v); },
+         stored(m_eResizeMethod),
+         {{ResizeMethod::Bilinear, 0},
+          {ResizeMethod::Bicubic, 1},
+          {ResizeMethod::Lanczos, 2},
+          {ResizeMethod::SimpleBilinear, 3},
+          {ResizeMethod::SimpleBicubic, 4},
+          {ResizeMethod::SimpleLanczos, 5},
+          {ResizeMethod::Superresolution, 6}}},
+        {"frame rate conversion",
+         [&](BSTR v) { return Host<IQVPCSAForcedFramerate>()->put_FramerateConversionMethod(v); },
+         stored(m_eFramerateConversionMethod),
+         {{FramerateConversionMethod::None, 0},
+          {FramerateConversionMethod::Standard, 1},
+          {FramerateConversionMethod::Interpolate, 2}}},
+        {"audio renderer",
+         [&](BSTR v) { return Host<IQVPCSAAudioRendererSelection>()->put_SelectedAudioRenderer(v); },
+         stored(m_eAudioRenderer),
+         {{AudioRenderer::ZoltAudioRenderer, 0}, {AudioRenderer::DirectSoundRenderer, 1}, {AudioRenderer::Default, 2}}},
+    };
+
+    for (const auto& entry : cases)
+    {
+        // Backwards, so that every value is a change from the one before.
+        for (auto it = entry.numbers.rbegin(); it != entry.numbers.rend(); ++it)
+        {
+            SCOPED_TRACE(testing::PrintToString(it->first));
+            ASSERT_OK(entry.put(CComBSTR(it->first))) << entry.setting;
+            Update();
+            EXPECT_EQ(it->second, entry.stored()) << entry.setting;
+        }
+    }
+
+    // The two Basic modes share their name and differ in the identifier; each matches only its own list. Matching is
+    // exact: the stereo identifier has no closing brace, and case counts.
+    using namespace SettingChoices;
+    EXPECT_FALSE(FindChoice(kUpmixModes, CComBSTR(DownmixMode::Basic)));
+    EXPECT_FALSE(FindChoice(kDownmixModes, CComBSTR(UpmixMode::Basic)));
+    EXPECT_FALSE(FindChoice(kOutputHardware, CComBSTR((std::wstring(OutputHardware::TwoChannel) + L"}").c_str())));
+    std::wstring upper = VideoRenderer::VideoMixingRenderer9;
+    std::ranges::transform(upper, upper.begin(), towupper);
+    EXPECT_FALSE(FindChoice(kVideoRenderers, CComBSTR(upper.c_str())));
+    EXPECT_FALSE(FindChoice(kVideoRenderers, nullptr));
+}
+
+TEST_F(GraphSettings, HostAccessorsGiveTheirOwnRanges)
+{
+    Replace<WideFramerate>();
+    for (const auto& [dGiven, dStored] :
+         {std::pair(0.5, 29.97), {0.999, 29.97}, {1.0, 1.0}, {100.0, 100.0}, {100.5, 29.97}, {0.0, 29.97}})
+    {
+        ASSERT_OK(Host<IQVPCSAForcedFramerate>()->put_Framerate(dGiven));
+        Update();
+        EXPECT_EQ(m_dFramerate.value, dStored) << dGiven;
+    }
+
+    Replace<WideGamma>();
+    ASSERT_OK(Host<IQVPCSASmartColor>()->put_GammaValue(7.5));
+    Update();
+    EXPECT_EQ(m_dGammaValue.value, 7.5);
+    EXPECT_EQ(m_gammaRange.minimum, 0.5);
+    EXPECT_EQ(m_gammaRange.defaultValue, 2.0);
+    EXPECT_EQ(m_gammaRange.maximum, 8.0);
+
+    // Without the accessor the value goes back, and the range stays as last read.
+    Remove<IQVPCSASmartColor>();
+    Update();
+    EXPECT_EQ(m_dGammaValue.value, 1.0);
+    EXPECT_EQ(m_gammaRange.minimum, 0.5);
+    EXPECT_EQ(m_gammaRange.maximum, 8.0);
+}
+
 TEST_F(GraphSettings, SharpenLimitsCountOnlyWhenSensibleAndWithTheSharpenGroup)
 {
     for (const auto& [lGiven, lStored] : {std::pair(0L, -1L), {LONG_MAX, -1L}, {LONG_MAX - 1, LONG_MAX - 1}, {1L, 1L}})
@@ -177,6 +407,110 @@ TEST_F(GraphSettingsExclusive, ComplaintsComeFromTheUpdate)
             EXPECT_EQ(L"CQVPCGraphSettings::UpdateGraphSettings", record.function);
         }
     }
+}
+
+TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate)
+{
+    using testing::ElementsAre;
+    using testing::EndsWith;
+    using testing::HasSubstr;
+    using testing::Not;
+    using testing::StartsWith;
+    RemoveAll();
+    const std::wstring wideNull = FormatToWString(L"%s", static_cast<const wchar_t*>(nullptr));
+    const std::string null(wideNull.begin(), wideNull.end());
+    const auto functions = [this] {
+        std::vector<std::wstring> names;
+        for (const auto& record : m_pHost->records)
+            names.push_back(record.function);
+        m_pHost->records.clear();
+        return names;
+    };
+    const auto inUpdate = testing::Each(std::wstring(L"CQVPCGraphSettings::UpdateGraphSettings"));
+
+    m_pHost->records.clear();
+    EXPECT_THAT(MessagesOf([&] { EXPECT_OK(UpdateGraphSettings(m_pRegistry)); }),
+                ElementsAre("Invalid preferred display mode " + null, "Invalid deinterlacing mode " + null,
+                            "Invalid postprocessing mode " + null, "Invalid speaker configuration " + null,
+                            "Invalid downmix mode " + null, "Invalid upmix mode " + null,
+                            "Invalid renderer selected " + null, "Invalid DRC mode " + null,
+                            "Invalid dialog normalization mode " + null, "Invalid frame placement " + null,
+                            "Invalid resize method " + null, "Invalid framerate conversion method " + null));
+    EXPECT_THAT(functions(), inUpdate);
+
+    const std::string missing = "ERROR: hr=0x80004002 (\"";
+    EXPECT_THAT(
+        MessagesOf([&] {
+            EXPECT_OK(UpdateGraphSettingsAudioCD(m_pRegistry));
+            EXPECT_OK(UpdateGraphSettingsDvd(m_pRegistry));
+            EXPECT_OK(UpdateGraphSettingsFile(m_pRegistry));
+        }),
+        ElementsAre(
+            AllOf(StartsWith(missing),
+                  EndsWith("\"), from call GetSettingsInterfaceFromRegistry(pSARegistry, &pNonStandardHandling)")),
+            AllOf(StartsWith(missing),
+                  EndsWith("\"), from call GetSettingsInterfaceFromRegistry(pSARegistry, &pDisableAudioRendering)")),
+            AllOf(StartsWith(missing), EndsWith("\"), from call GetSettingsInterfaceFromRegistry(pSARegistry, "
+                                                "&pDisableVideoRendering)"))));
+    EXPECT_THAT(functions(), ElementsAre(L"CQVPCGraphSettings::UpdateGraphSettingsAudioCD",
+                                         L"CQVPCGraphSettings::UpdateGraphSettingsFile",
+                                         L"CQVPCGraphSettings::UpdateGraphSettingsFile"));
+
+    Replace<EmptyNonStandardDiscs>();
+    Replace<EmptyDisableAudio>();
+    Replace<EmptyDisableVideo>();
+    EXPECT_THAT(MessagesOf([&] {
+                    EXPECT_OK(UpdateGraphSettingsAudioCD(m_pRegistry));
+                    EXPECT_OK(UpdateGraphSettingsFile(m_pRegistry));
+                }),
+                ElementsAre(AllOf(StartsWith("ERROR: hr=0x"),
+                                  EndsWith("\"), from call pNonStandardHandling->get_AllowNonStandardDiscs(&bAllow)")),
+                            EndsWith("\"), from call pDisableAudioRendering->get_DisableAudioRendering(&bDisable)"),
+                            EndsWith("\"), from call pDisableVideoRendering->get_DisableVideoRendering(&bDisable)")));
+    functions();
+
+    // The style of a window that the host gives is logged, with a warning when it lets its children be painted over.
+    std::vector<std::string> styleLog;
+    std::ranges::copy_if(MessagesOf([&] {
+                             for (const DWORD dwStyle : {WS_POPUP, WS_POPUP | WS_CLIPCHILDREN})
+                             {
+                                 const HWND hwnd = CreateWindowW(L"STATIC", L"", dwStyle, 0, 0, 8, 8, nullptr, nullptr,
+                                                                 nullptr, nullptr);
+                                 SetApplicationHWND(hwnd);
+                                 DestroyWindow(hwnd);
+                             }
+                             SetApplicationHWND(nullptr);
+                         }),
+                         std::back_inserter(styleLog),
+                         [](const std::string& message) { return !message.starts_with("CQVPCGraphSettings::"); });
+    const std::string style = "Window Style of given Window: ";
+    EXPECT_THAT(styleLog,
+                ElementsAre(AllOf(StartsWith(style), HasSubstr("WS_POPUP"), Not(HasSubstr("WS_CLIPCHILDREN"))),
+                            "Clipchildren style is not set",
+                            AllOf(StartsWith(style), HasSubstr("WS_POPUP"), HasSubstr("WS_CLIPCHILDREN"))));
+    EXPECT_THAT(functions(), testing::Each(std::wstring(L"CQVPCGraphSettings::SetApplicationHWND")));
+}
+
+TEST_F(GraphSettingsExclusive, LoggedMembersReportTheirValuesFromBirthToEnd)
+{
+    using testing::Contains;
+    using testing::StartsWith;
+    const auto& log = MessagesOf([&] {
+        CQVPCGraphSettings settings;
+        ASSERT_OK(Host<IQVPCSADefaultDVDLanguages>()->put_DefaultDVDMenuLanguage(1033));
+        EXPECT_OK(settings.UpdateGraphSettingsDvd(m_pRegistry));
+        settings.SetApplicationHWND(nullptr);
+    });
+
+    for (const char* member : {"m_lDefaultMenuLanguage", "m_lDefaultAudioLanguage", "m_lDefaultSubpictureLanguage"})
+        EXPECT_THAT(log, Contains(std::string("CQVPCGraphSettings::") + member + " = <invalud language id>"));
+    for (const char* member : {"m_bAllowAllRegionsDiscsInVirginDrives", "m_bIsContentProtectedASF"})
+        EXPECT_THAT(log, Contains(StartsWith(std::string("CQVPCGraphSettings::") + member + " = ")));
+    EXPECT_THAT(log, Contains("CQVPCGraphSettings::m_hwndApplicationWindow = <null>"));
+    EXPECT_THAT(log, Contains("CQVPCGraphSettings::m_lDefaultMenuLanguage = en-us"));
+    EXPECT_THAT(log, Contains(StartsWith("CQVPCGraphSettings::m_hwndApplicationWindow = 0x")));
+    EXPECT_THAT(log, Contains("CQVPCGraphSettings::m_lDefaultMenuLanguage = en-us (gone)"));
+    EXPECT_THAT(log, Contains("CQVPCGraphSettings::m_lDefaultAudioLanguage = <invalud language id> (gone)"));
 }
 
 TEST(LanguageCodeConverter, GivesTheSystemsTag)
