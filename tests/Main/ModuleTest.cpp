@@ -46,6 +46,23 @@ HRESULT Call(const wchar_t* library, const char* function)
 {
     return CDynamicLibrary(library, CDynamicLibrary::Search::ApplicationAndSystem).Find<HRESULT WINAPI()>(function)();
 }
+
+// As an installer does it: the exit code, or -1 when it did not end.
+DWORD RunRegsvr32(const std::wstring& options)
+{
+    std::wstring command =
+        L"regsvr32.exe /s " + options + L" \"" + (BinaryDir() / L"PlaybackComponent.dll").wstring() + L'"';
+    STARTUPINFOW startup{sizeof(startup)};
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return GetLastError();
+    const UniqueHandle hProcess(process.hProcess);
+    const UniqueHandle hThread(process.hThread);
+    DWORD exitCode = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(hProcess.get(), 60'000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(hProcess.get(), &exitCode);
+    return exitCode;
+}
 } // namespace
 
 TEST(RegistrationExclusive, WritesAndRemovesEveryKey)
@@ -56,8 +73,8 @@ TEST(RegistrationExclusive, WritesAndRemovesEveryKey)
     const std::wstring appIdKey = L"AppID\\" + kAppId;
     const std::wstring dllKey = L"AppID\\PlaybackComponent.DLL";
 
-    for (int round = 0; round < 2; ++round)
-        EXPECT_HR(S_OK, Call(L"PlaybackComponent.dll", "DllUnregisterServer"));
+    EXPECT_EQ(0u, RunRegsvr32(L"/u"));
+    EXPECT_HR(S_OK, Call(L"PlaybackComponent.dll", "DllUnregisterServer")) << "once more, with nothing left to remove";
     const auto expectUnregistered = [&] {
         for (const auto& entry : kClasses)
             EXPECT_FALSE(RegistryContents(HKEY_CLASSES_ROOT, L"CLSID\\" + entry.clsid)) << entry.name;
@@ -80,7 +97,7 @@ TEST(RegistrationExclusive, WritesAndRemovesEveryKey)
     SHSetValueW(HKEY_CLASSES_ROOT, (staleKey + L"\\ProgID").c_str(), nullptr, REG_SZ, stale, sizeof(stale));
     SHSetValueW(HKEY_CLASSES_ROOT, staleKey.c_str(), L"Stale", REG_SZ, stale, sizeof(stale));
 
-    ASSERT_HR(S_OK, Call(L"PlaybackComponent.dll", "DllRegisterServer"));
+    ASSERT_EQ(0u, RunRegsvr32(L""));
     const std::wstring path = BinaryDir() / L"PlaybackComponent.dll";
     for (const auto& entry : kClasses)
     {
