@@ -81,6 +81,9 @@ TEST(RegistrationExclusive, WritesAndRemovesEveryKey)
         EXPECT_FALSE(RegistryContents(HKEY_CLASSES_ROOT, appIdKey));
         EXPECT_FALSE(RegistryContents(HKEY_CLASSES_ROOT, dllKey));
         EXPECT_FALSE(ClassesText(proxyOfPlayback));
+        // The keys that hold ours, and the others in them, stay.
+        EXPECT_TRUE(ClassesText(L"CLSID\\" + GuidToRegistryText(CLSID_QVCFStringList) + L"\\InprocServer32"));
+        EXPECT_TRUE(RegistryContents(HKEY_CLASSES_ROOT, L"AppID"));
     };
     expectUnregistered();
 
