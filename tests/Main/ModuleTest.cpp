@@ -120,6 +120,22 @@ TEST(RegistrationExclusive, WritesAndRemovesEveryKey)
         EXPECT_THAT(server->subkeys, IsEmpty());
         EXPECT_THAT(server->values, ElementsAre(L"", L"ThreadingModel"));
     }
+    // Besides the nine, the DLL serves only its proxy/stub.
+    std::set<std::wstring> served;
+    const auto classes = RegistryContents(HKEY_CLASSES_ROOT, L"CLSID");
+    ASSERT_TRUE(classes);
+    for (const std::wstring& clsid : classes->subkeys)
+    {
+        const auto server = ClassesText(L"CLSID\\" + clsid + L"\\InprocServer32");
+        if (server && CompareStringOrdinal(server->c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL)
+            served.insert(clsid);
+    }
+    served.erase(kProxyStub);
+    std::set<std::wstring> expected;
+    for (const auto& entry : kClasses)
+        expected.insert(entry.clsid);
+    EXPECT_EQ(expected, served);
+
     EXPECT_EQ(L"PlaybackComponent", ClassesText(appIdKey));
     EXPECT_EQ(kAppId, ClassesText(dllKey, L"AppID"));
     EXPECT_THAT(RegistryContents(HKEY_CLASSES_ROOT, dllKey)->values, ElementsAre(L"AppID"));
