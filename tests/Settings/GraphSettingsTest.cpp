@@ -419,14 +419,18 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
     RemoveAll();
     const std::wstring wideNull = FormatToWString(L"%s", static_cast<const wchar_t*>(nullptr));
     const std::string null(wideNull.begin(), wideNull.end());
+    // Severity and function of each line since the last call.
     const auto functions = [this] {
         std::vector<std::wstring> names;
         for (const auto& record : m_pHost->records)
-            names.push_back(record.function);
+        {
+            EXPECT_EQ(L"DEDuzidudiVerudezaz.Main", record.category);
+            names.push_back(std::to_wstring(record.severity) + L' ' + record.function);
+        }
         m_pHost->records.clear();
         return names;
     };
-    const auto inUpdate = testing::Each(std::wstring(L"CQVPCGraphSettings::UpdateGraphSettings"));
+    const auto inUpdate = testing::Each(std::wstring(L"3 CQVPCGraphSettings::UpdateGraphSettings"));
 
     m_pHost->records.clear();
     EXPECT_THAT(MessagesOf([&] { EXPECT_OK(UpdateGraphSettings(m_pRegistry)); }),
@@ -452,9 +456,9 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
                   EndsWith("\"), from call GetSettingsInterfaceFromRegistry(pSARegistry, &pDisableAudioRendering)")),
             AllOf(StartsWith(missing), EndsWith("\"), from call GetSettingsInterfaceFromRegistry(pSARegistry, "
                                                 "&pDisableVideoRendering)"))));
-    EXPECT_THAT(functions(), ElementsAre(L"CQVPCGraphSettings::UpdateGraphSettingsAudioCD",
-                                         L"CQVPCGraphSettings::UpdateGraphSettingsFile",
-                                         L"CQVPCGraphSettings::UpdateGraphSettingsFile"));
+    EXPECT_THAT(functions(), ElementsAre(L"3 CQVPCGraphSettings::UpdateGraphSettingsAudioCD",
+                                         L"3 CQVPCGraphSettings::UpdateGraphSettingsFile",
+                                         L"3 CQVPCGraphSettings::UpdateGraphSettingsFile"));
 
     Replace<EmptyNonStandardDiscs>();
     Replace<EmptyDisableAudio>();
@@ -467,7 +471,9 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
                                   EndsWith("\"), from call pNonStandardHandling->get_AllowNonStandardDiscs(&bAllow)")),
                             EndsWith("\"), from call pDisableAudioRendering->get_DisableAudioRendering(&bDisable)"),
                             EndsWith("\"), from call pDisableVideoRendering->get_DisableVideoRendering(&bDisable)")));
-    functions();
+    EXPECT_THAT(functions(), ElementsAre(L"3 CQVPCGraphSettings::UpdateGraphSettingsAudioCD",
+                                         L"3 CQVPCGraphSettings::UpdateGraphSettingsFile",
+                                         L"3 CQVPCGraphSettings::UpdateGraphSettingsFile"));
 
     // The style of a window that the host gives is logged, with a warning when it lets its children be painted over.
     std::vector<std::string> styleLog;
@@ -488,7 +494,9 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
                 ElementsAre(AllOf(StartsWith(style), HasSubstr("WS_POPUP"), Not(HasSubstr("WS_CLIPCHILDREN"))),
                             "Clipchildren style is not set",
                             AllOf(StartsWith(style), HasSubstr("WS_POPUP"), HasSubstr("WS_CLIPCHILDREN"))));
-    EXPECT_THAT(functions(), testing::Each(std::wstring(L"CQVPCGraphSettings::SetApplicationHWND")));
+    EXPECT_THAT(functions(),
+                ElementsAre(L"1 CQVPCGraphSettings::SetApplicationHWND", L"2 CQVPCGraphSettings::SetApplicationHWND",
+                            L"1 CQVPCGraphSettings::SetApplicationHWND"));
 }
 
 TEST_F(GraphSettingsExclusive, LoggedMembersReportTheirValuesFromBirthToEnd)
