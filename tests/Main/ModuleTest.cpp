@@ -72,6 +72,16 @@ TEST(RegistrationExclusive, WritesAndRemovesEveryKey)
     const auto proxyOfPlayback = L"Interface\\" + GuidToRegistryText(IID_IQVPCMediaPlayback) + L"\\ProxyStubClsid32";
     const std::wstring appIdKey = L"AppID\\" + kAppId;
     const std::wstring dllKey = L"AppID\\PlaybackComponent.DLL";
+    const auto proxiedInterfaces = [] {
+        std::set<std::wstring> iids;
+        const auto interfaces = RegistryContents(HKEY_CLASSES_ROOT, L"Interface");
+        for (const std::wstring& iid : interfaces ? interfaces->subkeys : std::set<std::wstring>{})
+        {
+            if (ClassesText(L"Interface\\" + iid + L"\\ProxyStubClsid32") == kProxyStub)
+                iids.insert(iid);
+        }
+        return iids;
+    };
 
     EXPECT_EQ(0u, RunRegsvr32(L"/u"));
     EXPECT_HR(S_OK, Call(L"PlaybackComponent.dll", "DllUnregisterServer")) << "once more, with nothing left to remove";
@@ -81,6 +91,8 @@ TEST(RegistrationExclusive, WritesAndRemovesEveryKey)
         EXPECT_FALSE(RegistryContents(HKEY_CLASSES_ROOT, appIdKey));
         EXPECT_FALSE(RegistryContents(HKEY_CLASSES_ROOT, dllKey));
         EXPECT_FALSE(ClassesText(proxyOfPlayback));
+        EXPECT_THAT(proxiedInterfaces(), IsEmpty());
+        EXPECT_FALSE(RegistryContents(HKEY_CLASSES_ROOT, L"CLSID\\" + kProxyStub));
         // The keys that hold ours, and the others in them, stay.
         EXPECT_TRUE(ClassesText(L"CLSID\\" + GuidToRegistryText(CLSID_QVCFStringList) + L"\\InprocServer32"));
         EXPECT_TRUE(RegistryContents(HKEY_CLASSES_ROOT, L"AppID"));
@@ -136,6 +148,9 @@ TEST(RegistrationExclusive, WritesAndRemovesEveryKey)
         expected.insert(entry.clsid);
     EXPECT_EQ(expected, served);
 
+    EXPECT_THAT(proxiedInterfaces(), testing::IsSupersetOf({GuidToRegistryText(IID_IQVPCMediaTarget),
+                                                            GuidToRegistryText(IID_IQVPCMediaTargetWindow),
+                                                            GuidToRegistryText(IID_IQVPCMediaTargetFactory)}));
     EXPECT_EQ(L"PlaybackComponent", ClassesText(appIdKey));
     EXPECT_EQ(kAppId, ClassesText(dllKey, L"AppID"));
     EXPECT_THAT(RegistryContents(HKEY_CLASSES_ROOT, dllKey)->values, ElementsAre(L"AppID"));
