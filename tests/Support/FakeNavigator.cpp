@@ -83,10 +83,12 @@ STDMETHODIMP CFakeNavigator::Stop()
     return CTestSource::Stop();
 }
 
-void CFakeNavigator::AskDuringNextStop(CComPtr<IQVPCRTPlayback> pPlayback)
+void CFakeNavigator::AskDuringNextStop(CComPtr<IQVPCRTPlayback> pPlayback, std::function<void()> meanwhile)
 {
     m_bAnsweredDuringStop = false;
-    onNextStop = [this, pPlayback] {
+    onNextStop = [this, pPlayback, meanwhile] {
+        if (meanwhile)
+            meanwhile();
         const auto pAnswered = std::make_shared<std::promise<void>>();
         std::future<void> answered = pAnswered->get_future();
         std::thread([pPlayback, pAnswered] {
@@ -96,6 +98,16 @@ void CFakeNavigator::AskDuringNextStop(CComPtr<IQVPCRTPlayback> pPlayback)
         }).detach(); // It may wait for longer than the test.
         m_bAnsweredDuringStop = answered.wait_for(kTimeout) == std::future_status::ready;
     };
+}
+
+std::future<HRESULT> CFakeNavigator::CallDuringNextStop(CComPtr<IQVPCRTPlayback> pPlayback,
+                                                        HRESULT (STDMETHODCALLTYPE IQVPCRTPlayback::*call)())
+{
+    const auto pResult = std::make_shared<std::promise<HRESULT>>();
+    AskDuringNextStop(pPlayback, [pPlayback, call, pResult] {
+        std::thread([pPlayback, call, pResult] { pResult->set_value((pPlayback.p->*call)()); }).detach();
+    });
+    return pResult->get_future();
 }
 
 void CFakeNavigator::Raise(long code, LONG_PTR parameter1, LONG_PTR parameter2)

@@ -8,6 +8,8 @@
 #include "Support/ScopedClass.h"
 #include "Support/TestSource.h"
 
+#include <future>
+
 namespace Support
 {
 // A source for an existing folder that says itself which QVPC_DISC_TYPE it is.
@@ -38,9 +40,12 @@ public:
 
     // The next stop waits, as a streaming thread waits for a rendering callback into the host, until another thread
     // has asked the handler whether it can play, which takes the handler's lock. AnsweredDuringStop then says whether
-    // the answer came in time.
-    void AskDuringNextStop(CComPtr<IQVPCRTPlayback> pPlayback);
+    // the answer came in time. What the test does meanwhile runs first, on the stopping thread.
+    void AskDuringNextStop(CComPtr<IQVPCRTPlayback> pPlayback, std::function<void()> meanwhile = {});
     bool AnsweredDuringStop() const { return m_bAnsweredDuringStop; }
+    // As AskDuringNextStop, with a call that yet another thread starts meanwhile.
+    std::future<HRESULT> CallDuringNextStop(CComPtr<IQVPCRTPlayback> pPlayback,
+                                            HRESULT (STDMETHODCALLTYPE IQVPCRTPlayback::*call)());
 
 protected:
     // The streams last longer than a test may, so that playback ends only when the test says so.

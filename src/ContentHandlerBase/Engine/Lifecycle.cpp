@@ -4,6 +4,7 @@
 #include "ContentHandlerBase/Selection/QVPCElementSelectionProvider.h"
 #include "Helper/DirectShowHelper.h"
 #include "Helper/Graph/DirectShowFilterBlocker.h"
+#include "Outside/VideoPostProcessing.h"
 #include "Public/Overlay.h"
 #include "Public/SettingsAccessors.h"
 #include "Public/VideoWindow.h"
@@ -199,6 +200,9 @@ try
         QV_RETURN_IF_FAILED(BuildDirectShowGraph(pGraph));
         QV_RETURN_IF_FAILED(PostBuildDirectShowGraph());
     }
+    // Every repaint asks for the converter. Looked up now, while the graph stands still, it comes from the cache
+    // later: a walk through the graph while it changes its state meets Wine's graph reordering its filters.
+    m_filters.TestFilterInterface(__uuidof(IKyFramerateConversion));
     return QV_LOG_IF_FAILED(m_eventThread.Start(m_graph));
 }
 QV_CATCH_RETURN()

@@ -7,9 +7,10 @@
 //   event thread     HandleDirectShowEvent, volume ramps, time events, the check of the video size;
 //   message thread   HandleAsyncWindowMessage; it and the polling window exist only without surface output.
 //
-// Locks, outermost first: m_lifecycleLock, m_setupLock, then the locks inside the members (graph, interface cache, time
-// events, volume ramp, message queue, signals), under which nothing else is taken. No thread is waited for under
-// m_setupLock, so a handler must not hold it when it calls EndSetup or Shutdown.
+// Locks, outermost first: m_lifecycleLock, a handler's own lock that keeps its stops whole, m_setupLock, then the locks
+// inside the members (graph, interface cache, time events, volume ramp, message queue, signals), under which nothing
+// else is taken. No thread is waited for under m_setupLock, so a handler must not hold it when it calls EndSetup,
+// Shutdown or Stop.
 #pragma once
 
 #include "ContentHandlerBase/Engine/EngineGraph.h"
@@ -90,6 +91,8 @@ public:
     ~CQVPCContentHandlerDirectShowBase() override;
     // Shuts the handler down. A handler with a FinalRelease of its own calls this one from it.
     void FinalRelease();
+    // The video's check, left out while the graph stops. Takes the setup lock.
+    HRESULT CheckVideoSizeChanged();
 
     // IQVPCAdvancedContentHandler (Lifecycle.cpp)
     STDMETHODIMP InitializeContentHandler(IQVPCMediaSource* pSource, IQVPCMediaTarget* pTarget) override;
@@ -219,8 +222,15 @@ protected:
     HRESULT CanStepBackwardBySeeking(VARIANT_BOOL* pbCanStep);
     HRESULT StepBackwardBySeeking(bool bAnnouncePause);
 
-    // Derives the handler state from the graph's state and speed, and signals a change. Needs the setup lock.
+    // Derives the handler state from the graph's state and speed, and signals a change. Needs the setup lock. Does
+    // nothing while the graph stops: the stop sets the state when it is done.
     void SetPlaybackState();
+    // Stopping waits for the streaming threads, whose callbacks into the host may be waiting for the setup lock, so the
+    // graph stops without it. The caller holds the lock once, through the given owner, and has it again on return.
+    HRESULT StopGraphOutsideLock(IMediaControl* pMediaControl, std::unique_lock<std::recursive_mutex>& setupLock);
+    // The graph holds its own lock while it stops, so a thread that asked it anything under the setup lock would keep
+    // the streaming threads' callbacks from the setup lock. Needs the setup lock.
+    bool IsGraphStopping() const { return m_nGraphStops > 0; }
     // Waits up to ten seconds for a state change to complete; VFW_S_STATE_INTERMEDIATE when it has not.
     HRESULT WaitForSolidGraphState();
     // Stops, then tells the host that playback is over.
@@ -276,6 +286,7 @@ private:
     void TellSubtitleEffectPosition(LONGLONG llPosition);
 
     std::recursive_mutex m_lifecycleLock; // Serialises starting and ending the threads.
+    int m_nGraphStops = 0;                // Stops of the graph under way. Guarded by the setup lock.
     CEngineGraph m_graph;
     CTimeEventTable m_timeEvents;
     CHandlerLink m_subscriptionLink;

@@ -94,13 +94,12 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::Pause()
 STDMETHODIMP CQVPCContentHandlerDirectShowBase::Stop()
 {
     QV_TRACE_METHOD();
-    // Stopping waits for the streaming threads, whose callbacks may be waiting for the setup lock.
+    std::unique_lock lock(m_setupLock);
     CComPtr<IMediaControl> pMediaControl;
     HRESULT hr = GetGraphInterface(&pMediaControl);
-    if (FAILED(hr) || FAILED(hr = pMediaControl->Stop()))
+    if (FAILED(hr) || FAILED(hr = StopGraphOutsideLock(pMediaControl, lock)))
         return hr;
 
-    const std::scoped_lock lock(m_setupLock);
     // A Play or Pause that came in while the graph stopped has won: it ran the graph again and set the state.
     if (!IsGraphStopped(pMediaControl))
         return hr;
@@ -112,9 +111,28 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::Stop()
     return hr;
 }
 
+HRESULT CQVPCContentHandlerDirectShowBase::StopGraphOutsideLock(IMediaControl* pMediaControl,
+                                                               std::unique_lock<std::recursive_mutex>& setupLock)
+{
+    ++m_nGraphStops;
+    setupLock.unlock();
+    const HRESULT hr = pMediaControl->Stop();
+    setupLock.lock();
+    --m_nGraphStops;
+    return hr;
+}
+
+HRESULT CQVPCContentHandlerDirectShowBase::CheckVideoSizeChanged()
+{
+    const std::scoped_lock lock(m_setupLock);
+    return IsGraphStopping() ? S_FALSE : CEngineVideo::CheckVideoSizeChanged();
+}
+
 void CQVPCContentHandlerDirectShowBase::SetPlaybackState()
 {
     constexpr long kStateTimeoutMs = 1000;
+    if (IsGraphStopping())
+        return;
     const QVPC_CONTENT_HANDLER_STATE eBefore = GetState();
 
     OAFilterState graphState = State_Stopped;

@@ -37,6 +37,7 @@ QV_CATCH_RETURN()
 STDMETHODIMP CNavigatorContentHandler::Play()
 {
     QV_LOG_INFO(L"Play");
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     CComPtr<IMediaControl> pMediaControl;
     QV_RETURN_IF_FAILED(GetNavigatorGraphControl(&pMediaControl));
@@ -82,15 +83,6 @@ HRESULT CNavigatorContentHandler::ResumePlaying(IMediaControl* pMediaControl)
     return hr;
 }
 
-HRESULT CNavigatorContentHandler::StopGraphOutsideLock(IMediaControl* pMediaControl,
-                                                      std::unique_lock<std::recursive_mutex>& setupLock)
-{
-    setupLock.unlock();
-    const HRESULT hr = pMediaControl->Stop();
-    setupLock.lock();
-    return hr;
-}
-
 HRESULT CNavigatorContentHandler::RunGraph(IMediaControl* pMediaControl)
 {
     QV_RETURN_IF_FAILED(pMediaControl->Run());
@@ -99,6 +91,7 @@ HRESULT CNavigatorContentHandler::RunGraph(IMediaControl* pMediaControl)
 
 STDMETHODIMP CNavigatorContentHandler::Pause()
 {
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     if (IsStatePaused())
         return S_OK;

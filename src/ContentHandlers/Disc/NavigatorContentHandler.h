@@ -52,16 +52,14 @@ protected:
 
     // The first step of Stop.
     void ReturnToNormalSpeed();
-    // Stopping waits for the streaming threads, whose callbacks into the host may be waiting for the setup lock, so the
-    // graph stops without it. The caller holds the lock once, through the given owner, and has it again on return.
-    static HRESULT StopGraphOutsideLock(IMediaControl* pMediaControl, std::unique_lock<std::recursive_mutex>& setupLock);
     // Stores the factors and signals a change.
     void CurrentSpeedChanged(SpeedFactors factors);
 
     CNavigatorSpeeds m_speeds;
-    // Keeps whole stops apart: one from the event thread may meet one from the host while the setup lock is let go.
-    // Taken before the setup lock.
-    std::recursive_mutex m_stopLock;
+    // Keeps a stop whole while it lets go of the setup lock: another stop, a play, a pause, a seek or a change of speed
+    // waits for its end without holding the setup lock, which the stop needs again. Taken before the setup lock, so
+    // none of these may be called with the setup lock held.
+    std::recursive_mutex m_transportLock;
 
 private:
     HRESULT StartPlaying(IMediaControl* pMediaControl);

@@ -30,6 +30,7 @@ STDMETHODIMP CNavigatorContentHandler::SetPlaybackSpeed(double dblSpeed)
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
 
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     VARIANT_BOOL bCanSetSpeed = VARIANT_FALSE;
     QV_RETURN_IF_FAILED(CanSetPlaybackSpeed(dblSpeed, &bCanSetSpeed));

@@ -30,6 +30,7 @@ STDMETHODIMP CQVPCDvdContentHandler::Seek(LONGLONG llPosition, LONGLONG* pllCurr
     QV_LOG_INFO(L"Seek ( %I64d, pllCurrentPosition) equals Seek ( %02d:%02d:%02d, pllCurrentPosition )", llPosition,
                 time->bHours, time->bMinutes, time->bSeconds);
 
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     const HRESULT hr = m_navigator.Call(&IDvdControl2::PlayAtTime, &*time, DVD_CMD_FLAG_Flush, nullptr);
     if (LONGLONG llReached = 0; SUCCEEDED(hr) && pllCurrentPosition && SUCCEEDED(GetCurrentPosition(&llReached)))

@@ -13,6 +13,7 @@ STDMETHODIMP CQVPCDvdContentHandler::CanPlay(VARIANT_BOOL* pbCanPlay)
 
 STDMETHODIMP CQVPCDvdContentHandler::Play()
 {
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     if (!m_status.IsStill() && GetState() != QVPC_CHS_Still)
         return CNavigatorContentHandler::Play();
@@ -47,6 +48,7 @@ STDMETHODIMP CQVPCDvdContentHandler::CanPause(VARIANT_BOOL* pbCanPause)
 
 STDMETHODIMP CQVPCDvdContentHandler::Pause()
 {
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     return IsStatePaused() ? CQVPCContentHandlerDirectShowBase::Pause() : CNavigatorContentHandler::Pause();
 }
@@ -67,7 +69,7 @@ STDMETHODIMP CQVPCDvdContentHandler::CanStop(VARIANT_BOOL* pbCanStop)
 STDMETHODIMP CQVPCDvdContentHandler::Stop()
 {
     QV_LOG_INFO(L"Stop");
-    const std::scoped_lock stopLock(m_stopLock);
+    const std::scoped_lock transportLock(m_transportLock);
     std::unique_lock lock(m_setupLock);
     ReturnToNormalSpeed();
     CComPtr<IMediaControl> pMediaControl;

@@ -23,7 +23,7 @@ HRESULT CQVPCSVCDContentHandler::PauseNavigator(bool bPause)
 
 STDMETHODIMP CQVPCSVCDContentHandler::Stop()
 {
-    const std::scoped_lock stopLock(m_stopLock);
+    const std::scoped_lock transportLock(m_transportLock);
     std::unique_lock lock(m_setupLock);
     ReturnToNormalSpeed();
 
@@ -82,6 +82,7 @@ STDMETHODIMP CQVPCSVCDContentHandler::Seek(LONGLONG llNewPosition, LONGLONG* pll
     const LONGLONG llMilliseconds = llNewPosition / kUnitsPerMillisecond;
     QV_RETURN_IF_FALSE(std::in_range<DWORD>(llMilliseconds), E_INVALIDARG);
 
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     CComPtr<IVcd20Control> pVcd20Control;
     QV_RETURN_IF_FAILED(FindFilterInterface(&pVcd20Control));

@@ -6,6 +6,7 @@
 #include "Support/Sound.h"
 #include "Support/TestWindow.h"
 
+
 using namespace Support;
 using testing::ElementsAre;
 
@@ -78,6 +79,33 @@ TEST_F(DvdDirectAccess, AnswersOtherThreadsWhileAStepStopsTheGraph)
     Library().AskDuringNextStop(pPlayback);
     ASSERT_OK(m_player.Control<IQVPCRTItemStep>()->SelectNextItem());
     EXPECT_TRUE(Library().AnsweredDuringStop());
+}
+
+// The library may take the new item only while its filter is stopped, so a Play or a Pause from another thread waits
+// for the end of the step.
+TEST_F(DvdDirectAccess, PlayOrPauseDuringAStepComesAfterIt)
+{
+    const struct
+    {
+        HRESULT (STDMETHODCALLTYPE IQVPCRTPlayback::*call)();
+        FILTER_STATE expected;
+    } cases[] = {
+        {&IQVPCRTPlayback::Play, State_Running},
+        {&IQVPCRTPlayback::Pause, State_Paused},
+    };
+    ASSERT_OK(Open({{0}}));
+    const auto pPlayback = m_player.Control<IQVPCRTPlayback>();
+    for (const auto& [call, expected] : cases)
+    {
+        SCOPED_TRACE(expected);
+        ASSERT_OK(pPlayback->Play());
+        std::future<HRESULT> result = Library().CallDuringNextStop(pPlayback, call);
+        ASSERT_OK(m_player.Control<IQVPCRTItemStep>()->SelectNextItem());
+        EXPECT_TRUE(Library().AnsweredDuringStop());
+        EXPECT_OK(result.get());
+        EXPECT_EQ(Library().State(), expected);
+    }
+    EXPECT_THAT(Library().TakeCalls(), testing::Contains("UpdateSourceFilter(1.1.0 1.1.2)"));
 }
 
 TEST_F(DvdDirectAccess, NeedsASelectedVideoStream)

@@ -1,5 +1,6 @@
 #include "DvdFixture.h"
 
+
 using namespace Support;
 namespace Signal = QVPC::Signal;
 using testing::Contains;
@@ -46,15 +47,54 @@ TEST_F(DvdPlayback, NavigatorIsPausedResumedAndResetWithTheGraph)
     EXPECT_HR(E_FAIL, Playback()->Pause());
 }
 
-// As the rendering callback of a host does, on a streaming thread that the stop waits for.
+// As the rendering callback of a host does, on a streaming thread that the stop waits for. The graph holds its own lock
+// until it has stopped, so the event thread, which handles an event meanwhile, must not ask it under the handler's.
 TEST_F(DvdPlayback, AnswersOtherThreadsWhileItStopsTheGraph)
 {
     Start();
-    m_navigator->AskDuringNextStop(Playback());
+    m_navigator->AskDuringNextStop(Playback(), [&] {
+        m_navigator->Raise(EC_DVD_CHAPTER_START, 1);
+        EXPECT_TRUE(m_player.Events().WaitFor(Signal::ChapterStart));
+    });
     ASSERT_OK(Playback()->Stop());
     EXPECT_TRUE(m_navigator->AnsweredDuringStop());
-    EXPECT_EQ(TakeSignals(), Names{Signal::Stop});
+    EXPECT_EQ(TakeSignals(), (Names{Signal::ChapterStart, Signal::Update, Signal::Stop}));
     EXPECT_FALSE(IsPlaying());
+}
+
+// A Play or a Pause from another thread while the graph stops waits for the end of the stop, and then finds the disc
+// stopped: Play starts it again, Pause fails.
+TEST_F(DvdPlayback, PlayOrPauseDuringAStopComesAfterIt)
+{
+    const struct
+    {
+        HRESULT (STDMETHODCALLTYPE IQVPCRTPlayback::*call)();
+        HRESULT expected;
+        bool bPlays;
+    } cases[] = {
+        {&IQVPCRTPlayback::Play, S_OK, true},
+        {&IQVPCRTPlayback::Pause, E_FAIL, false},
+    };
+    StartWithoutSoundFilters();
+    for (const auto& [call, expected, bPlays] : cases)
+    {
+        SCOPED_TRACE(bPlays);
+        if (!IsPlaying())
+        {
+            ASSERT_OK(Playback()->Play());
+        }
+        TakeSignals();
+        std::future<HRESULT> result = m_navigator->CallDuringNextStop(Playback(), call);
+        ASSERT_OK(Playback()->Stop());
+        EXPECT_TRUE(m_navigator->AnsweredDuringStop());
+        EXPECT_HR(expected, result.get());
+        const Names signals = TakeSignals();
+        ASSERT_FALSE(signals.empty());
+        EXPECT_EQ(signals.front(), Signal::Stop);
+        EXPECT_EQ(std::ranges::count(signals, Signal::Play) > 0, bPlays);
+        EXPECT_EQ(m_navigator->State(), bPlays ? State_Running : State_Stopped);
+        EXPECT_EQ(IsPlaying(), bPlays);
+    }
 }
 
 TEST_F(DvdPlayback, DiscDecidesWhatIsAllowed)

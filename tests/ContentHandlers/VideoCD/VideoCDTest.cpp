@@ -5,6 +5,7 @@
 #include "Public/Ids/Menus.h"
 #include "Support/FakeVcdNavigator.h"
 
+
 using namespace Support;
 using namespace QVPC;
 using testing::Contains;
@@ -63,16 +64,50 @@ TEST_F(VideoCD, PlaysPausesAndStopsThroughTheNavigator)
     EXPECT_THAT(m_player.Events().Names(), testing::IsSupersetOf({Signal::Play, Signal::Pause}));
 }
 
-// As the rendering callback of a host does, on a streaming thread that the stop waits for.
+// As the rendering callback of a host does, on a streaming thread that the stop waits for. The graph holds its own lock
+// until it has stopped, so the event thread, which handles an event meanwhile, must not ask it under the handler's.
 TEST_F(VideoCD, AnswersOtherThreadsWhileItStopsTheGraph)
 {
     Start();
-    m_navigator->AskDuringNextStop(Playback());
+    m_navigator->AskDuringNextStop(Playback(), [&] {
+        m_navigator->Raise(EC_VCD_CHAPTER_START);
+        EXPECT_TRUE(m_player.Events().WaitFor(Signal::ChapterStart));
+    });
     ASSERT_OK(Playback()->Stop());
     EXPECT_TRUE(m_navigator->AnsweredDuringStop());
     EXPECT_TRUE(ValueOf(Playback(), &IQVPCRTPlayback::IsStopped));
     EXPECT_EQ(m_navigator->TakeCalls(), Calls{"Stop()"});
     EXPECT_TRUE(m_player.Events().WaitFor(Signal::Stop));
+}
+
+// A Play or a Pause from another thread while the graph stops waits for the end of the stop, and then finds the disc
+// stopped.
+TEST_F(VideoCD, PlayOrPauseDuringAStopComesAfterIt)
+{
+    const struct
+    {
+        HRESULT (STDMETHODCALLTYPE IQVPCRTPlayback::*call)();
+        HRESULT expected;
+        OAFilterState graphState;
+    } cases[] = {
+        {&IQVPCRTPlayback::Play, S_OK, State_Running},
+        {&IQVPCRTPlayback::Pause, E_FAIL, State_Stopped},
+    };
+    Start();
+    for (const auto& [call, expected, graphState] : cases)
+    {
+        SCOPED_TRACE(graphState);
+        if (!ValueOf(Playback(), &IQVPCRTPlayback::IsPlaying))
+        {
+            ASSERT_OK(Playback()->Play());
+        }
+        std::future<HRESULT> result = m_navigator->CallDuringNextStop(Playback(), call);
+        ASSERT_OK(Playback()->Stop());
+        EXPECT_TRUE(m_navigator->AnsweredDuringStop());
+        EXPECT_HR(expected, result.get());
+        EXPECT_EQ(m_navigator->State(), graphState);
+        EXPECT_EQ(ValueOf(Playback(), &IQVPCRTPlayback::IsPlaying), graphState == State_Running);
+    }
 }
 
 TEST_F(VideoCD, RefusedFolderIsTriedWithItsSubfolders)

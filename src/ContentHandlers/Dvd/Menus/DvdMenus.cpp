@@ -66,15 +66,17 @@ STDMETHODIMP CDvdMenus::CanSelectMenu(BSTR bstrMenu, VARIANT_BOOL* pbCanSelect)
 STDMETHODIMP CDvdMenus::SelectMenu(BSTR bstrMenu)
 {
     QV_RETURN_IF_NULL(bstrMenu);
-    const std::scoped_lock lock(m_host.setupLock);
-    CComPtr<IDvdControl2> pDvdControl2;
-    QV_RETURN_IF_FAILED(m_host.navigator.Find(&pDvdControl2));
-    const Menu* const pMenu = FindMenu(bstrMenu);
-    if (!pMenu)
-        return S_OK;
-
-    QV_RETURN_IF_FAILED(pDvdControl2->ShowMenu(pMenu->eNumber, DVD_CMD_FLAG_Block, nullptr));
-    return m_host.engine.Play(); // A menu shows only while the graph runs.
+    {
+        const std::scoped_lock lock(m_host.setupLock);
+        CComPtr<IDvdControl2> pDvdControl2;
+        QV_RETURN_IF_FAILED(m_host.navigator.Find(&pDvdControl2));
+        const Menu* const pMenu = FindMenu(bstrMenu);
+        if (!pMenu)
+            return S_OK;
+        QV_RETURN_IF_FAILED(pDvdControl2->ShowMenu(pMenu->eNumber, DVD_CMD_FLAG_Block, nullptr));
+    }
+    // A menu shows only while the graph runs. Play may wait for a stop to end, which needs the setup lock.
+    return m_host.engine.Play();
 }
 
 STDMETHODIMP CDvdMenus::CanResume(VARIANT_BOOL* pbCanResume)

@@ -105,14 +105,18 @@ void AppendForcedFramerate(const CQVPCGraphSettings& settings, CChainEnd& chain)
 
 HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, IGraphBuilder* pGraphBuilder)
 {
+    QV_RETURN_IF_NULL(pGraphBuilder);
+    CComPtr<IKyFramerateConversion> pKyFramerateConversion;
+    const HRESULT hr = DirectShowHelper::QueryGraphInterface(pGraphBuilder, &pKyFramerateConversion);
+    return UpdateFramerateConverter(settings, SUCCEEDED(hr) ? pKyFramerateConversion.p : nullptr);
+}
+
+HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, IKyFramerateConversion* pKyFramerateConversion)
+{
     QV_PROFILE_METHOD();
     QV_LOG_INFO(L"UpdateFramerateConversion");
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
-    QV_RETURN_IF_NULL(pGraphBuilder);
-
-    CComPtr<IKyFramerateConversion> pKyFramerateConversion;
-    QV_RETURN_IF_FAILED(DirectShowHelper::QueryGraphInterface(pGraphBuilder, &pKyFramerateConversion));
     QV_RETURN_IF_NULL(pKyFramerateConversion);
 
     const Conversion conversion(settings);
