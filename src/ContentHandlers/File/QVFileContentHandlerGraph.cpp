@@ -58,6 +58,10 @@ HRESULT CQVFileContentHandler::BuildDirectShowGraph(IGraphBuilder* pGraph)
     QV_LOG_FAILURE_ON_EXIT(hr);
     QV_RETURN_IF_NULL(pGraph);
 
+    // The video's flags always have the renderer depend on the display adapter.
+    if (HasVideo() && !m_bDisableVideoRendering)
+        AskAdapterAhead();
+
     CMediaTypeDescriptor mediaType;
     CComPtr<IBaseFilter> pSplitter;
     if (FAILED(hr = AddSource(pGraph, mediaType, &pSplitter)))

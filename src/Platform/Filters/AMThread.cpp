@@ -32,6 +32,7 @@ HRESULT CAMThread::CallWorker(DWORD request)
         return E_FAIL;
 
     m_request = request;
+    m_bRequestPending = true;
     m_requested.Set();
     m_replied.Wait();
     return m_reply;
@@ -45,12 +46,13 @@ DWORD CAMThread::GetRequest()
 
 bool CAMThread::CheckRequest() const
 {
-    return m_requested.Wait(0);
+    return m_bRequestPending;
 }
 
 void CAMThread::Reply(HRESULT result)
 {
     m_reply = result;
+    m_bRequestPending = false;
     m_requested.Reset();
     m_replied.Set();
 }

@@ -37,6 +37,9 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_exists = false;
     CEvent m_requested{CEvent::ManualReset};
+    // Set and reset with m_requested, for CheckRequest: a source asks before every buffer, and testing the event
+    // would be a call to the system each time.
+    std::atomic<bool> m_bRequestPending = false;
     CEvent m_replied{CEvent::AutoReset};
     DWORD m_request = 0;
     HRESULT m_reply = S_OK;

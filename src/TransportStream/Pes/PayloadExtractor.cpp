@@ -32,7 +32,7 @@ int64_t CUnwrappedClock::Unwrap(int64_t value)
     return m_last;
 }
 
-ExtractedPayload CPacketizedElementaryStreamPayloadExtractor::Extract(ByteSpan bytes, bool bDiscontinuity,
+ExtractedPayload CPacketizedElementaryStreamPayloadExtractor::Extract(const ByteSpan& bytes, bool bDiscontinuity,
                                                                       bool bUnitStart)
 {
     if (bDiscontinuity)
@@ -57,8 +57,13 @@ ExtractedPayload CPacketizedElementaryStreamPayloadExtractor::Extract(ByteSpan b
     if (m_state != State::Payload || reader.Empty())
         return {};
 
-    m_pending.bytes = reader.Rest();
-    return std::exchange(m_pending, {.streamId = m_pending.streamId});
+    // The marks come once, with the first payload after them. Time stamps follow a unit start, so most packets have
+    // none to give.
+    if (!m_pending.bUnitStart && !m_pending.bDiscontinuity)
+        return {.bytes = reader.Rest(), .streamId = m_pending.streamId};
+    ExtractedPayload result = std::exchange(m_pending, {.streamId = m_pending.streamId});
+    result.bytes = reader.Rest();
+    return result;
 }
 
 // The header tells its size bit by bit.
@@ -90,14 +95,14 @@ ExtractedPayload CTransportStreamPayloadExtractor::Extract(const CTsPacketHeader
 {
     if (packet.bTransportError)
         m_lastCounter.reset();
-    if (!packet.HasUsablePayload() || m_lastCounter == packet.continuityCounter)
-        return {};
-
+    const bool bTaken = packet.HasUsablePayload() && m_lastCounter != packet.continuityCounter;
     const bool bGap = !m_lastCounter || ((*m_lastCounter + 1) & 0x0F) != packet.continuityCounter;
-    m_lastCounter = packet.continuityCounter;
+    if (bTaken)
+        m_lastCounter = packet.continuityCounter;
 
-    ExtractedPayload result = m_pes.Extract(packet.payload, bGap, packet.bUnitStart);
-    if (!packet.adaptationField.empty())
+    // One result, built where the caller wants it: this runs for every packet.
+    ExtractedPayload result = bTaken ? m_pes.Extract(packet.payload, bGap, packet.bUnitStart) : ExtractedPayload{};
+    if (bTaken && !packet.adaptationField.empty())
         ReadAdaptationField(ByteReader(packet.adaptationField), result);
     return result;
 }

@@ -33,7 +33,8 @@ struct ExtractedPayload
 class CPacketizedElementaryStreamPayloadExtractor
 {
 public:
-    ExtractedPayload Extract(ByteSpan bytes, bool bDiscontinuity, bool bUnitStart);
+    // The bytes come by reference, as in CStreamBuffer::Add.
+    ExtractedPayload Extract(const ByteSpan& bytes, bool bDiscontinuity, bool bUnitStart);
 
 private:
     enum class State

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-bool CStreamBuffer::Add(ByteSpan bytes, std::optional<int64_t> time, bool bDiscontinuity)
+bool CStreamBuffer::Add(const ByteSpan& bytes, const std::optional<int64_t>& time, bool bDiscontinuity)
 {
     const bool bStartsSample = time || bDiscontinuity;
     const bool bTooLarge = !bStartsSample && GetOpenSize() > kLargestSampleSize;

@@ -21,8 +21,10 @@ using SamplePtr = std::unique_ptr<CRefTimeBuffer>;
 class CStreamBuffer
 {
 public:
-    // A time or a discontinuity starts a new sample. False when a sample had to be cut because it grew too large.
-    bool Add(ByteSpan bytes, std::optional<int64_t> time, bool bDiscontinuity);
+    // A time or a discontinuity starts a new sample. False when a sample had to be cut because it grew too large. The
+    // arguments come by reference: a copy of values that the caller has only just written is slow, and this runs for
+    // every packet.
+    bool Add(const ByteSpan& bytes, const std::optional<int64_t>& time, bool bDiscontinuity);
 
     void CloseOpenSample();
     void SetEndOfStream();

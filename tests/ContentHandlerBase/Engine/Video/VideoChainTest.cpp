@@ -74,6 +74,13 @@ TEST_F(VideoChain, IsOnlyTheRendererUnlessMoreIsAskedFor)
     EXPECT_EQ(2u, FilterCount());
 }
 
+TEST_F(VideoChain, TakesTheDisplayAdaptersAnswerAskedAhead)
+{
+    m_pHandler->AskAdapterAhead();
+    ASSERT_HR(S_OK, Render(DecodeVideo_CheckAdapterForYUY2));
+    EXPECT_THAT(ChainNames(), ElementsAre(kVmr9));
+}
+
 TEST_F(VideoChain, RunsThroughEveryRequestedStageInOrder)
 {
     const StandIn<> subtitles(CLSID_DirectVobSub);

@@ -2,21 +2,17 @@
 
 #include "ContentHandlerBase/Engine/Video/DecodeVideoFlags.h"
 #include "ContentHandlerBase/Engine/Video/FilterOptionNames.h"
-#include "Helper/Devices/Direct3DHelper.h"
+#include "ContentHandlerBase/Engine/Video/Renderers/RendererConnection.h"
 #include "Helper/DirectShowHelper.h"
 #include "Outside/VideoDecoders.h"
 #include "Outside/VideoPostProcessing.h"
 #include "Platform/Filters/MediaType.h"
 #include "RuntimeLogger/Log.h"
 
-#include <algorithm>
 #include <span>
-#include <string_view>
 
 namespace
 {
-constexpr std::string_view kAdaptersNeedingYUY2[] = {"AMD Radeon(TM) Graphics"};
-
 // A colour space that the converter is to offer, with the text of the call that asks for it.
 struct Colorspace
 {
@@ -85,17 +81,6 @@ void AppendColorspaceConverter(CChainEnd& chain, const wchar_t* pszFailure, std:
     });
 }
 
-HRESULT AskAdapterForYUY2(bool& bNeeded)
-{
-    CComPtr<IDirect3D9> pDirect3D;
-    if (FAILED(Direct3DHelper::Direct3DCreate9(&pDirect3D)))
-        return S_OK;
-
-    D3DADAPTER_IDENTIFIER9 identifier{};
-    QV_RETURN_IF_FAILED(pDirect3D->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier));
-    bNeeded = std::ranges::count(kAdaptersNeedingYUY2, std::string_view(identifier.Description)) > 0;
-    return S_OK;
-}
 } // namespace
 
 HRESULT PrepareColorspace(const CQVPCGraphSettings& settings, CChainEnd& chain)
@@ -152,11 +137,11 @@ void AppendForcedResize(const CQVPCGraphSettings& settings, CChainEnd& chain)
                  });
 }
 
-HRESULT AppendYUY2Conversion(long lFlagsDecodeVideo, CChainEnd& chain)
+HRESULT AppendYUY2Conversion(long lFlagsDecodeVideo, CAdapterQuestion& adapter, CChainEnd& chain)
 {
     bool bNeeded = (lFlagsDecodeVideo & DecodeVideo_ForceYUY2Conversion) != 0;
     if (!bNeeded && (lFlagsDecodeVideo & DecodeVideo_CheckAdapterForYUY2))
-        QV_RETURN_IF_FAILED(AskAdapterForYUY2(bNeeded));
+        QV_RETURN_IF_FAILED(adapter.Answer(bNeeded));
 
     if (bNeeded)
     {

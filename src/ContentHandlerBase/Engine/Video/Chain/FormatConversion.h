@@ -2,6 +2,7 @@
 // the questions that decide about a stage can fail the chain.
 #pragma once
 
+#include "ContentHandlerBase/Engine/Video/Chain/AdapterQuestion.h"
 #include "ContentHandlerBase/Engine/Video/Chain/ChainEnd.h"
 #include "Settings/QVPCGraphSettings.h"
 
@@ -12,4 +13,4 @@ HRESULT PrepareColorspace(const CQVPCGraphSettings& settings, CChainEnd& chain);
 void AppendForcedResize(const CQVPCGraphSettings& settings, CChainEnd& chain);
 
 // Converts to YUY2 when the flags force it, or have it depend on the display adapter and that needs it.
-HRESULT AppendYUY2Conversion(long lFlagsDecodeVideo, CChainEnd& chain);
+HRESULT AppendYUY2Conversion(long lFlagsDecodeVideo, CAdapterQuestion& adapter, CChainEnd& chain);

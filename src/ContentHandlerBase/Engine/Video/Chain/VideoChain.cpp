@@ -25,7 +25,8 @@ bool IsDVDecoderInGraph(IGraphBuilder* pGraphBuilder)
     return SUCCEEDED(DirectShowHelper::IsFilterInGraph(pGraphBuilder, CLSID_DVVideoCodec, &pDecoder)) && pDecoder;
 }
 
-HRESULT AppendPostProcessing(const CQVPCGraphSettings& settings, long lFlagsDecodeVideo, CChainEnd& chain)
+HRESULT AppendPostProcessing(const CQVPCGraphSettings& settings, long lFlagsDecodeVideo, CAdapterQuestion& adapter,
+                             CChainEnd& chain)
 {
     if (settings.m_bUseImageProcessing.value)
         QV_LOG_WARNING(L"Image processing via software processing is not supported anymore.");
@@ -54,7 +55,7 @@ HRESULT AppendPostProcessing(const CQVPCGraphSettings& settings, long lFlagsDeco
     const HRESULT hrScan = PrepareColorspace(settings, chain);
     AppendForcedResize(settings, chain);
     AppendForcedFramerate(settings, chain);
-    const HRESULT hrAdapter = AppendYUY2Conversion(lFlagsDecodeVideo, chain);
+    const HRESULT hrAdapter = AppendYUY2Conversion(lFlagsDecodeVideo, adapter, chain);
     return FAILED(hrScan) ? hrScan : hrAdapter;
 }
 
@@ -120,7 +121,7 @@ HRESULT CVideoChain::RenderVideo(IGraphBuilder* pGraphBuilder, IPin* pVideoOutPi
     QV_RETURN_IF_NULL(pVideoOutPin);
 
     CChainEnd chain(pGraphBuilder, pVideoOutPin);
-    HRESULT hr = AppendPostProcessing(m_host.settings, lFlagsDecodeVideo, chain);
+    HRESULT hr = AppendPostProcessing(m_host.settings, lFlagsDecodeVideo, m_adapter, chain);
 
     CComPtr<IPin> pDecodedLine21Pin;
     if (pLine21Pin && (lFlagsDecodeVideo & DecodeVideo_DecodeLine21))

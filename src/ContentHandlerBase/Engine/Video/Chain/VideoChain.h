@@ -2,6 +2,7 @@
 // rate and captions, each only where it is asked for. Runs on the graph's thread.
 #pragma once
 
+#include "ContentHandlerBase/Engine/Video/Chain/AdapterQuestion.h"
 #include "ContentHandlerBase/Engine/Video/DecodeVideoFlags.h"
 #include "ContentHandlerBase/Engine/Video/Renderers/RendererResources.h"
 #include "ContentHandlerBase/Engine/Video/VideoHost.h"
@@ -20,7 +21,11 @@ public:
     HRESULT RenderVideo(IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, IPin* pLine21Pin, long lFlagsDecodeVideo,
                         IBaseFilter** ppRenderer) const;
 
+    // For the YUY2 stage of the next chain; see CAdapterQuestion.
+    void AskAdapterAhead() const { m_adapter.AskAhead(); }
+
 private:
     const VideoHost& m_host;
     RendererResources& m_resources;
+    mutable CAdapterQuestion m_adapter; // Guards itself.
 };
