@@ -196,7 +196,8 @@ TEST_F(VideoChainExclusive, FailedStagesAreLoggedWithTheCallsThatFailed)
         EXPECT_OK(PrepareColorspace(settings, chain));
         AppendForcedResize(settings, chain);
         AppendForcedFramerate(settings, chain);
-        EXPECT_OK(AppendYUY2Conversion(DecodeVideo_ForceYUY2Conversion, chain));
+        CAdapterQuestion adapter;
+        EXPECT_OK(AppendYUY2Conversion(DecodeVideo_ForceYUY2Conversion, adapter, chain));
         EXPECT_EQ(pDecodedPin, chain.Pin());
         ASSERT_OK(pGraph->RemoveFilter(m_pDecoder));
     });
