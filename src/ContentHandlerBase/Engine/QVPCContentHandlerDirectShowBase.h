@@ -161,6 +161,8 @@ public:
     STDMETHODIMP RampToVolume(double dblTargetRampVolume, LONGLONG llRampDuration) override;
 
     // The graph and its filters. All answer E_POINTER while there is no graph.
+    // For the CGraphUse of a call that uses the graph outside the setup lock.
+    const CEngineGraph& Graph() const { return m_graph; }
     HRESULT GetGraph(IGraphBuilder** ppGraph) { return m_graph.Query(ppGraph); }
     HRESULT GetGraphInterface(REFIID iid, void** ppInterface) { return m_graph.Query(iid, ppInterface); }
     template <class Interface>
@@ -253,6 +255,8 @@ private:
     HRESULT CreateFilterGraph();
     HRESULT BuildAndWatchGraph();
     CComPtr<IGraphBuilder> TakeGraph();
+    // GetGraphFilters without the setup lock.
+    HRESULT ListFilters(std::vector<CComPtr<IBaseFilter>>& filters);
     void SwitchOnStatistics();
     void LogGraph();
 

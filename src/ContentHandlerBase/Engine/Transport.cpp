@@ -95,6 +95,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::Stop()
 {
     QV_TRACE_METHOD();
     // Stopping waits for the streaming threads, whose callbacks may be waiting for the setup lock.
+    const CGraphUse use(m_graph);
     CComPtr<IMediaControl> pMediaControl;
     HRESULT hr = GetGraphInterface(&pMediaControl);
     if (FAILED(hr) || FAILED(hr = pMediaControl->Stop()))

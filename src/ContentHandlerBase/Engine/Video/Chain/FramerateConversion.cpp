@@ -97,16 +97,15 @@ void AppendForcedFramerate(const CQVPCGraphSettings& settings, CChainEnd& chain)
     });
 }
 
-HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, IGraphBuilder* pGraphBuilder)
+HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, CFilterInterfaceCache& cache)
 {
     QV_PROFILE_METHOD();
     QV_LOG_INFO(L"UpdateFramerateConversion");
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
-    QV_RETURN_IF_NULL(pGraphBuilder);
 
     CComPtr<IKyFramerateConversion> pKyFramerateConversion;
-    QV_RETURN_IF_FAILED(DirectShowHelper::QueryGraphInterface(pGraphBuilder, &pKyFramerateConversion));
+    QV_RETURN_IF_FAILED(cache.FindFilterInterface(&pKyFramerateConversion));
     QV_RETURN_IF_NULL(pKyFramerateConversion);
 
     const Conversion conversion(settings);

@@ -124,7 +124,7 @@ void CVideoPainter::FollowMonitor() const
 {
     CComPtr<IGraphBuilder> pGraphBuilder;
     if (SUCCEEDED(QV_LOG_IF_FAILED_EXPR(m_host.GetGraph(&pGraphBuilder))))
-        UpdateFramerateConverter(m_host.settings, pGraphBuilder);
+        UpdateFramerateConverter(m_host.settings, m_host.cache);
 }
 
 HRESULT CVideoPainter::DisplayChanged() const
