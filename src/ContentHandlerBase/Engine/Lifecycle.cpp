@@ -230,11 +230,13 @@ HRESULT CQVPCContentHandlerDirectShowBase::DestroyDirectShowGraph()
         Stop();
 
     const CComPtr<IGraphBuilder> pGraph = TakeGraph();
+    // Another thread may have started the graph again since. A stop on another thread may also be waiting for the
+    // graph's deferred run, which waits for a renderer to finish pausing: stopping the filters here ends both waits.
+    if (const CComQIPtr<IMediaControl> pMediaControl{pGraph})
+        pMediaControl->Stop();
     // The graph removes filters without a lock, so no other call may be in it from here on.
     m_graph.WaitForUses();
     m_filters.WaitForSearches();
-    if (const CComQIPtr<IMediaControl> pMediaControl{pGraph})
-        pMediaControl->Stop(); // Another thread may have started it again since.
     if (pGraph)
         ClearVideoGraph(pGraph);
     m_graphThread.Stop();
