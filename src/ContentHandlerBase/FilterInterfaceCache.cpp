@@ -17,17 +17,27 @@ try
     if (SUCCEEDED(GetInterfaceFromCache(iid, ppInterface)))
         return S_OK;
     const unsigned nGeneration = m_nGeneration;
+    std::shared_ptr<const FilterList> pFilters = m_pFilters;
+    ++m_nSearches;
     lock.unlock();
 
-    CComPtr<IGraphBuilder> pGraph;
-    if (const HRESULT hr = m_getGraph(&pGraph); FAILED(hr))
-        return hr;
-    if (!pGraph)
-        return E_POINTER;
     CComPtr<IUnknown> pFound;
-    const HRESULT hr = DirectShowHelper::QueryGraphInterface(pGraph, iid, reinterpret_cast<void**>(&pFound));
+    HRESULT hr = E_FAIL;
+    try
+    {
+        hr = Search(pFilters.get(), iid, &pFound);
+    }
+    catch (...)
+    {
+        hr = E_UNEXPECTED;
+    }
+    pFilters.reset();
 
-    const std::scoped_lock storeLock(m_lock);
+    lock.lock();
+    --m_nSearches;
+    m_searchEnded.notify_all();
+    if (hr == E_POINTER)
+        return hr; // No graph yet: nothing to remember.
     if (nGeneration == m_nGeneration)
     {
         if (SUCCEEDED(hr))
@@ -41,6 +51,19 @@ try
     return S_OK;
 }
 QV_CATCH_RETURN()
+
+HRESULT CFilterInterfaceCache::Search(const FilterList* pFilters, REFIID iid, IUnknown** ppFound)
+{
+    if (pFilters)
+        return DirectShowHelper::QueryFiltersInterface(*pFilters, iid, reinterpret_cast<void**>(ppFound));
+
+    CComPtr<IGraphBuilder> pGraph;
+    if (const HRESULT hr = m_getGraph(&pGraph); FAILED(hr))
+        return hr;
+    if (!pGraph)
+        return E_POINTER;
+    return DirectShowHelper::QueryGraphInterface(pGraph, iid, reinterpret_cast<void**>(ppFound));
+}
 
 HRESULT CFilterInterfaceCache::GetInterfaceFromCache(REFIID iid, void** ppInterface)
 {
@@ -91,12 +114,38 @@ void CFilterInterfaceCache::DropSnapshot()
         m_snapshots.pop_back();
 }
 
+void CFilterInterfaceCache::SetFilters(FilterList filters)
+{
+    auto pFilters = std::make_shared<const FilterList>(std::move(filters));
+    const std::scoped_lock lock(m_lock);
+    m_pFilters.swap(pFilters);
+}
+
+bool CFilterInterfaceCache::GetFilters(FilterList& filters)
+{
+    filters.clear();
+    const std::scoped_lock lock(m_lock);
+    if (!m_pFilters)
+        return false;
+    filters = *m_pFilters;
+    return true;
+}
+
 void CFilterInterfaceCache::Clear()
 {
-    InterfaceMap discarded; // Outlives the lock: a filter's last release may call back.
+    // These outlive the lock: a filter's last release may call back.
+    InterfaceMap discarded;
+    std::shared_ptr<const FilterList> pFilters;
     const std::scoped_lock lock(m_lock);
     m_snapshots.clear();
     discarded.swap(m_interfaces);
+    pFilters.swap(m_pFilters);
     m_knownAbsent.clear();
     ++m_nGeneration;
+}
+
+void CFilterInterfaceCache::WaitForSearches()
+{
+    std::unique_lock lock(m_lock);
+    m_searchEnded.wait(lock, [this] { return m_nSearches == 0; });
 }

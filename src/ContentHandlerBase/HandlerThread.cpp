@@ -12,7 +12,16 @@ bool IsInSingleThreadedApartment()
     return SUCCEEDED(CoGetApartmentType(&eType, &eQualifier)) && (eType == APTTYPE_STA || eType == APTTYPE_MAINSTA);
 }
 
-// Returns the index of the handle that ended the wait.
+// A call served during a wait may join the thread and close its handle, so a wait uses a handle of its own.
+UniqueHandle Duplicate(HANDLE handle)
+{
+    HANDLE hCopy = nullptr;
+    DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &hCopy, SYNCHRONIZE, FALSE, 0);
+    return UniqueHandle(hCopy);
+}
+
+} // namespace
+
 DWORD WaitServingCalls(std::span<HANDLE> handles)
 {
     const auto nHandles = static_cast<DWORD>(handles.size());
@@ -28,16 +37,6 @@ DWORD WaitServingCalls(std::span<HANDLE> handles)
     }
     return dwIndex;
 }
-
-// A call served during a wait may join the thread and close its handle, so a wait uses a handle of its own.
-UniqueHandle Duplicate(HANDLE handle)
-{
-    HANDLE hCopy = nullptr;
-    DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &hCopy, SYNCHRONIZE, FALSE, 0);
-    return UniqueHandle(hCopy);
-}
-
-} // namespace
 
 CHandlerThread::CHandlerThread(const char* pszName, std::function<DWORD()> body)
     : m_body(std::move(body)), m_runnable(this, &CHandlerThread::Run, COINIT_MULTITHREADED),

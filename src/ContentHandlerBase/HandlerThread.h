@@ -8,6 +8,11 @@
 
 #include <atomic>
 #include <functional>
+#include <span>
+
+// Waits for one of the handles, serving COM calls and sent messages meanwhile; returns the index of the handle that
+// ended the wait.
+DWORD WaitServingCalls(std::span<HANDLE> handles);
 
 // Start and Join are for one thread at a time.
 class CHandlerThread

@@ -56,3 +56,27 @@ TEST_F(FilterInterfaceCache, ASnapshotUndoesWhatATrialStored)
     EXPECT_OK(m_cache.GetInterfaceFromCache(&pFound));
     EXPECT_EQ(pSecond.Get(), pFound.Get());
 }
+
+TEST_F(FilterInterfaceCache, GivenTheFiltersItSearchesThemAndNotTheGraph)
+{
+    ASSERT_OK(m_pGraph.CoCreateInstance(CLSID_FilterGraph));
+    AddAudioRenderer();
+    std::vector<CComPtr<IBaseFilter>> filters;
+    ASSERT_HR(S_FALSE, DirectShowHelper::ListGraphFilters(m_pGraph, filters));
+    m_cache.SetFilters(filters);
+    AddAudioRenderer();
+    m_pGraph.Release(); // A search that asked for the graph would now fail with E_POINTER.
+
+    CComPtr<IBasicAudio> pAudio;
+    EXPECT_OK(m_cache.FindFilterInterface(&pAudio));
+    EXPECT_HR(E_NOINTERFACE, m_cache.TestFilterInterface(IID_IVideoWindow));
+    std::vector<CComPtr<IBaseFilter>> kept;
+    EXPECT_TRUE(m_cache.GetFilters(kept));
+    EXPECT_EQ(filters, kept);
+
+    m_cache.Clear();
+    m_cache.WaitForSearches();
+    EXPECT_FALSE(m_cache.GetFilters(kept));
+    EXPECT_TRUE(kept.empty());
+    EXPECT_HR(E_POINTER, m_cache.TestFilterInterface(IID_IVideoWindow));
+}

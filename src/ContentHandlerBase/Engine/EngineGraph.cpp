@@ -1,5 +1,6 @@
 #include "ContentHandlerBase/Engine/EngineGraph.h"
 
+#include "ContentHandlerBase/HandlerThread.h"
 #include "RuntimeLogger/Log.h"
 
 HRESULT CEngineGraph::Create()
@@ -30,4 +31,24 @@ CComPtr<IGraphBuilder> CEngineGraph::Get() const
 {
     const std::scoped_lock lock(m_lock);
     return m_pGraph;
+}
+
+void CEngineGraph::WaitForUses() const
+{
+    HANDLE hNoUse = m_noUse.Handle();
+    WaitServingCalls({&hNoUse, 1});
+}
+
+CGraphUse::CGraphUse(const CEngineGraph& graph) : m_graph(graph)
+{
+    const std::scoped_lock lock(m_graph.m_lock);
+    if (m_graph.m_nUses++ == 0)
+        m_graph.m_noUse.Reset();
+}
+
+CGraphUse::~CGraphUse()
+{
+    const std::scoped_lock lock(m_graph.m_lock);
+    if (--m_graph.m_nUses == 0)
+        m_graph.m_noUse.Set();
 }

@@ -36,6 +36,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::FrameStepCanGoForward(VARIANT_BO
 
 STDMETHODIMP CQVPCContentHandlerDirectShowBase::FrameStepGoForward()
 {
+    const CGraphUse use(m_graph);
     CComPtr<IVideoFrameStep> pFrameStep;
     QV_RETURN_IF_FAILED(GetGraphInterface(&pFrameStep));
     if (const HRESULT hrCanStep = pFrameStep->CanStep(0, nullptr); hrCanStep != S_OK)
@@ -71,6 +72,7 @@ HRESULT CQVPCContentHandlerDirectShowBase::CanStepBackwardBySeeking(VARIANT_BOOL
     QV_RETURN_IF_NULL_OUT(pbCanStep);
     *pbCanStep = VARIANT_FALSE;
 
+    const CGraphUse use(m_graph);
     CComPtr<IMediaSeeking> pMediaSeeking;
     QV_RETURN_IF_FAILED(GetGraphInterface(&pMediaSeeking));
     const HRESULT hrFrames = QV_LOG_IF_FAILED(pMediaSeeking->IsFormatSupported(&TIME_FORMAT_FRAME));

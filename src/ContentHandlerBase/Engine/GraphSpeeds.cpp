@@ -3,7 +3,7 @@
 #include "ContentHandlerBase/Engine/QVPCContentHandlerDirectShowBase.h"
 #include "RuntimeLogger/Log.h"
 
-CGraphSpeeds::CGraphSpeeds(CQVPCContentHandlerDirectShowBase& engine)
+CGraphSpeeds::CGraphSpeeds(CQVPCContentHandlerDirectShowBase& engine) : m_use(engine.Graph())
 {
     if (FAILED(engine.GetMediaSeeking(&m_pSeeking)))
         engine.GetGraphInterface(&m_pPosition);

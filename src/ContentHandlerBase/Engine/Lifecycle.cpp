@@ -4,7 +4,6 @@
 #include "ContentHandlerBase/Selection/QVPCElementSelectionProvider.h"
 #include "Helper/DirectShowHelper.h"
 #include "Helper/Graph/DirectShowFilterBlocker.h"
-#include "Outside/VideoPostProcessing.h"
 #include "Public/Overlay.h"
 #include "Public/SettingsAccessors.h"
 #include "Public/VideoWindow.h"
@@ -34,6 +33,7 @@ CQVPCContentHandlerDirectShowBase::CQVPCContentHandlerDirectShowBase()
           .settings = *this,
           .cache = m_filters,
           .setupLock = m_setupLock,
+          .graph = m_graph,
           .getGraphInterface = [this](REFIID iid, void** ppv) { return GetGraphInterface(iid, ppv); },
           .isActive = [this] { return IsStateActive(); },
           .getPollingWindow = [this] { return GetPollingWindow(); },
@@ -155,19 +155,22 @@ void CQVPCContentHandlerDirectShowBase::RemoveVideoInterfaces()
         RemoveRuntimeControlInterface(*pIid);
 }
 
+// Once the graph is built, its filters come from the list taken then: walking the graph itself could meet a change of
+// its state on another thread.
 HRESULT CQVPCContentHandlerDirectShowBase::GetGraphFilters(std::vector<CComPtr<IBaseFilter>>& filters)
 {
-    filters.clear();
     const std::scoped_lock lock(m_setupLock);
+    return ListFilters(filters);
+}
+
+HRESULT CQVPCContentHandlerDirectShowBase::ListFilters(std::vector<CComPtr<IBaseFilter>>& filters)
+{
+    filters.clear();
     CComPtr<IGraphBuilder> pGraph;
     QV_RETURN_IF_FAILED(GetGraph(&pGraph));
-    CComPtr<IEnumFilters> pEnum;
-    QV_RETURN_IF_FAILED(pGraph->EnumFilters(&pEnum));
-
-    HRESULT hr = S_OK;
-    for (CComPtr<IBaseFilter> pFilter; (hr = pEnum->Next(1, &pFilter, nullptr)) == S_OK;)
-        filters.push_back(pFilter);
-    return hr;
+    if (m_filters.GetFilters(filters))
+        return S_FALSE;
+    return DirectShowHelper::ListGraphFilters(pGraph, filters);
 }
 
 // On the graph thread.
@@ -200,14 +203,16 @@ try
         QV_RETURN_IF_FAILED(BuildDirectShowGraph(pGraph));
         QV_RETURN_IF_FAILED(PostBuildDirectShowGraph());
     }
-    // Every repaint asks for the converter. Looked up now, while the graph stands still, it comes from the cache
-    // later: a walk through the graph while it changes its state meets Wine's graph reordering its filters.
-    m_filters.TestFilterInterface(__uuidof(IKyFramerateConversion));
+    // The last walk of the graph: from here on other threads use it, and no filter comes or goes until the teardown.
+    std::vector<CComPtr<IBaseFilter>> filters;
+    DirectShowHelper::ListGraphFilters(pGraph, filters);
+    m_filters.SetFilters(std::move(filters));
     return QV_LOG_IF_FAILED(m_eventThread.Start(m_graph));
 }
 QV_CATCH_RETURN()
 
-// Once this has returned, no control operation is under way in the graph and none can find it.
+// Once this has returned, no operation under the setup lock is under way in the graph and none can find it. Calls
+// without that lock may still be in it, each with its CGraphUse.
 CComPtr<IGraphBuilder> CQVPCContentHandlerDirectShowBase::TakeGraph()
 {
     const std::scoped_lock lock(m_setupLock);
@@ -225,8 +230,13 @@ HRESULT CQVPCContentHandlerDirectShowBase::DestroyDirectShowGraph()
         Stop();
 
     const CComPtr<IGraphBuilder> pGraph = TakeGraph();
+    // Another thread may have started the graph again since. A stop on another thread may also be waiting for the
+    // graph's deferred run, which waits for a renderer to finish pausing: stopping the filters here ends both waits.
     if (const CComQIPtr<IMediaControl> pMediaControl{pGraph})
-        pMediaControl->Stop(); // Another thread may have started it again since.
+        pMediaControl->Stop();
+    // The graph removes filters without a lock, so no other call may be in it from here on.
+    m_graph.WaitForUses();
+    m_filters.WaitForSearches();
     if (pGraph)
         ClearVideoGraph(pGraph);
     m_graphThread.Stop();

@@ -67,6 +67,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::GetCurrentPlaybackSpeed(double* 
     QV_RETURN_IF_NULL_OUT(pdblSpeed);
     *pdblSpeed = kNormalSpeed;
 
+    const CGraphUse use(m_graph);
     CComPtr<ITimeStretch> pTimeStretch;
     float fStretch = kNormalSpeed;
     if (SUCCEEDED(FindFilterInterface(&pTimeStretch)) && SUCCEEDED(pTimeStretch->GetSpeed(&fStretch)) &&

@@ -10,7 +10,8 @@
 // Locks, outermost first: m_lifecycleLock, a handler's own lock that keeps its stops whole, m_setupLock, then the locks
 // inside the members (graph, interface cache, time events, volume ramp, message queue, signals), under which nothing
 // else is taken. No thread is waited for under m_setupLock, so a handler must not hold it when it calls EndSetup,
-// Shutdown or Stop.
+// Shutdown or Stop. A call that uses the graph without m_setupLock holds a CGraphUse, which the teardown waits for,
+// under m_lifecycleLock alone, before it removes filters.
 #pragma once
 
 #include "ContentHandlerBase/Engine/EngineGraph.h"
@@ -164,6 +165,8 @@ public:
     STDMETHODIMP RampToVolume(double dblTargetRampVolume, LONGLONG llRampDuration) override;
 
     // The graph and its filters. All answer E_POINTER while there is no graph.
+    // For the CGraphUse of a call that uses the graph outside the setup lock.
+    const CEngineGraph& Graph() const { return m_graph; }
     HRESULT GetGraph(IGraphBuilder** ppGraph) { return m_graph.Query(ppGraph); }
     HRESULT GetGraphInterface(REFIID iid, void** ppInterface) { return m_graph.Query(iid, ppInterface); }
     template <class Interface>
@@ -263,6 +266,8 @@ private:
     HRESULT CreateFilterGraph();
     HRESULT BuildAndWatchGraph();
     CComPtr<IGraphBuilder> TakeGraph();
+    // GetGraphFilters without the setup lock.
+    HRESULT ListFilters(std::vector<CComPtr<IBaseFilter>>& filters);
     void SwitchOnStatistics();
     void LogGraph();
 

@@ -123,6 +123,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::GetCurrentPosition(LONGLONG* pll
     QV_RETURN_IF_NULL_OUT(pllCurrentPosition);
     *pllCurrentPosition = kUnknownMediaTime;
 
+    const CGraphUse use(m_graph);
     // At normal speed the graph's clock is more exact than a source's own idea of its position.
     double dblSpeed = kNormalSpeed;
     CComPtr<IMediaSeeking> pSeeking;

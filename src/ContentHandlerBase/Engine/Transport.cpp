@@ -94,6 +94,8 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::Pause()
 STDMETHODIMP CQVPCContentHandlerDirectShowBase::Stop()
 {
     QV_TRACE_METHOD();
+    // Stopping waits for the streaming threads, whose callbacks may be waiting for the setup lock.
+    const CGraphUse use(m_graph);
     std::unique_lock lock(m_setupLock);
     CComPtr<IMediaControl> pMediaControl;
     HRESULT hr = GetGraphInterface(&pMediaControl);

@@ -41,6 +41,7 @@ STDMETHODIMP CQVPCTVStreamContentHandler::Seek(LONGLONG llPosition, LONGLONG* pl
     *pllCurrentPosition = 0;
 
     // Only to wait for a change of state that is under way.
+    const CGraphUse use(Graph());
     CComPtr<IMediaControl> pMediaControl;
     QV_RETURN_IF_FAILED(GetGraphInterface(&pMediaControl));
     OAFilterState fs = State_Stopped;

@@ -81,9 +81,7 @@ QV_CATCH_RETURN()
 
 HRESULT CQVPCTimelineContentHandler::FindEditingEngineFilter(IBaseFilter** ppFilter)
 {
-    CComPtr<IGraphBuilder> pGraph;
-    QV_RETURN_IF_FAILED(GetGraph(&pGraph));
     CComPtr<IEditingEngineFilter> pEngineFilter;
-    QV_RETURN_IF_FAILED(DirectShowHelper::QueryGraphInterface(pGraph, &pEngineFilter));
+    QV_RETURN_IF_FAILED(FindFilterInterface(&pEngineFilter));
     return QV_LOG_IF_FAILED(pEngineFilter.QueryInterface(ppFilter));
 }

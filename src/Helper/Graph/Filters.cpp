@@ -70,16 +70,37 @@ HRESULT GetFilterName(IBaseFilter* pFilter, BSTR* pbstrName)
     return *pbstrName ? S_OK : E_OUTOFMEMORY;
 }
 
+HRESULT ListGraphFilters(IFilterGraph* pGraph, std::vector<CComPtr<IBaseFilter>>& filters)
+{
+    filters.clear();
+    if (!pGraph)
+        return E_POINTER;
+    CComPtr<IEnumFilters> pEnum;
+    RETURN_IF_FAILED(pGraph->EnumFilters(&pEnum));
+
+    HRESULT hr = S_OK;
+    for (CComPtr<IBaseFilter> pFilter; (hr = pEnum->Next(1, &pFilter, nullptr)) == S_OK; pFilter.Release())
+        filters.push_back(pFilter);
+    return hr;
+}
+
 HRESULT IsFilterInGraph(IFilterGraph* pGraph, REFCLSID clsid, IBaseFilter** ppFilter)
 {
     if (!ClearOutParameter(ppFilter) || !pGraph)
         return E_POINTER;
+    std::vector<CComPtr<IBaseFilter>> filters;
+    ListGraphFilters(pGraph, filters);
+    return IsFilterInFilters(filters, clsid, ppFilter);
+}
 
-    CFilterEnumerator filters(pGraph);
-    for (CComPtr<IBaseFilter> pFilter; SUCCEEDED(filters.Next(&pFilter));)
+HRESULT IsFilterInFilters(std::span<const CComPtr<IBaseFilter>> filters, REFCLSID clsid, IBaseFilter** ppFilter)
+{
+    if (!ClearOutParameter(ppFilter))
+        return E_POINTER;
+    for (const CComPtr<IBaseFilter>& pFilter : filters)
     {
         CLSID filterClsid{};
-        if (SUCCEEDED(pFilter->GetClassID(&filterClsid)) && filterClsid == clsid)
+        if (pFilter && SUCCEEDED(pFilter->GetClassID(&filterClsid)) && filterClsid == clsid)
             return pFilter.CopyTo(ppFilter);
     }
     return E_FAIL;
@@ -89,11 +110,18 @@ HRESULT QueryGraphInterface(IFilterGraph* pGraph, REFIID iid, void** ppInterface
 {
     if (!ClearOutParameter(ppInterface) || !pGraph)
         return E_POINTER;
+    std::vector<CComPtr<IBaseFilter>> filters;
+    ListGraphFilters(pGraph, filters);
+    return QueryFiltersInterface(filters, iid, ppInterface);
+}
 
-    CFilterEnumerator filters(pGraph);
-    for (CComPtr<IBaseFilter> pFilter; SUCCEEDED(filters.Next(&pFilter));)
+HRESULT QueryFiltersInterface(std::span<const CComPtr<IBaseFilter>> filters, REFIID iid, void** ppInterface)
+{
+    if (!ClearOutParameter(ppInterface))
+        return E_POINTER;
+    for (const CComPtr<IBaseFilter>& pFilter : filters)
     {
-        if (SUCCEEDED(pFilter->QueryInterface(iid, ppInterface)))
+        if (pFilter && SUCCEEDED(pFilter->QueryInterface(iid, ppInterface)))
             return S_OK;
     }
     return E_NOINTERFACE;

@@ -11,6 +11,8 @@ using DirectShowHelper::ClearOutParameter;
 
 namespace
 {
+using Filters = CQVPCAudioCodecInfo::Filters;
+
 // Either may be null.
 struct FilterStreams
 {
@@ -28,18 +30,19 @@ HRESULT ReadStreams(const CComPtr<IBaseFilter>& pFilter, FilterStreams& streams)
 }
 
 // A filter that is not in the graph is no failure.
-HRESULT ReadStreamsOfClass(IGraphBuilder* pGraph, REFCLSID clsid, FilterStreams& streams)
+HRESULT ReadStreamsOfClass(Filters filters, REFCLSID clsid, FilterStreams& streams)
 {
     CComPtr<IBaseFilter> pFilter;
-    return SUCCEEDED(DirectShowHelper::IsFilterInGraph(pGraph, clsid, &pFilter)) ? ReadStreams(pFilter, streams) : S_OK;
+    return SUCCEEDED(DirectShowHelper::IsFilterInFilters(filters, clsid, &pFilter)) ? ReadStreams(pFilter, streams)
+                                                                                    : S_OK;
 }
 
 // Of several decoders, the one that is heard.
-HRESULT ReadDecoderStreams(IGraphBuilder* pGraph, FilterStreams& streams)
+HRESULT ReadDecoderStreams(Filters filters, FilterStreams& streams)
 {
     CComPtr<IKyStreamSwitch> pSwitch;
-    if (FAILED(DirectShowHelper::QueryGraphInterface(pGraph, &pSwitch)))
-        return ReadStreamsOfClass(pGraph, CLSID_KyAudioDecoder2, streams);
+    if (FAILED(DirectShowHelper::QueryFiltersInterface(filters, &pSwitch)))
+        return ReadStreamsOfClass(filters, CLSID_KyAudioDecoder2, streams);
 
     LONG lActiveInput = 0;
     pSwitch->GetSelectedInput(&lActiveInput);
@@ -68,24 +71,23 @@ HRESULT HandOut(const CComPtr<IQVPCRTAudioStreamInfo>& pStreamInfo, IQVPCRTAudio
 }
 } // namespace
 
-HRESULT CQVPCAudioCodecInfo::CreateAudioCodecInfo(IGraphBuilder* pGraph, BOOL bWithholdValues,
-                                                  IQVPCRTAudioCodecInfo** ppObj)
+HRESULT CQVPCAudioCodecInfo::CreateAudioCodecInfo(Filters filters, BOOL bWithholdValues, IQVPCRTAudioCodecInfo** ppObj)
 {
-    if (!ClearOutParameter(ppObj) || !pGraph)
+    if (!ClearOutParameter(ppObj))
         return E_POINTER;
 
     CComPtr<CQVPCAudioCodecInfo> pObj;
     RETURN_IF_FAILED(CreateComObject(&pObj));
-    RETURN_IF_FAILED(pObj->Initialize(pGraph, bWithholdValues));
+    RETURN_IF_FAILED(pObj->Initialize(filters, bWithholdValues));
     return pObj.CopyTo(ppObj);
 }
 
-HRESULT CQVPCAudioCodecInfo::Initialize(IGraphBuilder* pGraph, BOOL bWithholdValues)
+HRESULT CQVPCAudioCodecInfo::Initialize(Filters filters, BOOL bWithholdValues)
 {
     FilterStreams decoder;
     FilterStreams processor;
-    if (SUCCEEDED(ReadDecoderStreams(pGraph, decoder)))
-        ReadStreamsOfClass(pGraph, CLSID_KySoundProc, processor);
+    if (SUCCEEDED(ReadDecoderStreams(filters, decoder)))
+        ReadStreamsOfClass(filters, CLSID_KySoundProc, processor);
 
     const auto& pInput = decoder.pInput ? decoder.pInput : processor.pInput;
     const auto& pDecoded = decoder.pOutput ? decoder.pOutput : processor.pInput;

@@ -7,13 +7,18 @@
 #include "Public/CodecInfo.h"
 #include "RuntimeLogger/CallSite.h"
 
+#include <span>
+
 class CQVPCAudioCodecInfo : public CComObjectRootEx<CComMultiThreadModel>,
                             public IQVPCRTAudioCodecInfo,
                             public IQVPCRTAudioCodecAvailabilityInfo
 {
 public:
+    // The filters of the graph.
+    using Filters = std::span<const CComPtr<IBaseFilter>>;
+
     // With withheld values the stream-information objects exist but report nothing.
-    static HRESULT CreateAudioCodecInfo(IGraphBuilder* pGraph, BOOL bWithholdValues, IQVPCRTAudioCodecInfo** ppObj);
+    static HRESULT CreateAudioCodecInfo(Filters filters, BOOL bWithholdValues, IQVPCRTAudioCodecInfo** ppObj);
 
     BEGIN_COM_MAP(CQVPCAudioCodecInfo)
         COM_INTERFACE_ENTRY(IQVPCRTAudioCodecInfo)
@@ -31,7 +36,7 @@ public:
 private:
     static constexpr auto kLogCategory = LogCategory::Helper;
 
-    HRESULT Initialize(IGraphBuilder* pGraph, BOOL bWithholdValues);
+    HRESULT Initialize(Filters filters, BOOL bWithholdValues);
 
     CComPtr<IQVPCRTAudioStreamInfo> m_pInputStreamInfo;
     CComPtr<IQVPCRTAudioStreamInfo> m_pDecodedStreamInfo;

@@ -8,28 +8,27 @@
 
 namespace
 {
-CComPtr<IBaseFilter> FindZoltVideoDecoder(IGraphBuilder* pGraph)
+CComPtr<IBaseFilter> FindZoltVideoDecoder(CQVPCVideoCodecInfo::Filters filters)
 {
     CComPtr<IBaseFilter> pDecoder;
     for (const CLSID* pClsid : {&CLSID_KyVideoDecoder, &CLSID_KyVideoDecoderHD, &CLSID_KyVideoDecoderOld})
     {
-        if (SUCCEEDED(DirectShowHelper::IsFilterInGraph(pGraph, *pClsid, &pDecoder)))
+        if (SUCCEEDED(DirectShowHelper::IsFilterInFilters(filters, *pClsid, &pDecoder)))
             break;
     }
     return pDecoder;
 }
 } // namespace
 
-HRESULT CQVPCVideoCodecInfo::CreateVideoCodecInfo(IGraphBuilder* pGraph, IQVPCRTVideoCodecInfo** ppObj)
+HRESULT CQVPCVideoCodecInfo::CreateVideoCodecInfo(Filters filters, IQVPCRTVideoCodecInfo** ppObj)
 {
     if (ppObj)
         *ppObj = nullptr;
-    QV_RETURN_IF_NULL(pGraph);
     QV_RETURN_IF_NULL_OUT(ppObj);
 
     CComPtr<CQVPCVideoCodecInfo> pObj;
     QV_RETURN_IF_FAILED(CreateComObject(&pObj));
-    QV_RETURN_IF_FAILED(pObj->Initialize(pGraph));
+    QV_RETURN_IF_FAILED(pObj->Initialize(filters));
     return pObj.CopyTo(ppObj);
 }
 
@@ -42,19 +41,19 @@ STDMETHODIMP CQVPCVideoCodecInfo::GetVideoStreamInfo(IQVPCRTVideoStreamInfo** pp
     return m_pVideoStreamInfo.CopyTo(ppVideoStreamInfo);
 }
 
-HRESULT CQVPCVideoCodecInfo::Initialize(IGraphBuilder* pGraph)
+HRESULT CQVPCVideoCodecInfo::Initialize(Filters filters)
 {
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
 
     CComPtr<IQualProp> pQualProp;
     QV_RETURN_IF_FAILED(
-        DirectShowHelper::QueryGraphInterface(pGraph, IID_IQualProp, reinterpret_cast<void**>(&pQualProp)));
+        DirectShowHelper::QueryFiltersInterface(filters, IID_IQualProp, reinterpret_cast<void**>(&pQualProp)));
 
-    CComPtr<IBaseFilter> pVideoDecoder = FindZoltVideoDecoder(pGraph);
+    CComPtr<IBaseFilter> pVideoDecoder = FindZoltVideoDecoder(filters);
     if (!pVideoDecoder)
     {
-        if (SUCCEEDED(DirectShowHelper::IsFilterInGraph(pGraph, CLSID_CMPEG2VidDecoderDS, &pVideoDecoder)))
+        if (SUCCEEDED(DirectShowHelper::IsFilterInFilters(filters, CLSID_CMPEG2VidDecoderDS, &pVideoDecoder)))
             return hr = DescribeDecoder(pVideoDecoder, pQualProp, nullptr);
         return hr = DescribeRendererInput(pQualProp);
     }

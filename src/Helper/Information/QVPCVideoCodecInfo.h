@@ -6,10 +6,15 @@
 #include "Public/CodecInfo.h"
 #include "RuntimeLogger/CallSite.h"
 
+#include <span>
+
 class CQVPCVideoCodecInfo : public CComObjectRootEx<CComMultiThreadModel>, public IQVPCRTVideoCodecInfo
 {
 public:
-    static HRESULT CreateVideoCodecInfo(IGraphBuilder* pGraph, IQVPCRTVideoCodecInfo** ppObj);
+    // The filters of the graph.
+    using Filters = std::span<const CComPtr<IBaseFilter>>;
+
+    static HRESULT CreateVideoCodecInfo(Filters filters, IQVPCRTVideoCodecInfo** ppObj);
 
     BEGIN_COM_MAP(CQVPCVideoCodecInfo)
         COM_INTERFACE_ENTRY(IQVPCRTVideoCodecInfo)
@@ -21,7 +26,7 @@ public:
 private:
     static constexpr auto kLogCategory = LogCategory::Helper;
 
-    HRESULT Initialize(IGraphBuilder* pGraph);
+    HRESULT Initialize(Filters filters);
     HRESULT DescribeDecoder(IBaseFilter* pVideoDecoder, IQualProp* pQualProp, ICodecAPI* pCodecAPI);
     // With a decoder that we do not know, the picture that reaches the renderer still tells size and frame rate.
     HRESULT DescribeRendererInput(IQualProp* pQualProp);

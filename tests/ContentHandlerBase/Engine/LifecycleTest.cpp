@@ -1,6 +1,11 @@
 #include "ContentHandlerBase/Engine/TestHandler.h"
+#include "Helper/DirectShowHelper.h"
 #include "Public/SettingsAccessors.h"
+#include "Support/RecordingFilter.h"
 #include "Support/SettingsRegistry.h"
+
+#include <optional>
+#include <thread>
 
 using namespace Support;
 
@@ -129,4 +134,65 @@ TEST_F(Lifecycle, RepeatedStepsFindTheirWorkDone)
     EXPECT_HR(S_OK, m_pHandler->Shutdown());
     EXPECT_HR(S_OK, m_pHandler->Shutdown());
     EXPECT_HR(E_POINTER, m_pHandler->GetGraphFilters(filters));
+}
+
+// The system's graph reorders its filters at every change of state without a lock that a walk could take, so once it is
+// built the engine looks filters up in the list it took then. A filter added behind its back shows that.
+TEST_F(Lifecycle, OnceBuiltTheGraphIsSearchedThroughTheFiltersOfTheBuild)
+{
+    m_pHandler->m_build = [](IGraphBuilder* pGraph) {
+        return pGraph->AddFilter(CComPtr(new Support::CRecordingFilter), L"Built");
+    };
+    ASSERT_OK(Initialize());
+    ASSERT_OK(m_pHandler->EndSetup());
+    CComPtr<IBaseFilter> pRenderer;
+    ASSERT_OK(
+        DirectShowHelper::AddFilterByCLSID(GraphInterface<IGraphBuilder>(), CLSID_DSoundRender, L"Later", &pRenderer));
+
+    CComPtr<IBasicAudio> pAudio;
+    EXPECT_HR(E_NOINTERFACE, m_pHandler->FindFilterInterface(&pAudio));
+    std::vector<CComPtr<IBaseFilter>> filters;
+    EXPECT_HR(S_FALSE, m_pHandler->GetGraphFilters(filters));
+    ASSERT_EQ(1u, filters.size());
+    CComBSTR name;
+    ASSERT_OK(DirectShowHelper::GetFilterName(filters[0], &name));
+    EXPECT_EQ(L"Built", std::wstring(name.View()));
+
+    ASSERT_OK(m_pHandler->Shutdown());
+    EXPECT_HR(E_POINTER, m_pHandler->GetGraphFilters(filters));
+    EXPECT_TRUE(filters.empty());
+}
+
+// The teardown removes filters only when no call is left in the graph, and the thread that waits for that may own a
+// window that such a call sends to.
+TEST(EngineGraph, TheTeardownWaitsForTheCallsInTheGraphAndServesSentMessages)
+{
+    CEngineGraph graph;
+    ASSERT_OK(graph.Create());
+    std::optional<CGraphUse> use(std::in_place, graph);
+    const CComPtr<IGraphBuilder> pGraph = graph.Take();
+    EXPECT_FALSE(graph.Exists());
+
+    std::atomic<HWND> hwnd = nullptr;
+    const CEvent windowMade;
+    std::atomic<bool> bReturned = false;
+    std::thread teardown([&] {
+        const HWND hwndOwn = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        hwnd = hwndOwn;
+        windowMade.Set();
+        graph.WaitForUses();
+        bReturned = true;
+        DestroyWindow(hwndOwn);
+    });
+    const auto timeout = static_cast<UINT>(Support::kTimeout.count());
+    ASSERT_TRUE(windowMade.Wait(timeout));
+    ASSERT_TRUE(hwnd.load());
+
+    // Nothing but the wait serves this message.
+    DWORD_PTR result = 0;
+    EXPECT_NE(0, SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, timeout, &result));
+    EXPECT_FALSE(bReturned);
+    use.reset();
+    teardown.join();
+    EXPECT_TRUE(bReturned);
 }

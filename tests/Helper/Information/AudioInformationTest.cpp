@@ -123,8 +123,10 @@ protected:
     // The types of the input, the decoded and the output stream, and the type checked last; -9 for a getter that fails.
     std::vector<int> Snapshot()
     {
+        std::vector<CComPtr<IBaseFilter>> filters;
+        DirectShowHelper::ListGraphFilters(m_pGraph, filters);
         CComPtr<IQVPCRTAudioCodecInfo> pCodecs;
-        EXPECT_OK(CQVPCAudioCodecInfo::CreateAudioCodecInfo(m_pGraph, FALSE, &pCodecs));
+        EXPECT_OK(CQVPCAudioCodecInfo::CreateAudioCodecInfo(filters, FALSE, &pCodecs));
 
         std::vector<int> types;
         for (const auto get : {&IQVPCRTAudioCodecInfo::GetInputStreamInfo, &IQVPCRTAudioCodecInfo::GetDecodedStreamInfo,

@@ -73,8 +73,10 @@ protected:
 
     HRESULT Snapshot()
     {
+        std::vector<CComPtr<IBaseFilter>> filters;
+        DirectShowHelper::ListGraphFilters(m_pGraph, filters);
         CComPtr<IQVPCRTVideoCodecInfo> pCodecs;
-        RETURN_IF_FAILED(CQVPCVideoCodecInfo::CreateVideoCodecInfo(m_pGraph, &pCodecs));
+        RETURN_IF_FAILED(CQVPCVideoCodecInfo::CreateVideoCodecInfo(filters, &pCodecs));
         return pCodecs->GetVideoStreamInfo(&m_pInfo);
     }
 

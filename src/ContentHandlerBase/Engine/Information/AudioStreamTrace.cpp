@@ -39,12 +39,12 @@ constexpr const CLSID* kDebugInfoSourceClsids[] = {
     &CLSID_KyDvdNavigator,
 };
 
-CComPtr<IBaseFilter> FindSourceFilter(IGraphBuilder* pGraph)
+CComPtr<IBaseFilter> FindSourceFilter(std::span<const CComPtr<IBaseFilter>> filters)
 {
     CComPtr<IBaseFilter> pSource;
     for (const CLSID* pClsid : kDebugInfoSourceClsids)
     {
-        if (SUCCEEDED(DirectShowHelper::IsFilterInGraph(pGraph, *pClsid, &pSource)) && pSource)
+        if (SUCCEEDED(DirectShowHelper::IsFilterInFilters(filters, *pClsid, &pSource)) && pSource)
             break;
     }
     return pSource;
@@ -87,10 +87,10 @@ HRESULT GetReceiver(IPin* pPin, CComPtr<IBaseFilter>& pFilter, CLSID& clsid)
 }
 } // namespace
 
-HRESULT DescribePlayingAudio(IGraphBuilder* pGraph, CFilterInterfaceCache& filters,
+HRESULT DescribePlayingAudio(std::span<const CComPtr<IBaseFilter>> graphFilters, CFilterInterfaceCache& filters,
                              IQVCFStringVariantDictionary* pDictionary)
 {
-    const CComPtr<IBaseFilter> pSource = FindSourceFilter(pGraph);
+    const CComPtr<IBaseFilter> pSource = FindSourceFilter(graphFilters);
     QV_RETURN_IF_NULL(pSource);
     CComPtr<IPin> pPinInput = FindSoundPin(pSource, GetSelectedInput(filters));
     QV_RETURN_IF_NULL(pPinInput);

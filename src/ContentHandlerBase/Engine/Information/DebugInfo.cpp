@@ -98,8 +98,8 @@ try
     QV_RETURN_IF_NULL(pInfoIds);
     QV_RETURN_IF_NULL_OUT(ppDictionary);
 
-    CComPtr<IGraphBuilder> pGraph;
-    QV_RETURN_IF_FAILED(GetGraph(&pGraph));
+    std::vector<CComPtr<IBaseFilter>> filters;
+    QV_RETURN_IF_FAILED(ListFilters(filters));
     CComPtr<IQVCFStringVariantDictionary> pDictionary;
     QV_RETURN_IF_FAILED(pDictionary.CoCreateInstance(__uuidof(QVCFStringVariantDictionary)));
 
@@ -107,7 +107,7 @@ try
     if (const HRESULT hr = AsksForAudio(pInfoIds, bAudio); FAILED(hr))
         return hr;
     if (bAudio)
-        DescribePlayingAudio(pGraph, m_filters, pDictionary); // A graph without audio gives an empty dictionary.
+        DescribePlayingAudio(filters, m_filters, pDictionary); // A graph without audio gives an empty dictionary.
 
     return QV_LOG_IF_FAILED(pDictionary->GetConstAccessor(ppDictionary));
 }

@@ -36,15 +36,13 @@ try
     QV_RETURN_IF_NULL_OUT(ppFilterNames);
     *ppFilterNames = nullptr;
 
-    const std::scoped_lock lock(m_setupLock);
-    CComPtr<IGraphBuilder> pGraph;
-    QV_RETURN_IF_FAILED(GetGraph(&pGraph));
+    std::vector<CComPtr<IBaseFilter>> filters;
+    QV_RETURN_IF_FAILED(GetGraphFilters(filters));
     CComPtr<IQVCFStringList> pNames;
     QV_RETURN_IF_FAILED(pNames.CoCreateInstance(CLSID_QVCFStringList));
 
     constexpr long kAtEnd = -1;
-    DirectShowHelper::CFilterEnumerator filters(pGraph);
-    for (CComPtr<IBaseFilter> pFilter; SUCCEEDED(filters.Next(&pFilter));)
+    for (const CComPtr<IBaseFilter>& pFilter : filters)
     {
         CComBSTR bstrName;
         QV_RETURN_IF_FAILED(DirectShowHelper::GetFilterName(pFilter, &bstrName));
@@ -56,18 +54,18 @@ QV_CATCH_RETURN()
 
 HRESULT CQVPCContentHandlerDirectShowBase::CreateAudioCodecInfoInterface(IUnknown** ppInterface)
 {
-    CComPtr<IGraphBuilder> pGraph;
-    QV_RETURN_IF_FAILED(GetGraph(&pGraph));
+    std::vector<CComPtr<IBaseFilter>> filters;
+    QV_RETURN_IF_FAILED(ListFilters(filters));
     CComPtr<IQVPCRTAudioCodecInfo> pCodecInfo;
-    QV_RETURN_IF_FAILED(CQVPCAudioCodecInfo::CreateAudioCodecInfo(pGraph, !CanReadStreamValues(), &pCodecInfo));
+    QV_RETURN_IF_FAILED(CQVPCAudioCodecInfo::CreateAudioCodecInfo(filters, !CanReadStreamValues(), &pCodecInfo));
     return pCodecInfo.QueryInterface(ppInterface);
 }
 
 HRESULT CQVPCContentHandlerDirectShowBase::CreateVideoCodecInfoInterface(IUnknown** ppInterface)
 {
-    CComPtr<IGraphBuilder> pGraph;
-    QV_RETURN_IF_FAILED(GetGraph(&pGraph));
+    std::vector<CComPtr<IBaseFilter>> filters;
+    QV_RETURN_IF_FAILED(ListFilters(filters));
     CComPtr<IQVPCRTVideoCodecInfo> pCodecInfo;
-    QV_RETURN_IF_FAILED(CQVPCVideoCodecInfo::CreateVideoCodecInfo(pGraph, &pCodecInfo));
+    QV_RETURN_IF_FAILED(CQVPCVideoCodecInfo::CreateVideoCodecInfo(filters, &pCodecInfo));
     return pCodecInfo.QueryInterface(ppInterface);
 }

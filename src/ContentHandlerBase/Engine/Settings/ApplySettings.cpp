@@ -39,7 +39,7 @@ try
             ApplyColorControls(m_filters, {m_dBrightness.value, m_dContrast.value, m_dHue.value, m_dSaturation.value});
         if (TakeChanges(m_eFramerateConversionMethod, m_dFramerate, m_bMatchFramerateToRefreshrate,
                         m_bInterpolateSplitScreen))
-            UpdateFramerateConversion(pGraph);
+            UpdateFramerateConversion();
     }
 
     if (const FilterSettingChanges changes = TakeFilterSettingChanges(*this); changes.Any())

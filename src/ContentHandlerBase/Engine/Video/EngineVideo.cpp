@@ -64,9 +64,9 @@ DisplaySettings CEngineVideo::GetDisplaySettings() const
     return m_DisplaySettings;
 }
 
-void CEngineVideo::UpdateFramerateConversion(IGraphBuilder* pGraphBuilder) const
+void CEngineVideo::UpdateFramerateConversion() const
 {
-    UpdateFramerateConverter(m_videoHost.settings, pGraphBuilder);
+    UpdateFramerateConverter(m_videoHost.settings, m_videoHost.cache);
 }
 
 void CEngineVideo::OnNewApplicationWindow()
@@ -74,7 +74,7 @@ void CEngineVideo::OnNewApplicationWindow()
     QV_PROFILE_METHOD();
     QV_TRACE_METHOD();
     if (CComPtr<IGraphBuilder> pGraphBuilder; SUCCEEDED(m_videoHost.GetGraph(&pGraphBuilder)))
-        UpdateFramerateConversion(pGraphBuilder);
+        UpdateFramerateConversion();
     m_rendererResources.surfaceOutput.UpdateReferenceWindow(m_videoHost.settings.GetApplicationHWND());
 }
 

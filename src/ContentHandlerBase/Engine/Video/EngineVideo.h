@@ -104,7 +104,7 @@ public:
     HRESULT ApplyAspectRatioMode(bool bKeepAr) const { return m_aspectMode.ApplyAspectRatioMode(bKeepAr); }
     bool GetOriginalKeepAspectMode() const { return m_aspectMode.GetOriginalKeepAspectMode(); }
     HRESULT GetForcedAspectRatio(VARIANT* pvarRatio) const { return m_dimensions.GetForcedAspectRatio(pvarRatio); }
-    void UpdateFramerateConversion(IGraphBuilder* pGraphBuilder) const;
+    void UpdateFramerateConversion() const;
     HRESULT CreateClosedCaptionControl(IUnknown** ppUnk) const { return m_captions.CreateClosedCaptionControl(ppUnk); }
 
 protected:

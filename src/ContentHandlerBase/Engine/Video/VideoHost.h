@@ -1,6 +1,7 @@
 // What the video side uses of the engine around it.
 #pragma once
 
+#include "ContentHandlerBase/Engine/EngineGraph.h"
 #include "ContentHandlerBase/FilterInterfaceCache.h"
 #include "Platform/Com/DirectShow.h"
 #include "Settings/QVPCGraphSettings.h"
@@ -13,6 +14,7 @@ struct VideoHost
     CQVPCGraphSettings& settings;
     CFilterInterfaceCache& cache;
     std::recursive_mutex& setupLock;
+    const CEngineGraph& graph; // Only for a CGraphUse, around a use of the graph without the setup lock.
 
     // The child window's thread calls these three, so they must not take the setup lock.
     std::function<HRESULT(REFIID, void**)> getGraphInterface;

@@ -2,6 +2,7 @@
 #include "ContentHandlerBase/Engine/Information/DebugInfoHelper.h"
 #include "ContentHandlerBase/Engine/Information/PerformanceValues.h"
 #include "ContentHandlerBase/Engine/GraphOfFakes.h"
+#include "Helper/Graph/Filters.h"
 #include "Outside/Ids/AudioSubtypes.h"
 #include "Outside/SourceFilterClasses.h"
 #include "Public/Ids/Diagnostics.h"
@@ -90,7 +91,11 @@ using StreamInformation = GraphOfFakes;
 TEST_F(StreamInformation, TraceFollowsTheSelectedAudioPinOfTheSplitter)
 {
     const auto describe = [&] {
-        return Describe([&](auto* pDictionary) { DescribePlayingAudio(m_pGraph, Filters(), pDictionary); });
+        return Describe([&](auto* pDictionary) {
+            std::vector<CComPtr<IBaseFilter>> graphFilters;
+            DirectShowHelper::ListGraphFilters(m_pGraph, graphFilters);
+            DescribePlayingAudio(graphFilters, Filters(), pDictionary);
+        });
     };
     EXPECT_EQ(describe(), L"||||");
 

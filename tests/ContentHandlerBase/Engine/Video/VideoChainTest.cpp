@@ -152,7 +152,7 @@ TEST_F(VideoChain, ConverterFollowsLaterSettingsButKeepsItsMethod)
                 ElementsAre("SetFrameDuration(200000)", "SetFlags(22)", "EnableSplitScreen(0)"));
 
     m_pHandler->m_eFramerateConversionMethod.value = EFramerateConversionMethod::Interpolate;
-    m_pHandler->UpdateFramerateConversion(GraphInterface<IGraphBuilder>());
+    m_pHandler->UpdateFramerateConversion();
     EXPECT_THAT(m_framerate->TakeCalls(),
                 ElementsAre("SetFrameDuration(200000)", "SetFlags(6)", "EnableSplitScreen(1)"));
 }

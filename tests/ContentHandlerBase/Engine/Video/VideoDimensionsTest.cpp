@@ -68,7 +68,8 @@ protected:
     CQVPCGraphSettings m_settings;
     CFilterInterfaceCache m_cache{[](IGraphBuilder**) { return E_POINTER; }};
     std::recursive_mutex m_lock;
-    VideoHost m_host{m_settings, m_cache, m_lock, {}, {}, {}, {}, {}};
+    CEngineGraph m_engineGraph;
+    VideoHost m_host{m_settings, m_cache, m_lock, m_engineGraph, {}, {}, {}, {}, {}};
     const CVideoDimensions m_dimensions{m_host};
 };
 } // namespace

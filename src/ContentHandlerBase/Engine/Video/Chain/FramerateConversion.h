@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ContentHandlerBase/Engine/Video/Chain/ChainEnd.h"
+#include "ContentHandlerBase/FilterInterfaceCache.h"
 #include "Settings/QVPCGraphSettings.h"
 
 // The requested rate, adapted to the monitor of the application window when the settings say so.
@@ -11,12 +12,8 @@ double GetMonitorAdaptedFramerate(const CQVPCGraphSettings& settings);
 // Extends the chain by a converter, unless the conversion method is None.
 void AppendForcedFramerate(const CQVPCGraphSettings& settings, CChainEnd& chain);
 
-struct IKyFramerateConversion;
-
-// Brings the graph's converter up to date, except for its method. Never adds one.
-HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, IGraphBuilder* pGraphBuilder);
-// The same, for a converter that the caller has found; E_POINTER without one.
-HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, IKyFramerateConversion* pKyFramerateConversion);
+// Brings the graph's converter, found through the cache, up to date, except for its method. Never adds one.
+HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, CFilterInterfaceCache& cache);
 
 namespace CHH
 {

@@ -103,6 +103,7 @@ HRESULT CVideoDimensions::GetForcedAspectRatio(VARIANT* pvarRatio) const
 
 HRESULT CVideoDimensions::ReadGraphVideoSize(SIZE& size) const
 {
+    const CGraphUse use(m_host.graph);
     CComPtr<IBasicVideo2> pBasicVideo;
     const HRESULT hr = m_host.GetGraphInterface(&pBasicVideo);
     return FAILED(hr) ? hr : pBasicVideo->GetVideoSize(&size.cx, &size.cy);
@@ -110,6 +111,7 @@ HRESULT CVideoDimensions::ReadGraphVideoSize(SIZE& size) const
 
 HRESULT CVideoDimensions::ReadGraphAspectRatio(SIZE& ratio) const
 {
+    const CGraphUse use(m_host.graph);
     CComPtr<IBasicVideo2> pBasicVideo;
     HRESULT hr = m_host.GetGraphInterface(&pBasicVideo);
     if (FAILED(hr))

@@ -56,6 +56,7 @@ void CWindowBinding::PlaceVideo() const
 
 HRESULT CWindowBinding::PlaceOwnWindow() const
 {
+    const CGraphUse use(m_host.graph);
     CComPtr<IVideoWindow> pVideoWindow;
     QV_RETURN_IF_FAILED(m_host.GetGraphInterface(&pVideoWindow));
     const auto hwndOwner = reinterpret_cast<OAHWND>(m_host.settings.GetApplicationHWND());
@@ -83,6 +84,7 @@ HRESULT CWindowBinding::PlaceWindowlessRenderer() const
 
 void CWindowBinding::FollowApplicationWindow() const
 {
+    const CGraphUse use(m_host.graph);
     CComPtr<IVideoWindow> pVideoWindow;
     if (FAILED(m_host.GetGraphInterface(&pVideoWindow)))
     {
