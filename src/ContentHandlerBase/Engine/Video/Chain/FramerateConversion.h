@@ -12,8 +12,12 @@ double GetMonitorAdaptedFramerate(const CQVPCGraphSettings& settings);
 // Extends the chain by a converter, unless the conversion method is None.
 void AppendForcedFramerate(const CQVPCGraphSettings& settings, CChainEnd& chain);
 
+struct IKyFramerateConversion;
+
 // Brings the graph's converter, found through the cache, up to date, except for its method. Never adds one.
 HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, CFilterInterfaceCache& cache);
+// The same, for a converter that the caller has found; E_POINTER without one.
+HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, IKyFramerateConversion* pKyFramerateConversion);
 
 namespace CHH
 {

@@ -4,6 +4,7 @@
 #include "ContentHandlerBase/Engine/Video/Chain/FramerateConversion.h"
 #include "ContentHandlerBase/Engine/Video/Geometry/OutputRects.h"
 #include "ContentHandlerBase/Engine/Video/RendererControls.h"
+#include "Outside/VideoPostProcessing.h"
 #include "RuntimeLogger/Log.h"
 
 namespace
@@ -81,6 +82,8 @@ HRESULT CVideoPainter::RepaintWindow(bool bPaintMessage, bool bPaintBackground) 
         PaintVideoBackground(hwnd, !(m_isVideoPictureShown() && bActive));
     if (bActive)
         RepaintPicture(hwnd, bPaintMessage);
+    else
+        m_childWindow.ShowPainting(); // No picture will be presented over the black.
     FollowMonitor();
     return S_OK;
 }
@@ -119,12 +122,14 @@ void CVideoPainter::RepaintPicture(HWND hwnd, bool bPaintMessage) const
         InvalidateChildWindows(hwnd); // A renderer with a window of its own repaints that.
 }
 
-// The window may have come to lie on a monitor with another refresh rate.
+// The window may have come to lie on a monitor with another refresh rate. The converter comes from the cache, which
+// the engine fills once the graph is built: a walk through the graph at every repaint meets, now and then, Wine's graph
+// reordering its list of filters for a change of state, and crashes in the middle of it.
 void CVideoPainter::FollowMonitor() const
 {
-    CComPtr<IGraphBuilder> pGraphBuilder;
-    if (SUCCEEDED(QV_LOG_IF_FAILED_EXPR(m_host.GetGraph(&pGraphBuilder))))
-        UpdateFramerateConverter(m_host.settings, m_host.cache);
+    CComPtr<IKyFramerateConversion> pConverter;
+    if (SUCCEEDED(m_host.cache.FindFilterInterface(&pConverter)))
+        UpdateFramerateConverter(m_host.settings, pConverter);
 }
 
 HRESULT CVideoPainter::DisplayChanged() const
