@@ -51,10 +51,11 @@ void CVideoChildWindow::MoveTo(const RECT& rect, UINT uExtraFlags) const
 }
 
 // Wine keeps showing the last frame that Direct3D presented into the window, over anything painted since, until the
-// window's frame is worked out again. Elsewhere this only recomputes a frame that the window does not have.
+// window's frame is worked out again. Elsewhere this only recomputes a frame that the window does not have. The old
+// pixels are of no use here either, and copying them can wait for ever, as in MoveTo.
 void CVideoChildWindow::ShowPainting() const
 {
-    constexpr UINT uFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+    constexpr UINT uFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_FRAMECHANGED;
     if (const HWND hwnd = GetHWND())
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, uFlags);
 }
