@@ -12,6 +12,19 @@
 
 namespace Support
 {
+// A Play or a Pause that another thread makes while a disc stops, as CFakeNavigator::CallDuringNextStop makes it: it
+// waits for the end of the stop and finds the disc stopped, so Play starts it again and Pause fails.
+struct CallDuringStop
+{
+    HRESULT (STDMETHODCALLTYPE IQVPCRTPlayback::*call)();
+    HRESULT expected;
+    bool bPlays;
+};
+inline constexpr CallDuringStop kCallsDuringStop[] = {
+    {&IQVPCRTPlayback::Play, S_OK, true},
+    {&IQVPCRTPlayback::Pause, E_FAIL, false},
+};
+
 // A source for an existing folder that says itself which QVPC_DISC_TYPE it is.
 CComPtr<IQVPCMediaSource> DiscFolderSource(const std::wstring& folder, LONG lDiscType, bool bDirectAccess = false);
 

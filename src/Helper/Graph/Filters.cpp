@@ -11,6 +11,17 @@ std::wstring NameForLog(REFCLSID clsid, LPCWSTR pszName)
 {
     return pszName ? pszName : GuidToString(clsid);
 }
+
+// Searches the list of the graph's filters, taken now, for what the out parameter receives.
+template <typename Out, typename Search>
+HRESULT SearchGraph(IFilterGraph* pGraph, Out* pOut, Search search)
+{
+    if (!ClearOutParameter(pOut) || !pGraph)
+        return E_POINTER;
+    std::vector<CComPtr<IBaseFilter>> filters;
+    ListGraphFilters(pGraph, filters);
+    return search(filters);
+}
 } // namespace
 
 HRESULT AddFilterByCLSID(IGraphBuilder* pGraph, REFCLSID clsid, LPCWSTR pszName, IBaseFilter** ppFilter)
@@ -86,11 +97,8 @@ HRESULT ListGraphFilters(IFilterGraph* pGraph, std::vector<CComPtr<IBaseFilter>>
 
 HRESULT IsFilterInGraph(IFilterGraph* pGraph, REFCLSID clsid, IBaseFilter** ppFilter)
 {
-    if (!ClearOutParameter(ppFilter) || !pGraph)
-        return E_POINTER;
-    std::vector<CComPtr<IBaseFilter>> filters;
-    ListGraphFilters(pGraph, filters);
-    return IsFilterInFilters(filters, clsid, ppFilter);
+    return SearchGraph(pGraph, ppFilter,
+                       [&](const auto& filters) { return IsFilterInFilters(filters, clsid, ppFilter); });
 }
 
 HRESULT IsFilterInFilters(std::span<const CComPtr<IBaseFilter>> filters, REFCLSID clsid, IBaseFilter** ppFilter)
@@ -108,11 +116,8 @@ HRESULT IsFilterInFilters(std::span<const CComPtr<IBaseFilter>> filters, REFCLSI
 
 HRESULT QueryGraphInterface(IFilterGraph* pGraph, REFIID iid, void** ppInterface)
 {
-    if (!ClearOutParameter(ppInterface) || !pGraph)
-        return E_POINTER;
-    std::vector<CComPtr<IBaseFilter>> filters;
-    ListGraphFilters(pGraph, filters);
-    return QueryFiltersInterface(filters, iid, ppInterface);
+    return SearchGraph(pGraph, ppInterface,
+                       [&](const auto& filters) { return QueryFiltersInterface(filters, iid, ppInterface); });
 }
 
 HRESULT QueryFiltersInterface(std::span<const CComPtr<IBaseFilter>> filters, REFIID iid, void** ppInterface)

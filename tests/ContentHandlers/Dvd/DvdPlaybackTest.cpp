@@ -1,6 +1,5 @@
 #include "DvdFixture.h"
 
-
 using namespace Support;
 namespace Signal = QVPC::Signal;
 using testing::Contains;
@@ -62,21 +61,10 @@ TEST_F(DvdPlayback, AnswersOtherThreadsWhileItStopsTheGraph)
     EXPECT_FALSE(IsPlaying());
 }
 
-// A Play or a Pause from another thread while the graph stops waits for the end of the stop, and then finds the disc
-// stopped: Play starts it again, Pause fails.
 TEST_F(DvdPlayback, PlayOrPauseDuringAStopComesAfterIt)
 {
-    const struct
-    {
-        HRESULT (STDMETHODCALLTYPE IQVPCRTPlayback::*call)();
-        HRESULT expected;
-        bool bPlays;
-    } cases[] = {
-        {&IQVPCRTPlayback::Play, S_OK, true},
-        {&IQVPCRTPlayback::Pause, E_FAIL, false},
-    };
     StartWithoutSoundFilters();
-    for (const auto& [call, expected, bPlays] : cases)
+    for (const auto& [call, expected, bPlays] : kCallsDuringStop)
     {
         SCOPED_TRACE(bPlays);
         if (!IsPlaying())

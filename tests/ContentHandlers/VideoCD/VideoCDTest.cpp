@@ -80,23 +80,12 @@ TEST_F(VideoCD, AnswersOtherThreadsWhileItStopsTheGraph)
     EXPECT_TRUE(m_player.Events().WaitFor(Signal::Stop));
 }
 
-// A Play or a Pause from another thread while the graph stops waits for the end of the stop, and then finds the disc
-// stopped.
 TEST_F(VideoCD, PlayOrPauseDuringAStopComesAfterIt)
 {
-    const struct
-    {
-        HRESULT (STDMETHODCALLTYPE IQVPCRTPlayback::*call)();
-        HRESULT expected;
-        OAFilterState graphState;
-    } cases[] = {
-        {&IQVPCRTPlayback::Play, S_OK, State_Running},
-        {&IQVPCRTPlayback::Pause, E_FAIL, State_Stopped},
-    };
     Start();
-    for (const auto& [call, expected, graphState] : cases)
+    for (const auto& [call, expected, bPlays] : kCallsDuringStop)
     {
-        SCOPED_TRACE(graphState);
+        SCOPED_TRACE(bPlays);
         if (!ValueOf(Playback(), &IQVPCRTPlayback::IsPlaying))
         {
             ASSERT_OK(Playback()->Play());
@@ -105,8 +94,8 @@ TEST_F(VideoCD, PlayOrPauseDuringAStopComesAfterIt)
         ASSERT_OK(Playback()->Stop());
         EXPECT_TRUE(m_navigator->AnsweredDuringStop());
         EXPECT_HR(expected, result.get());
-        EXPECT_EQ(m_navigator->State(), graphState);
-        EXPECT_EQ(ValueOf(Playback(), &IQVPCRTPlayback::IsPlaying), graphState == State_Running);
+        EXPECT_EQ(m_navigator->State(), bPlays ? State_Running : State_Stopped);
+        EXPECT_EQ(ValueOf(Playback(), &IQVPCRTPlayback::IsPlaying), bPlays);
     }
 }
 
