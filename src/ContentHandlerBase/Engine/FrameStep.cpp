@@ -36,6 +36,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::FrameStepCanGoForward(VARIANT_BO
 
 STDMETHODIMP CQVPCContentHandlerDirectShowBase::FrameStepGoForward()
 {
+    const std::scoped_lock transportLock(m_transportLock);
     const CGraphUse use(m_graph);
     CComPtr<IVideoFrameStep> pFrameStep;
     QV_RETURN_IF_FAILED(GetGraphInterface(&pFrameStep));
@@ -90,6 +91,7 @@ HRESULT CQVPCContentHandlerDirectShowBase::StepBackwardBySeeking(bool bAnnounceP
 {
     QV_TRACE_METHOD();
     QV_LOG_INFO(L"FrameStepGoBackward");
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
 
     VARIANT_BOOL bCanStep = VARIANT_FALSE;

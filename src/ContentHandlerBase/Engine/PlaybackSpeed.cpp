@@ -97,6 +97,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::CanSetPlaybackSpeed(double dblSp
 STDMETHODIMP CQVPCContentHandlerDirectShowBase::SetPlaybackSpeed(double dblSpeed)
 {
     QV_LOG_INFO(L"SetPlaybackSpeed ( %s )", QVRuntimeLogger::DefaultStringConverter::ToString(dblSpeed));
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     VARIANT_BOOL bCanSet = VARIANT_FALSE;
     if (FAILED(CanSetPlaybackSpeed(dblSpeed, &bCanSet)) || !bCanSet)

@@ -7,7 +7,7 @@
 //   event thread     HandleDirectShowEvent, volume ramps, time events, the check of the video size;
 //   message thread   HandleAsyncWindowMessage; it and the polling window exist only without surface output.
 //
-// Locks, outermost first: m_lifecycleLock, a handler's own lock that keeps its stops whole, m_setupLock, then the locks
+// Locks, outermost first: m_lifecycleLock, m_transportLock, m_setupLock, then the locks
 // inside the members (graph, interface cache, time events, volume ramp, message queue, signals), under which nothing
 // else is taken. No thread is waited for under m_setupLock, so a handler must not hold it when it calls EndSetup,
 // Shutdown or Stop. A call that uses the graph without m_setupLock holds a CGraphUse, which the teardown waits for,
@@ -249,6 +249,10 @@ protected:
     // Pushes the graph settings that have changed into the filters.
     HRESULT ApplySettings();
 
+    // Keeps play, pause, stop, seek, steps and changes of speed apart. A stop lets go of the setup lock while the graph
+    // stops, and the graph manager can wait for ever when a run or a seek comes in meanwhile. Taken before the setup
+    // lock, so an override that takes the setup lock before it calls one of these takes this first.
+    std::recursive_mutex m_transportLock;
     CFilterInterfaceCache m_filters;
     CVolumeRamp m_volumeRamp;
     // Set once, in InitializeContentHandler, by a handler that has selections. Shutdown detaches it.

@@ -87,6 +87,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::CanSeek(VARIANT_BOOL* pbCanSeek)
 STDMETHODIMP CQVPCContentHandlerDirectShowBase::Seek(LONGLONG llPosition, LONGLONG* pllCurrentPosition)
 try
 {
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     QV_LOG_INFO(L"Seek ( %s, pllCurrentPosition )", QVRuntimeLogger::DefaultStringConverter::ToString(llPosition));
     QV_LOG_OUT_PARAMETER(pllCurrentPosition);

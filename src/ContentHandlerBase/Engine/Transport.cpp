@@ -65,6 +65,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::IsStopped(VARIANT_BOOL* pbStoppe
 STDMETHODIMP CQVPCContentHandlerDirectShowBase::Play()
 {
     QV_TRACE_METHOD();
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     CComPtr<IMediaControl> pMediaControl;
     QV_RETURN_IF_FAILED(GetGraphInterface(&pMediaControl));
@@ -80,6 +81,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::Play()
 STDMETHODIMP CQVPCContentHandlerDirectShowBase::Pause()
 {
     QV_TRACE_METHOD();
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     CComPtr<IMediaControl> pMediaControl;
     HRESULT hr = GetGraphInterface(&pMediaControl);
@@ -96,13 +98,14 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::Stop()
     QV_TRACE_METHOD();
     // Stopping waits for the streaming threads, whose callbacks may be waiting for the setup lock.
     const CGraphUse use(m_graph);
+    const std::scoped_lock transportLock(m_transportLock);
     std::unique_lock lock(m_setupLock);
     CComPtr<IMediaControl> pMediaControl;
     HRESULT hr = GetGraphInterface(&pMediaControl);
     if (FAILED(hr) || FAILED(hr = StopGraphOutsideLock(pMediaControl, lock)))
         return hr;
 
-    // A Play or Pause that came in while the graph stopped has won: it ran the graph again and set the state.
+    // Only the graph itself can have started again, such as a source that restarts it when its stream changes.
     if (!IsGraphStopped(pMediaControl))
         return hr;
 

@@ -116,6 +116,7 @@ HRESULT CQVPCAudioCDContentHandler::HandleDirectShowEvent(long lEventCode, LONG_
 
 STDMETHODIMP CQVPCAudioCDContentHandler::Play()
 {
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     if (m_bFirstPlay)
     {
@@ -138,6 +139,7 @@ STDMETHODIMP CQVPCAudioCDContentHandler::Seek(LONGLONG llNewPosition, LONGLONG* 
     const LONGLONG llSeconds = llNewPosition / kUnitsPerSecond;
     QV_RETURN_IF_FALSE(llNewPosition >= 0 && std::in_range<long>(llSeconds), E_INVALIDARG);
 
+    const std::scoped_lock transportLock(m_transportLock);
     CComPtr<IAudioCDNavigatorControl> pControl;
     QV_RETURN_IF_FAILED(FindFilterInterface(&pControl));
     const HRESULT hr = QV_LOG_IF_FAILED(pControl->Seek(static_cast<long>(llSeconds)));

@@ -25,7 +25,7 @@ STDMETHODIMP CQVPCDvdDirectAccessHandler::CanSelectPrevItem(VARIANT_BOOL* pbCanS
 STDMETHODIMP CQVPCDvdDirectAccessHandler::SelectNextItem()
 try
 {
-    const std::scoped_lock stepLock(m_stepLock);
+    const std::scoped_lock transportLock(m_transportLock);
     std::unique_lock lock(m_setupLock);
     if (!m_pDvdRipSourceFilterConfig)
         return E_POINTER;
@@ -44,7 +44,7 @@ QV_CATCH_RETURN()
 STDMETHODIMP CQVPCDvdDirectAccessHandler::SelectPrevItem()
 try
 {
-    const std::scoped_lock stepLock(m_stepLock);
+    const std::scoped_lock transportLock(m_transportLock);
     std::unique_lock lock(m_setupLock);
     if (!m_pDvdRipSourceFilterConfig)
         return E_POINTER;

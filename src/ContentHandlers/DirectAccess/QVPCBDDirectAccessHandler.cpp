@@ -58,6 +58,7 @@ QV_CATCH_RETURN()
 STDMETHODIMP CQVPCBDDirectAccessHandler::Play()
 try
 {
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     QV_RETURN_IF_NULL(m_pBDRipSourceFilterConfig);
 

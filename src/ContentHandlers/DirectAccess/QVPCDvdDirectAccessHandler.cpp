@@ -55,15 +55,9 @@ QV_CATCH_RETURN()
 
 STDMETHODIMP CQVPCDvdDirectAccessHandler::Play()
 {
-    const std::scoped_lock stepLock(m_stepLock);
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     return m_pDvdRipSourceFilterConfig ? CDirectAccessHandler::Play() : E_POINTER;
-}
-
-STDMETHODIMP CQVPCDvdDirectAccessHandler::Pause()
-{
-    const std::scoped_lock stepLock(m_stepLock);
-    return CDirectAccessHandler::Pause();
 }
 
 STDMETHODIMP CQVPCDvdDirectAccessHandler::get_ChildCount(long* plCount)

@@ -20,9 +20,7 @@ public:
     void FinalRelease();
 
     STDMETHODIMP InitializeContentHandler(IQVPCMediaSource* pSource, IQVPCMediaTarget* pTarget) override;
-    // Both wait for a step under way, which must not find the graph started while it changes the library's item.
     STDMETHODIMP Play() override;
-    STDMETHODIMP Pause() override;
 
     // IQVPCRTDirectAccessDvdItem: the handler is the parent of the root.
     STDMETHODIMP get_MetaData(IUnknown**) override { return E_NOTIMPL; }
@@ -50,8 +48,6 @@ private:
     CComPtr<IQVDiscAccess> m_pDvdRipDiscAccess;
     CComPtr<IQVDvdSourceFilterConfig> m_pDvdRipSourceFilterConfig;
     CComPtr<IBaseFilter> m_pDvdSourceFilter;
-    // Keeps whole steps apart, and keeps Play and Pause out of them. Taken before the setup lock.
-    std::recursive_mutex m_stepLock;
 
     // The index in the stream's metadata, not its place among the children; or kNoStream. Guarded by the setup lock.
     long m_nSelectedAudio = 0;

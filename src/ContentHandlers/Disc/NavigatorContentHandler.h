@@ -56,10 +56,6 @@ protected:
     void CurrentSpeedChanged(SpeedFactors factors);
 
     CNavigatorSpeeds m_speeds;
-    // Keeps a stop whole while it lets go of the setup lock: another stop, a play, a pause, a seek or a change of speed
-    // waits for its end without holding the setup lock, which the stop needs again. Taken before the setup lock, so
-    // none of these may be called with the setup lock held.
-    std::recursive_mutex m_transportLock;
 
 private:
     HRESULT StartPlaying(IMediaControl* pMediaControl);

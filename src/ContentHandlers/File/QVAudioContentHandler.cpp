@@ -38,6 +38,7 @@ HRESULT CQVAudioContentHandler::CreateElementSelections()
 
 STDMETHODIMP CQVAudioContentHandler::Play()
 {
+    const std::scoped_lock transportLock(m_transportLock);
     ConnectVisualizer(*this); // The file plays without it too.
     return CQVFileContentHandler::Play();
 }

@@ -162,6 +162,7 @@ HRESULT CQVFileContentHandler::OnEndOfStream()
     }
 
     // Playing backwards has reached the beginning.
+    const std::scoped_lock transportLock(m_transportLock);
     QV_PASS_FAILURE(hr);
     QV_PASS_FAILURE(Stop());
     QV_PASS_FAILURE(SetPlaybackSpeed(1.0));

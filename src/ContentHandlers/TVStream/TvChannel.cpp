@@ -89,6 +89,7 @@ HRESULT CQVPCTVStreamContentHandler::RestartGraph()
 {
     constexpr long kStateTimeoutMs = 1000;
     QV_LOG_INFO(L"Restarting graph");
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
 
     CComPtr<IMediaControl> pMediaControl;

@@ -85,6 +85,7 @@ STDMETHODIMP CQVPCTVStreamContentHandler::SetPlaybackSpeed(double dblSpeed)
     if (!CanTrickPlay())
         return dblSpeed == kNormalSpeed ? S_OK : E_FAIL;
 
+    const std::scoped_lock transportLock(m_transportLock); // The source stops and restarts the graph.
     const std::scoped_lock lock(m_setupLock);
     const std::scoped_lock steppingLock(m_steppingLock);
     if (m_bSteppingActive)

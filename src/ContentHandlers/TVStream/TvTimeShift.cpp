@@ -40,6 +40,7 @@ STDMETHODIMP CQVPCTVStreamContentHandler::Seek(LONGLONG llPosition, LONGLONG* pl
     QV_RETURN_IF_NULL_OUT(pllCurrentPosition);
     *pllCurrentPosition = 0;
 
+    const std::scoped_lock transportLock(m_transportLock); // The source stops and restarts the graph.
     // Only to wait for a change of state that is under way.
     const CGraphUse use(Graph());
     CComPtr<IMediaControl> pMediaControl;

@@ -19,6 +19,7 @@ HRESULT PauseIfRunning(IMediaControl* pMediaControl)
 STDMETHODIMP CQVPCTVStreamContentHandler::Play()
 {
     QV_LOG_INFO(L"Play");
+    const std::scoped_lock transportLock(m_transportLock);
     EndFrameStepping();
     return CQVPCContentHandlerDirectShowBase::Play();
 }
@@ -27,6 +28,7 @@ STDMETHODIMP CQVPCTVStreamContentHandler::Pause()
 {
     QV_TRACE_METHOD();
     QV_LOG_INFO(L"Pause");
+    const std::scoped_lock transportLock(m_transportLock);
     VARIANT_BOOL bPaused = VARIANT_FALSE;
     QV_RETURN_IF_FAILED(IsPaused(&bPaused));
     if (!bPaused)
@@ -34,9 +36,10 @@ STDMETHODIMP CQVPCTVStreamContentHandler::Pause()
     return S_OK;
 }
 
-// The engine stops the graph outside the setup lock, so a restart that was under way may have run it again.
+// The engine stops the graph outside the setup lock, so the source may have restarted it for a change of stream.
 STDMETHODIMP CQVPCTVStreamContentHandler::Stop()
 {
+    const std::scoped_lock transportLock(m_transportLock);
     const HRESULT hr = CQVPCContentHandlerDirectShowBase::Stop();
     const std::scoped_lock lock(m_setupLock);
     if (CComPtr<IMediaControl> pMediaControl; IsStateStopped() && SUCCEEDED(GetGraphInterface(&pMediaControl)))
@@ -72,6 +75,7 @@ STDMETHODIMP CQVPCTVStreamContentHandler::FrameStepGoBackward()
 
 HRESULT CQVPCTVStreamContentHandler::StepAtSpeed(double dblSteppingSpeed)
 {
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     CComPtr<IMediaControl> pMediaControl;
     QV_RETURN_IF_FAILED(GetGraphInterface(&pMediaControl));

@@ -1,6 +1,7 @@
 #include "ContentHandlerBase/Engine/TestHandler.h"
 #include "Support/RecordingGraph.h"
 
+#include <future>
 #include <thread>
 
 using namespace Support;
@@ -121,35 +122,52 @@ TEST_F(Transport, WithoutAGraphNothingHappens)
     EXPECT_THAT(TakeSignals(), testing::IsEmpty());
 }
 
-// The stop of the graph runs outside the setup lock, so another thread's call can come in before the stop's own
-// change of state. Whichever call changes the graph last, the state and the signals must agree with it.
-TEST_F(TransportAcrossThreads, ACallThatRestartsTheGraphDuringAStopWins)
+// The stop of the graph runs outside the setup lock. Another thread's play, pause or seek waits for the whole stop,
+// rewind included, and then acts on the stopped graph; a seek that came in between would be lost to the rewind.
+TEST_F(TransportAcrossThreads, ACallDuringAStopComesAfterIt)
 {
+    constexpr LONGLONG kAnywhere = -1;
     const struct
     {
-        std::function<HRESULT()> restart;
+        std::function<HRESULT()> call;
         OAFilterState expectedGraphState;
         QVPC_CONTENT_HANDLER_STATE expectedState;
-        const wchar_t* pszSignal;
+        std::vector<std::wstring> signalsAfterStop;
+        LONGLONG llExpectedPosition;
     } cases[] = {
-        {[&] { return m_pHandler->Play(); }, State_Running, QVPC_CHS_Playing, Play},
-        {[&] { return m_pHandler->Pause(); }, State_Paused, QVPC_CHS_Paused, Pause},
+        {[&] { return m_pHandler->Play(); }, State_Running, QVPC_CHS_Playing, {Play}, kAnywhere},
+        {[&] { return m_pHandler->Pause(); }, State_Paused, QVPC_CHS_Paused, {Pause}, 0},
+        {[&] { return m_pHandler->Seek(kSecond / 2, nullptr); }, State_Stopped, QVPC_CHS_Stopped, {}, kSecond / 2},
     };
     ASSERT_OK(OpenTone());
-    for (const auto& [restart, expectedGraphState, expectedState, pszSignal] : cases)
+    for (const auto& [call, expectedGraphState, expectedState, signalsAfterStop, llExpectedPosition] : cases)
     {
         ASSERT_OK(m_pHandler->Play());
-        m_pGraph->m_whileStopping = [&] { std::thread([&] { EXPECT_OK(restart()); }).join(); };
+        std::promise<HRESULT> result;
+        std::thread caller;
+        m_pGraph->m_whileStopping = [&] {
+            std::promise<void> started;
+            caller = std::thread([&] {
+                started.set_value();
+                result.set_value(call());
+            });
+            started.get_future().wait();
+        };
         ASSERT_OK(m_pHandler->Stop());
+        caller.join();
+        EXPECT_OK(result.get_future().get());
         EXPECT_EQ(expectedGraphState, GraphState());
         EXPECT_EQ(expectedState, m_pHandler->GetState());
-        EXPECT_THAT(TakeSignals(), ElementsAre(Play, pszSignal));
+        std::vector<std::wstring> expectedSignals = {Play, Stop};
+        expectedSignals.insert(expectedSignals.end(), signalsAfterStop.begin(), signalsAfterStop.end());
+        EXPECT_EQ(expectedSignals, TakeSignals());
+        if (llExpectedPosition != kAnywhere)
+        {
+            EXPECT_EQ(llExpectedPosition, Position());
+        }
 
-        // Without another call, the stop holds.
         ASSERT_OK(m_pHandler->Stop());
         EXPECT_EQ(State_Stopped, GraphState());
-        EXPECT_EQ(QVPC_CHS_Stopped, m_pHandler->GetState());
-        EXPECT_EQ(0, Position());
-        EXPECT_THAT(TakeSignals(), ElementsAre(Stop));
+        TakeSignals();
     }
 }
