@@ -230,8 +230,8 @@ HRESULT CQVPCContentHandlerDirectShowBase::DestroyDirectShowGraph()
         Stop();
 
     const CComPtr<IGraphBuilder> pGraph = TakeGraph();
-    // Another thread may have started the graph again since. A stop on another thread may also be waiting for the
-    // graph's deferred run, which waits for a renderer to finish pausing: stopping the filters here ends both waits.
+    // Another thread may have started the graph again since, or be stopping it without the setup lock: stopped here
+    // too, it ends stopped whatever the order.
     if (const CComQIPtr<IMediaControl> pMediaControl{pGraph})
         pMediaControl->Stop();
     // The graph removes filters without a lock, so no other call may be in it from here on.

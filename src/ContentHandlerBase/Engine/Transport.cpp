@@ -105,7 +105,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::Stop()
     if (FAILED(hr) || FAILED(hr = StopGraphOutsideLock(pMediaControl, lock)))
         return hr;
 
-    // Only the graph itself can have started again, such as a source that restarts it when its stream changes.
+    // Nothing of ours runs the graph during a stop, but a disc navigator may run it by itself.
     if (!IsGraphStopped(pMediaControl))
         return hr;
 

@@ -38,7 +38,6 @@ HRESULT CQVAudioContentHandler::CreateElementSelections()
 
 STDMETHODIMP CQVAudioContentHandler::Play()
 {
-    const std::scoped_lock transportLock(m_transportLock);
     ConnectVisualizer(*this); // The file plays without it too.
     return CQVFileContentHandler::Play();
 }

@@ -42,7 +42,6 @@ public:
     // IQVPCRTPlayback, IQVPCRTFrameStep (TvTransport.cpp)
     STDMETHODIMP Play() override;
     STDMETHODIMP Pause() override;
-    STDMETHODIMP Stop() override;
     STDMETHODIMP FrameStepCanGoForward(VARIANT_BOOL* pbCan) override;
     STDMETHODIMP FrameStepGoForward() override;
     STDMETHODIMP FrameStepCanGoBackward(VARIANT_BOOL* pbCan) override;

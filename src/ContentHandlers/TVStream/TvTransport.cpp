@@ -36,17 +36,6 @@ STDMETHODIMP CQVPCTVStreamContentHandler::Pause()
     return S_OK;
 }
 
-// The engine stops the graph outside the setup lock, so the source may have restarted it for a change of stream.
-STDMETHODIMP CQVPCTVStreamContentHandler::Stop()
-{
-    const std::scoped_lock transportLock(m_transportLock);
-    const HRESULT hr = CQVPCContentHandlerDirectShowBase::Stop();
-    const std::scoped_lock lock(m_setupLock);
-    if (CComPtr<IMediaControl> pMediaControl; IsStateStopped() && SUCCEEDED(GetGraphInterface(&pMediaControl)))
-        QV_LOG_IF_FAILED(pMediaControl->Stop());
-    return hr;
-}
-
 STDMETHODIMP CQVPCTVStreamContentHandler::FrameStepCanGoForward(VARIANT_BOOL* pbCan)
 {
     QV_TRACE_METHOD();
@@ -98,6 +87,7 @@ HRESULT CQVPCTVStreamContentHandler::StepAtSpeed(double dblSteppingSpeed)
 
 void CQVPCTVStreamContentHandler::EndFrameStepping()
 {
+    const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
     const std::scoped_lock steppingLock(m_steppingLock);
     if (!m_bSteppingActive)
