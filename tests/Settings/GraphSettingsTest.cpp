@@ -1,4 +1,5 @@
 #include "Settings/QVPCGraphSettings.h"
+#include "Settings/RangedAccessors.h"
 #include "Settings/SettingsAccessor.h"
 #include "Settings/SettingsGroupReader.h"
 #include "Support/Expect.h"
@@ -10,39 +11,11 @@ using namespace QVPC::SettingValues;
 
 namespace
 {
-namespace Id = QVPC::SettingId;
-
 // A host's own accessors, with ranges wider than ours.
+using WideFramerate = CForcedFramerateAccessor<60.0, 0.0, 1000.0, 0.001>;
+using WideGamma = CSmartColorAccessor<2.0, 0.5, 8.0, 0.01>;
+
 // clang-format off
-struct WideFramerate : CSettingsAccessor<IQVPCSAForcedFramerate>
-{
-    static constexpr std::tuple kSettings{
-        EnumSetting{Id::FramerateConversionMethod, FramerateConversionMethod::None,
-                    SettingChoices::kFramerateConversionMethods},
-        DoubleSetting{Id::Framerate, 60.0, 0.0, 1000.0, 0.001},
-        BoolSetting{Id::MatchFramerateToRefreshrate, false},
-        BoolSetting{Id::InterpolateSplitScreen, false},
-    };
-    QV_ENUM_SETTING(FramerateConversionMethod)
-    QV_DOUBLE_SETTING(Framerate)
-    QV_BOOL_SETTING(MatchFramerateToRefreshrate)
-    QV_BOOL_SETTING(InterpolateSplitScreen)
-};
-
-struct WideGamma : CSettingsAccessor<IQVPCSASmartColor>
-{
-    static constexpr std::tuple kSettings{
-        BoolSetting{Id::EnableSmartColorPlugin, false},
-        BoolSetting{Id::UseAutoEnhancement, false},
-        DoubleSetting{Id::GammaValue, 2.0, 0.5, 8.0, 0.01},
-        BoolSetting{Id::SmartColorSplitScreen, false},
-    };
-    QV_BOOL_SETTING(EnableSmartColorPlugin)
-    QV_BOOL_SETTING(UseAutoEnhancement)
-    QV_DOUBLE_SETTING(GammaValue)
-    QV_BOOL_SETTING(SmartColorSplitScreen)
-};
-
 // Accessors whose getters all fail: they hold no settings.
 struct EmptyNonStandardDiscs : CSettingsAccessor<IQVPCSAAudioCDNonStandardDiscsHandling>
 {
