@@ -343,6 +343,19 @@ TEST_F(GraphSettings, VideoRectangleFallsBackToTheApplicationWindow)
 
 class GraphSettingsExclusive : public GraphSettings, protected Support::LogCapture
 {
+protected:
+    // Severity and function of each line since the last call.
+    std::vector<std::wstring> TakeFunctions()
+    {
+        std::vector<std::wstring> names;
+        for (const auto& record : m_pHost->records)
+        {
+            EXPECT_EQ(L"DEDuzidudiVerudezaz.Main", record.category);
+            names.push_back(std::to_wstring(record.severity) + L' ' + record.function);
+        }
+        m_pHost->records.clear();
+        return names;
+    }
 };
 
 TEST_F(GraphSettingsExclusive, ComplaintsComeFromTheUpdate)
@@ -386,23 +399,10 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
 {
     using testing::ElementsAre;
     using testing::EndsWith;
-    using testing::HasSubstr;
-    using testing::Not;
     using testing::StartsWith;
     RemoveAll();
     const std::wstring wideNull = FormatToWString(L"%s", static_cast<const wchar_t*>(nullptr));
     const std::string null(wideNull.begin(), wideNull.end());
-    // Severity and function of each line since the last call.
-    const auto functions = [this] {
-        std::vector<std::wstring> names;
-        for (const auto& record : m_pHost->records)
-        {
-            EXPECT_EQ(L"DEDuzidudiVerudezaz.Main", record.category);
-            names.push_back(std::to_wstring(record.severity) + L' ' + record.function);
-        }
-        m_pHost->records.clear();
-        return names;
-    };
     const auto inUpdate = testing::Each(std::wstring(L"3 CQVPCGraphSettings::UpdateGraphSettings"));
 
     m_pHost->records.clear();
@@ -413,7 +413,7 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
                             "Invalid renderer selected " + null, "Invalid DRC mode " + null,
                             "Invalid dialog normalization mode " + null, "Invalid frame placement " + null,
                             "Invalid resize method " + null, "Invalid framerate conversion method " + null));
-    EXPECT_THAT(functions(), inUpdate);
+    EXPECT_THAT(TakeFunctions(), inUpdate);
 
     const std::string missing = "ERROR: hr=0x80004002 (\"";
     EXPECT_THAT(
@@ -429,9 +429,9 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
                   EndsWith("\"), from call GetSettingsInterfaceFromRegistry(pSARegistry, &pDisableAudioRendering)")),
             AllOf(StartsWith(missing), EndsWith("\"), from call GetSettingsInterfaceFromRegistry(pSARegistry, "
                                                 "&pDisableVideoRendering)"))));
-    EXPECT_THAT(functions(), ElementsAre(L"3 CQVPCGraphSettings::UpdateGraphSettingsAudioCD",
-                                         L"3 CQVPCGraphSettings::UpdateGraphSettingsFile",
-                                         L"3 CQVPCGraphSettings::UpdateGraphSettingsFile"));
+    EXPECT_THAT(TakeFunctions(), ElementsAre(L"3 CQVPCGraphSettings::UpdateGraphSettingsAudioCD",
+                                             L"3 CQVPCGraphSettings::UpdateGraphSettingsFile",
+                                             L"3 CQVPCGraphSettings::UpdateGraphSettingsFile"));
 
     Replace<EmptyNonStandardDiscs>();
     Replace<EmptyDisableAudio>();
@@ -444,11 +444,18 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
                                   EndsWith("\"), from call pNonStandardHandling->get_AllowNonStandardDiscs(&bAllow)")),
                             EndsWith("\"), from call pDisableAudioRendering->get_DisableAudioRendering(&bDisable)"),
                             EndsWith("\"), from call pDisableVideoRendering->get_DisableVideoRendering(&bDisable)")));
-    EXPECT_THAT(functions(), ElementsAre(L"3 CQVPCGraphSettings::UpdateGraphSettingsAudioCD",
-                                         L"3 CQVPCGraphSettings::UpdateGraphSettingsFile",
-                                         L"3 CQVPCGraphSettings::UpdateGraphSettingsFile"));
+    EXPECT_THAT(TakeFunctions(), ElementsAre(L"3 CQVPCGraphSettings::UpdateGraphSettingsAudioCD",
+                                             L"3 CQVPCGraphSettings::UpdateGraphSettingsFile",
+                                             L"3 CQVPCGraphSettings::UpdateGraphSettingsFile"));
+}
 
-    // The style of a window that the host gives is logged, with a warning when it lets its children be painted over.
+// The style of a window that the host gives is logged, with a warning when it lets its children be painted over.
+TEST_F(GraphSettingsExclusive, TheStyleOfTheHostsWindowIsLogged)
+{
+    using testing::ElementsAre;
+    using testing::HasSubstr;
+    using testing::Not;
+    using testing::StartsWith;
     std::vector<std::string> styleLog;
     std::ranges::copy_if(MessagesOf([&] {
                              for (const DWORD dwStyle : {WS_POPUP, WS_POPUP | WS_CLIPCHILDREN})
@@ -467,7 +474,7 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
                 ElementsAre(AllOf(StartsWith(style), HasSubstr("WS_POPUP"), Not(HasSubstr("WS_CLIPCHILDREN"))),
                             "Clipchildren style is not set",
                             AllOf(StartsWith(style), HasSubstr("WS_POPUP"), HasSubstr("WS_CLIPCHILDREN"))));
-    EXPECT_THAT(functions(),
+    EXPECT_THAT(TakeFunctions(),
                 ElementsAre(L"1 CQVPCGraphSettings::SetApplicationHWND", L"2 CQVPCGraphSettings::SetApplicationHWND",
                             L"1 CQVPCGraphSettings::SetApplicationHWND"));
 }
