@@ -23,7 +23,7 @@ try
 
     CComPtr<IUnknown> pFound;
     HRESULT hr = E_FAIL;
-    try
+    try // Here, so that the search is counted out and lets go of the filters whatever happens.
     {
         hr = Search(pFilters.get(), iid, &pFound);
     }

@@ -39,9 +39,11 @@ inline constexpr auto qvNoteFailure = [](HRESULT hr) { return hr; };
         }                                                                                                              \
     } while (false)
 
-// Messages, formatted as FormatToWString does.
-#define QV_LOG(severity, ...)                                                                                          \
-    QV_WHEN_LOGGING(::QVRuntimeLogger::LogText(severity, QV_CALL_SITE, ::FormatToWString(__VA_ARGS__).c_str()))
+// Messages, formatted as FormatToWString does. The AT form logs them under another call site, such as that of the
+// caller that a helper works for.
+#define QV_LOG_AT(severity, site, ...)                                                                                 \
+    QV_WHEN_LOGGING(::QVRuntimeLogger::LogText(severity, site, ::FormatToWString(__VA_ARGS__).c_str()))
+#define QV_LOG(severity, ...) QV_LOG_AT(severity, QV_CALL_SITE, __VA_ARGS__)
 #define QV_LOG_TRACE(...) QV_LOG(::QVRuntimeLogger::Severity::Trace, __VA_ARGS__)
 #define QV_LOG_INFO(...) QV_LOG(::QVRuntimeLogger::Severity::Info, __VA_ARGS__)
 #define QV_LOG_WARNING(...) QV_LOG(::QVRuntimeLogger::Severity::Warning, __VA_ARGS__)

@@ -169,9 +169,8 @@ void CQVPCGraphSettings::ReadBasicVideo(IQVPCSettingsAccessorRegistry* pSARegist
     m_bUseVideoPadding.Set(group.ReadFlag(&Group::get_UseVideoPadding));
     m_bUseImageProcessing.Set(group.ReadFlag(&Group::get_UseImageProcessing));
     if (m_bUseImageProcessing.value)
-        QV_WHEN_LOGGING(
-            QVRuntimeLogger::LogText(QVRuntimeLogger::Severity::Warning, site,
-                                     L"Image processing via software processing is not supported anymore."));
+        QV_LOG_AT(QVRuntimeLogger::Severity::Warning, site,
+                  L"Image processing via software processing is not supported anymore.");
     group.ReadChoice(site, m_eDisplayMode, &Group::get_PreferredDisplayMode, kDisplayModes,
                      L"Invalid preferred display mode %s");
 }

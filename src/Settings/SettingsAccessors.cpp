@@ -3,6 +3,7 @@
 #include "Settings/SettingsAccessors.h"
 
 #include "Settings/AudioRemixAccessor.h"
+#include "Settings/RangedAccessors.h"
 #include "Settings/SettingsAccessor.h"
 
 namespace
@@ -149,19 +150,7 @@ struct CQVPCSettingsAccessor_QVPCSAForcedResize : CSettingsAccessor<IQVPCSAForce
     QV_ENUM_SETTING(ResizeMethod)
 };
 
-struct CQVPCSettingsAccessor_QVPCSAForcedFramerate : CSettingsAccessor<IQVPCSAForcedFramerate>
-{
-    static constexpr std::tuple kSettings{
-        EnumSetting{Id::FramerateConversionMethod, Value::FramerateConversionMethod::None, kFramerateConversionMethods},
-        DoubleSetting{Id::Framerate, 60.0, 1.0, 100.0, 0.001},
-        BoolSetting{Id::MatchFramerateToRefreshrate, false},
-        BoolSetting{Id::InterpolateSplitScreen, false},
-    };
-    QV_ENUM_SETTING(FramerateConversionMethod)
-    QV_DOUBLE_SETTING(Framerate)
-    QV_BOOL_SETTING(MatchFramerateToRefreshrate)
-    QV_BOOL_SETTING(InterpolateSplitScreen)
-};
+using CQVPCSettingsAccessor_QVPCSAForcedFramerate = CForcedFramerateAccessor<60.0, 1.0, 100.0, 0.001>;
 
 struct CQVPCSettingsAccessor_QVPCSAAudioAmpFactor : CSettingsAccessor<IQVPCSAAudioAmpFactor>
 {
@@ -171,19 +160,7 @@ struct CQVPCSettingsAccessor_QVPCSAAudioAmpFactor : CSettingsAccessor<IQVPCSAAud
     QV_DOUBLE_SETTING(AmpFactor)
 };
 
-struct CQVPCSettingsAccessor_QVPCSASmartColor : CSettingsAccessor<IQVPCSASmartColor>
-{
-    static constexpr std::tuple kSettings{
-        BoolSetting{Id::EnableSmartColorPlugin, false},
-        BoolSetting{Id::UseAutoEnhancement, false},
-        DoubleSetting{Id::GammaValue, 1.0, 0.01, 5.0, 0.01},
-        BoolSetting{Id::SmartColorSplitScreen, false},
-    };
-    QV_BOOL_SETTING(EnableSmartColorPlugin)
-    QV_BOOL_SETTING(UseAutoEnhancement)
-    QV_DOUBLE_SETTING(GammaValue)
-    QV_BOOL_SETTING(SmartColorSplitScreen)
-};
+using CQVPCSettingsAccessor_QVPCSASmartColor = CSmartColorAccessor<1.0, 0.01, 5.0, 0.01>;
 
 struct CQVPCSettingsAccessor_QVPCSASmartResize : CSettingsAccessor<IQVPCSASmartResize>
 {

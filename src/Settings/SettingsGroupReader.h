@@ -74,9 +74,7 @@ public:
         if (const auto value = FindChoice(choices, bstrValue))
             field.Set(*value);
         else
-            QV_WHEN_LOGGING(
-                QVRuntimeLogger::LogText(QVRuntimeLogger::Severity::Error, site,
-                                         FormatToWString(pszErrorFormat, static_cast<BSTR>(bstrValue)).c_str()));
+            QV_LOG_AT(QVRuntimeLogger::Severity::Error, site, pszErrorFormat, static_cast<BSTR>(bstrValue));
     }
 
     void ReadRange(SettingRange& range, Getter<double> minimum, Getter<double> defaultValue, Getter<double> maximum)

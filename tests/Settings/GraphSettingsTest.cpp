@@ -1,4 +1,5 @@
 #include "Settings/QVPCGraphSettings.h"
+#include "Settings/RangedAccessors.h"
 #include "Settings/SettingsAccessor.h"
 #include "Settings/SettingsGroupReader.h"
 #include "Support/Expect.h"
@@ -10,39 +11,11 @@ using namespace QVPC::SettingValues;
 
 namespace
 {
-namespace Id = QVPC::SettingId;
-
 // A host's own accessors, with ranges wider than ours.
+using WideFramerate = CForcedFramerateAccessor<60.0, 0.0, 1000.0, 0.001>;
+using WideGamma = CSmartColorAccessor<2.0, 0.5, 8.0, 0.01>;
+
 // clang-format off
-struct WideFramerate : CSettingsAccessor<IQVPCSAForcedFramerate>
-{
-    static constexpr std::tuple kSettings{
-        EnumSetting{Id::FramerateConversionMethod, FramerateConversionMethod::None,
-                    SettingChoices::kFramerateConversionMethods},
-        DoubleSetting{Id::Framerate, 60.0, 0.0, 1000.0, 0.001},
-        BoolSetting{Id::MatchFramerateToRefreshrate, false},
-        BoolSetting{Id::InterpolateSplitScreen, false},
-    };
-    QV_ENUM_SETTING(FramerateConversionMethod)
-    QV_DOUBLE_SETTING(Framerate)
-    QV_BOOL_SETTING(MatchFramerateToRefreshrate)
-    QV_BOOL_SETTING(InterpolateSplitScreen)
-};
-
-struct WideGamma : CSettingsAccessor<IQVPCSASmartColor>
-{
-    static constexpr std::tuple kSettings{
-        BoolSetting{Id::EnableSmartColorPlugin, false},
-        BoolSetting{Id::UseAutoEnhancement, false},
-        DoubleSetting{Id::GammaValue, 2.0, 0.5, 8.0, 0.01},
-        BoolSetting{Id::SmartColorSplitScreen, false},
-    };
-    QV_BOOL_SETTING(EnableSmartColorPlugin)
-    QV_BOOL_SETTING(UseAutoEnhancement)
-    QV_DOUBLE_SETTING(GammaValue)
-    QV_BOOL_SETTING(SmartColorSplitScreen)
-};
-
 // Accessors whose getters all fail: they hold no settings.
 struct EmptyNonStandardDiscs : CSettingsAccessor<IQVPCSAAudioCDNonStandardDiscsHandling>
 {
@@ -370,6 +343,19 @@ TEST_F(GraphSettings, VideoRectangleFallsBackToTheApplicationWindow)
 
 class GraphSettingsExclusive : public GraphSettings, protected Support::LogCapture
 {
+protected:
+    // Severity and function of each line since the last call.
+    std::vector<std::wstring> TakeFunctions()
+    {
+        std::vector<std::wstring> names;
+        for (const auto& record : m_pHost->records)
+        {
+            EXPECT_EQ(L"DEDuzidudiVerudezaz.Main", record.category);
+            names.push_back(std::to_wstring(record.severity) + L' ' + record.function);
+        }
+        m_pHost->records.clear();
+        return names;
+    }
 };
 
 TEST_F(GraphSettingsExclusive, ComplaintsComeFromTheUpdate)
@@ -413,23 +399,10 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
 {
     using testing::ElementsAre;
     using testing::EndsWith;
-    using testing::HasSubstr;
-    using testing::Not;
     using testing::StartsWith;
     RemoveAll();
     const std::wstring wideNull = FormatToWString(L"%s", static_cast<const wchar_t*>(nullptr));
     const std::string null(wideNull.begin(), wideNull.end());
-    // Severity and function of each line since the last call.
-    const auto functions = [this] {
-        std::vector<std::wstring> names;
-        for (const auto& record : m_pHost->records)
-        {
-            EXPECT_EQ(L"DEDuzidudiVerudezaz.Main", record.category);
-            names.push_back(std::to_wstring(record.severity) + L' ' + record.function);
-        }
-        m_pHost->records.clear();
-        return names;
-    };
     const auto inUpdate = testing::Each(std::wstring(L"3 CQVPCGraphSettings::UpdateGraphSettings"));
 
     m_pHost->records.clear();
@@ -440,7 +413,7 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
                             "Invalid renderer selected " + null, "Invalid DRC mode " + null,
                             "Invalid dialog normalization mode " + null, "Invalid frame placement " + null,
                             "Invalid resize method " + null, "Invalid framerate conversion method " + null));
-    EXPECT_THAT(functions(), inUpdate);
+    EXPECT_THAT(TakeFunctions(), inUpdate);
 
     const std::string missing = "ERROR: hr=0x80004002 (\"";
     EXPECT_THAT(
@@ -456,9 +429,9 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
                   EndsWith("\"), from call GetSettingsInterfaceFromRegistry(pSARegistry, &pDisableAudioRendering)")),
             AllOf(StartsWith(missing), EndsWith("\"), from call GetSettingsInterfaceFromRegistry(pSARegistry, "
                                                 "&pDisableVideoRendering)"))));
-    EXPECT_THAT(functions(), ElementsAre(L"3 CQVPCGraphSettings::UpdateGraphSettingsAudioCD",
-                                         L"3 CQVPCGraphSettings::UpdateGraphSettingsFile",
-                                         L"3 CQVPCGraphSettings::UpdateGraphSettingsFile"));
+    EXPECT_THAT(TakeFunctions(), ElementsAre(L"3 CQVPCGraphSettings::UpdateGraphSettingsAudioCD",
+                                             L"3 CQVPCGraphSettings::UpdateGraphSettingsFile",
+                                             L"3 CQVPCGraphSettings::UpdateGraphSettingsFile"));
 
     Replace<EmptyNonStandardDiscs>();
     Replace<EmptyDisableAudio>();
@@ -471,11 +444,18 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
                                   EndsWith("\"), from call pNonStandardHandling->get_AllowNonStandardDiscs(&bAllow)")),
                             EndsWith("\"), from call pDisableAudioRendering->get_DisableAudioRendering(&bDisable)"),
                             EndsWith("\"), from call pDisableVideoRendering->get_DisableVideoRendering(&bDisable)")));
-    EXPECT_THAT(functions(), ElementsAre(L"3 CQVPCGraphSettings::UpdateGraphSettingsAudioCD",
-                                         L"3 CQVPCGraphSettings::UpdateGraphSettingsFile",
-                                         L"3 CQVPCGraphSettings::UpdateGraphSettingsFile"));
+    EXPECT_THAT(TakeFunctions(), ElementsAre(L"3 CQVPCGraphSettings::UpdateGraphSettingsAudioCD",
+                                             L"3 CQVPCGraphSettings::UpdateGraphSettingsFile",
+                                             L"3 CQVPCGraphSettings::UpdateGraphSettingsFile"));
+}
 
-    // The style of a window that the host gives is logged, with a warning when it lets its children be painted over.
+// The style of a window that the host gives is logged, with a warning when it lets its children be painted over.
+TEST_F(GraphSettingsExclusive, TheStyleOfTheHostsWindowIsLogged)
+{
+    using testing::ElementsAre;
+    using testing::HasSubstr;
+    using testing::Not;
+    using testing::StartsWith;
     std::vector<std::string> styleLog;
     std::ranges::copy_if(MessagesOf([&] {
                              for (const DWORD dwStyle : {WS_POPUP, WS_POPUP | WS_CLIPCHILDREN})
@@ -494,7 +474,7 @@ TEST_F(GraphSettingsExclusive, EverySettingThatCannotBeReadIsReportedByItsUpdate
                 ElementsAre(AllOf(StartsWith(style), HasSubstr("WS_POPUP"), Not(HasSubstr("WS_CLIPCHILDREN"))),
                             "Clipchildren style is not set",
                             AllOf(StartsWith(style), HasSubstr("WS_POPUP"), HasSubstr("WS_CLIPCHILDREN"))));
-    EXPECT_THAT(functions(),
+    EXPECT_THAT(TakeFunctions(),
                 ElementsAre(L"1 CQVPCGraphSettings::SetApplicationHWND", L"2 CQVPCGraphSettings::SetApplicationHWND",
                             L"1 CQVPCGraphSettings::SetApplicationHWND"));
 }

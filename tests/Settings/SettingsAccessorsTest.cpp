@@ -1,5 +1,6 @@
 #include "Settings/AudioRemixAccessor.h"
 #include "Support/Expect.h"
+#include "Support/OutValue.h"
 #include "Support/ScopedClass.h"
 #include "Support/SettingsRegistry.h"
 
@@ -31,20 +32,13 @@ std::vector<std::wstring> Offered(Accessor& accessor,
     return items;
 }
 
+// Unlike ValueOf, it keeps a VARIANT_BOOL as the number that the accessor gave.
 template <class Accessor, class T>
 double ReadNumber(const CComPtr<Accessor>& pAccessor, HRESULT (STDMETHODCALLTYPE Accessor::*getter)(T*))
 {
     T value{};
     EXPECT_OK((*pAccessor.*getter)(&value));
     return static_cast<double>(value);
-}
-
-template <class Accessor>
-std::wstring ReadText(const CComPtr<Accessor>& pAccessor, HRESULT (STDMETHODCALLTYPE Accessor::*getter)(BSTR*))
-{
-    CComBSTR value;
-    EXPECT_OK((*pAccessor.*getter)(&value));
-    return std::wstring(value.View());
 }
 
 TEST_F(SettingsAccessors, EveryGroupAnswersItsOwnInterfaceOnly)
@@ -120,14 +114,14 @@ TEST_F(SettingsAccessors, NewAccessorsAnswerTheirDefaults)
         std::wstring value;
         const wchar_t* expected;
     } choices[] = {
-        {"SelectedRenderer", ReadText(renderer, &IQVPCSAVideoRendererSelection::get_SelectedRenderer),
+        {"SelectedRenderer", Support::ValueOf(renderer, &IQVPCSAVideoRendererSelection::get_SelectedRenderer),
          VideoRenderer::Default},
         {"DeinterlacingMode",
-         ReadText(registry.Get<IQVPCSADeinterlacing>(), &IQVPCSADeinterlacing::get_DeinterlacingMode),
+         Support::ValueOf(registry.Get<IQVPCSADeinterlacing>(), &IQVPCSADeinterlacing::get_DeinterlacingMode),
          DeinterlacingMode::Adaptive},
-        {"PreferredOutputHardware", ReadText(remix, &IQVPCSAAudioRemix::get_PreferredOutputHardware),
+        {"PreferredOutputHardware", Support::ValueOf(remix, &IQVPCSAAudioRemix::get_PreferredOutputHardware),
          OutputHardware::Default},
-        {"UpmixMode", ReadText(remix, &IQVPCSAAudioRemix::get_UpmixMode), UpmixMode::Default},
+        {"UpmixMode", Support::ValueOf(remix, &IQVPCSAAudioRemix::get_UpmixMode), UpmixMode::Default},
     };
     for (const auto& [name, value, expected] : choices)
         EXPECT_EQ(value, expected) << name;

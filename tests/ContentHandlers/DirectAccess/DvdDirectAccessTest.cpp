@@ -6,7 +6,6 @@
 #include "Support/Sound.h"
 #include "Support/TestWindow.h"
 
-
 using namespace Support;
 using testing::ElementsAre;
 

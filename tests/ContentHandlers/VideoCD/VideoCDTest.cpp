@@ -5,7 +5,6 @@
 #include "Public/Ids/Menus.h"
 #include "Support/FakeVcdNavigator.h"
 
-
 using namespace Support;
 using namespace QVPC;
 using testing::Contains;

@@ -86,8 +86,8 @@ void AppendForcedFramerate(const CQVPCGraphSettings& settings, CChainEnd& chain)
     chain.Extend(L"Failed converting the framerate",
                  [&](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, CComPtr<IPin>& pOutputPin) {
                      CComPtr<IBaseFilter> pKyFramerate;
-                     QV_RETURN_IF_FAILED(DirectShowHelper::AddFilterByCLSID(pGraphBuilder, CLSID_KyFramerate,
-                                                                            L"Zolt Framerate Converter", &pKyFramerate));
+                     QV_RETURN_IF_FAILED(DirectShowHelper::AddFilterByCLSID(
+                         pGraphBuilder, CLSID_KyFramerate, L"Zolt Framerate Converter", &pKyFramerate));
                      CComPtr<IKyFramerateConversion> pKyFramerateConversion;
                      QV_RETURN_IF_FAILED(pKyFramerate.QueryInterface(&pKyFramerateConversion));
                      QV_RETURN_IF_FAILED(pKyFramerateConversion->SetMethod(conversion.eMethod));

@@ -6,13 +6,13 @@
 #include "ContentHandlerBase/FilterInterfaceCache.h"
 #include "Settings/QVPCGraphSettings.h"
 
+struct IKyFramerateConversion;
+
 // The requested rate, adapted to the monitor of the application window when the settings say so.
 double GetMonitorAdaptedFramerate(const CQVPCGraphSettings& settings);
 
 // Extends the chain by a converter, unless the conversion method is None.
 void AppendForcedFramerate(const CQVPCGraphSettings& settings, CChainEnd& chain);
-
-struct IKyFramerateConversion;
 
 // Brings the graph's converter, found through the cache, up to date, except for its method. Never adds one.
 HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, CFilterInterfaceCache& cache);

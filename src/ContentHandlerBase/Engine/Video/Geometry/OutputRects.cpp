@@ -59,6 +59,7 @@ VMR9NormalizedRect ComputeMixerOutputRect(const RECT& client, const RECT& source
         return std::pair(-static_cast<float>(sourceStart) / area, static_cast<float>(frame - sourceEnd + area) / area);
     };
     const auto [left, right] = span(Width(client), inClient.left, inClient.right, source.left, source.right, native.cx);
-    const auto [top, bottom] = span(Height(client), inClient.top, inClient.bottom, source.top, source.bottom, native.cy);
+    const auto [top, bottom] =
+        span(Height(client), inClient.top, inClient.bottom, source.top, source.bottom, native.cy);
     return {left, top, right, bottom};
 }
