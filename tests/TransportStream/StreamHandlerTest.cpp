@@ -83,6 +83,35 @@ TEST(StreamHandler, EndlessSamplesAndUntakenTeletextStayBounded)
     EXPECT_EQ(kLargestSampleSize / 188 * 188, teletext.GetNextSample()->Size());
 }
 
+TEST(StreamBuffer, DeliveredSamplesServeAgainWithinTheirMemoryLimit)
+{
+    CStreamBuffer buffer;
+    const auto cycle = [&buffer](size_t samples, size_t size) {
+        std::vector<SamplePtr> taken;
+        for (size_t index = 0; index < samples; ++index)
+            buffer.Add(Bytes(size), static_cast<int64_t>(index), false);
+        buffer.CloseOpenSample();
+        while (SamplePtr pSample = buffer.Pop())
+            taken.push_back(std::move(pSample));
+        const CRefTimeBuffer* pLast = taken.back().get();
+        for (SamplePtr& pSample : taken)
+            buffer.Recycle(std::move(pSample));
+        return pLast;
+    };
+
+    // The last sample back is the first to serve again.
+    const CRefTimeBuffer* pSmall = cycle(3, 1000);
+    buffer.Add(Bytes(10), 0, false);
+    buffer.CloseOpenSample();
+    EXPECT_EQ(pSmall, buffer.Pop().get());
+
+    // Twenty samples of 300,000 bytes, again and again. Each grows to five blocks of 64 KB, and three of those fit in a
+    // megabyte.
+    for (int round = 0; round < 3; ++round)
+        cycle(20, 300'000);
+    EXPECT_EQ(3u * 320 * 1024, buffer.GetSpareCapacity());
+}
+
 TEST(PayloadExtractor, FollowsTheClocksAcrossTheirWrap)
 {
     CTransportStreamPayloadExtractor extractor;

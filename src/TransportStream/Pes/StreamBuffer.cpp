@@ -16,9 +16,15 @@ void CStreamBuffer::Open(std::optional<int64_t> time, bool bDiscontinuity)
 {
     CloseOpenSample();
     if (m_spare.empty())
-        m_spare.push_back(std::make_unique<CRefTimeBuffer>());
-    m_pOpen = std::move(m_spare.back());
-    m_spare.pop_back();
+    {
+        m_pOpen = std::make_unique<CRefTimeBuffer>();
+    }
+    else
+    {
+        m_pOpen = std::move(m_spare.back());
+        m_spare.pop_back();
+        m_spareCapacity -= m_pOpen->Capacity();
+    }
 
     m_pOpen->Clear();
     m_pOpen->time = time;
@@ -60,7 +66,8 @@ bool CStreamBuffer::TakeEndOfStream()
 
 void CStreamBuffer::Recycle(SamplePtr pSample)
 {
-    constexpr size_t kMostSpares = 16;
-    if (m_spare.size() < kMostSpares)
-        m_spare.push_back(std::move(pSample));
+    if (m_spareCapacity + pSample->Capacity() > kMostSpareCapacity)
+        return;
+    m_spareCapacity += pSample->Capacity();
+    m_spare.push_back(std::move(pSample));
 }

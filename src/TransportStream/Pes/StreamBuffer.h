@@ -10,6 +10,12 @@
 // Samples are closed near this size, which is also that of the pins' buffers.
 inline constexpr size_t kLargestSampleSize = 2 * 1024 * 1024;
 
+// The memory that delivered samples kept for reuse may hold together. A spare keeps the memory of the largest sample it
+// has held, so a limit on their number alone would let the rare large pictures of a long stream gather in all of them,
+// and the longer the stream, the more. This much keeps the ten or so samples that a queue holds while the input waits,
+// at the rates of broadcast video; a sample that does not fit is freed.
+inline constexpr size_t kMostSpareCapacity = 1024 * 1024;
+
 struct CRefTimeBuffer : CBufferT<65536>
 {
     std::optional<int64_t> time; // 100 ns units
@@ -32,6 +38,7 @@ public:
 
     size_t GetCount() const { return m_complete.size(); }
     size_t GetOpenSize() const { return m_pOpen ? m_pOpen->Size() : 0; }
+    size_t GetSpareCapacity() const { return m_spareCapacity; } // In bytes, at most kMostSpareCapacity.
 
     // The oldest complete sample, or null.
     SamplePtr Pop();
@@ -39,7 +46,7 @@ public:
     // True once for each end of stream, when every sample has been taken.
     bool TakeEndOfStream();
 
-    // Takes a delivered sample back, so that its memory serves again.
+    // Takes a delivered sample back, so that its memory serves again, or frees it when the spares hold enough.
     void Recycle(SamplePtr pSample);
 
 private:
@@ -48,5 +55,6 @@ private:
     SamplePtr m_pOpen;
     std::deque<SamplePtr> m_complete;
     std::vector<SamplePtr> m_spare;
+    size_t m_spareCapacity = 0; // Of the samples in m_spare.
     bool m_bEndOfStream = false;
 };

@@ -13,6 +13,7 @@ public:
 
     ByteSpan Bytes() const { return m_bytes; }
     size_t Size() const { return m_bytes.size(); }
+    size_t Capacity() const { return m_bytes.capacity(); }
     bool Empty() const { return m_bytes.empty(); }
 
     void Append(ByteSpan bytes)
