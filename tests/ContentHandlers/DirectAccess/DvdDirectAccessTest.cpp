@@ -102,7 +102,8 @@ TEST_F(DvdDirectAccess, PlayOrPauseDuringAStepComesAfterIt)
         ASSERT_OK(m_player.Control<IQVPCRTItemStep>()->SelectNextItem());
         EXPECT_TRUE(Library().AnsweredDuringStop());
         EXPECT_OK(result.get());
-        EXPECT_EQ(Library().State(), expected);
+        // The engine's Play does not wait for the graph's deferred run to reach the filters.
+        EXPECT_TRUE(WaitUntil([&] { return Library().State() == expected; }));
     }
     EXPECT_THAT(Library().TakeCalls(), testing::Contains("UpdateSourceFilter(1.1.0 1.1.2)"));
 }
