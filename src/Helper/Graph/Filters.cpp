@@ -22,6 +22,20 @@ HRESULT SearchGraph(IFilterGraph* pGraph, Out* pOut, Search search)
     ListGraphFilters(pGraph, filters);
     return search(filters);
 }
+
+// Asks the filters in turn until one answers into the out parameter; hrNone when none does.
+template <typename Out, typename Answer>
+HRESULT AskFilters(std::span<const CComPtr<IBaseFilter>> filters, Out* pOut, HRESULT hrNone, Answer answer)
+{
+    if (!ClearOutParameter(pOut))
+        return E_POINTER;
+    for (const CComPtr<IBaseFilter>& pFilter : filters)
+    {
+        if (pFilter && answer(pFilter.p))
+            return S_OK;
+    }
+    return hrNone;
+}
 } // namespace
 
 HRESULT AddFilterByCLSID(IGraphBuilder* pGraph, REFCLSID clsid, LPCWSTR pszName, IBaseFilter** ppFilter)
@@ -103,15 +117,14 @@ HRESULT IsFilterInGraph(IFilterGraph* pGraph, REFCLSID clsid, IBaseFilter** ppFi
 
 HRESULT IsFilterInFilters(std::span<const CComPtr<IBaseFilter>> filters, REFCLSID clsid, IBaseFilter** ppFilter)
 {
-    if (!ClearOutParameter(ppFilter))
-        return E_POINTER;
-    for (const CComPtr<IBaseFilter>& pFilter : filters)
-    {
+    return AskFilters(filters, ppFilter, E_FAIL, [&](IBaseFilter* pFilter) {
         CLSID filterClsid{};
-        if (pFilter && SUCCEEDED(pFilter->GetClassID(&filterClsid)) && filterClsid == clsid)
-            return pFilter.CopyTo(ppFilter);
-    }
-    return E_FAIL;
+        if (FAILED(pFilter->GetClassID(&filterClsid)) || filterClsid != clsid)
+            return false;
+        pFilter->AddRef();
+        *ppFilter = pFilter;
+        return true;
+    });
 }
 
 HRESULT QueryGraphInterface(IFilterGraph* pGraph, REFIID iid, void** ppInterface)
@@ -122,13 +135,7 @@ HRESULT QueryGraphInterface(IFilterGraph* pGraph, REFIID iid, void** ppInterface
 
 HRESULT QueryFiltersInterface(std::span<const CComPtr<IBaseFilter>> filters, REFIID iid, void** ppInterface)
 {
-    if (!ClearOutParameter(ppInterface))
-        return E_POINTER;
-    for (const CComPtr<IBaseFilter>& pFilter : filters)
-    {
-        if (pFilter && SUCCEEDED(pFilter->QueryInterface(iid, ppInterface)))
-            return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AskFilters(filters, ppInterface, E_NOINTERFACE,
+                      [&](IBaseFilter* pFilter) { return SUCCEEDED(pFilter->QueryInterface(iid, ppInterface)); });
 }
 } // namespace DirectShowHelper
