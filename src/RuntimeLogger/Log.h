@@ -55,10 +55,11 @@ inline constexpr auto qvNoteFailure = [](HRESULT hr) { return hr; };
     const ::QVRuntimeLogger::CMethodScopeLogger QV_JOIN(qvMethodScope, __LINE__)(                                      \
         ::QVRuntimeLogger::Severity::Trace, QV_CALL_SITE __VA_OPT__(, [&] { return ::FormatToWString(__VA_ARGS__); }))
 
-// Evaluates the call once, logs a failure with the call's text, and yields the HRESULT.
-#define QV_LOG_IF_FAILED(...) ::QVRuntimeLogger::LogIfFailed(QV_CALL_SITE, (__VA_ARGS__), "call", #__VA_ARGS__)
-#define QV_LOG_IF_FAILED_EXPR(...)                                                                                     \
-    ::QVRuntimeLogger::LogIfFailed(QV_CALL_SITE, (__VA_ARGS__), "expression", #__VA_ARGS__)
+// Evaluates the call once, logs a failure with the call's text, and yields the HRESULT. The AS forms log a text of
+// their own in place of the call's source, where the logged text is fixed and the code's names differ from it.
+#define QV_LOG_IF_FAILED_AS(kind, text, ...) ::QVRuntimeLogger::LogIfFailed(QV_CALL_SITE, (__VA_ARGS__), kind, text)
+#define QV_LOG_IF_FAILED(...) QV_LOG_IF_FAILED_AS("call", #__VA_ARGS__, __VA_ARGS__)
+#define QV_LOG_IF_FAILED_EXPR(...) QV_LOG_IF_FAILED_AS("expression", #__VA_ARGS__, __VA_ARGS__)
 
 #define QV_RETURN_IF_FAILED_AS(kind, text, ...)                                                                        \
     do                                                                                                                 \
