@@ -4,10 +4,21 @@
 #include "ContentHandlerBase/Selection/Results.h"
 #include "RuntimeLogger/Log.h"
 
-HRESULT CQVPCBDDirectAccessHandler::CheckSelectedTitle() const
+HRESULT CQVPCBDDirectAccessHandler::CheckSelection(const QVRuntimeLogger::CallSite& site, bool bAngle) const
 {
-    QV_RETURN_IF_FALSE((m_nSelectedTitle >= 0) && (static_cast<size_t>(m_nSelectedTitle) < m_titles.size()),
-                       E_UNEXPECTED);
+    if (!((m_nSelectedTitle >= 0) && (static_cast<size_t>(m_nSelectedTitle) < m_titles.size())))
+    {
+        QVRuntimeLogger::LogFailedCheck(
+            site, "(m_nSelectedTitle >= 0) && (static_cast<size_t>(m_nSelectedTitle) < m_titles.size()) is false");
+        return E_UNEXPECTED;
+    }
+    const CDirectAccessItem::List& angles = m_titles[m_nSelectedTitle].angles;
+    if (bAngle && !angles.empty() && !((m_nSelectedAngle >= 0) && (static_cast<size_t>(m_nSelectedAngle) < angles.size())))
+    {
+        QVRuntimeLogger::LogFailedCheck(site, "(m_nSelectedAngle >= 0) && (static_cast<size_t>(m_nSelectedAngle) < "
+                                              "m_titles[m_nSelectedTitle].angles.size()) is false");
+        return E_UNEXPECTED;
+    }
     return S_OK;
 }
 
@@ -34,7 +45,7 @@ STDMETHODIMP CQVPCBDDirectAccessHandler::get_CurrentTitleAngleCount(long* plCoun
     *plCount = 0;
 
     const std::scoped_lock lock(m_setupLock);
-    QV_PASS_FAILURE(CheckSelectedTitle());
+    QV_PASS_FAILURE(CheckSelection(QV_CALL_SITE, false));
     *plCount = static_cast<long>(m_titles[m_nSelectedTitle].angles.size());
     return S_OK;
 }
@@ -42,9 +53,12 @@ STDMETHODIMP CQVPCBDDirectAccessHandler::get_CurrentTitleAngleCount(long* plCoun
 STDMETHODIMP CQVPCBDDirectAccessHandler::put_SelectAngle(long lIndex)
 {
     const std::scoped_lock lock(m_setupLock);
-    QV_PASS_FAILURE(CheckSelectedTitle());
+    QV_PASS_FAILURE(CheckSelection(QV_CALL_SITE, false));
     if (m_titles[m_nSelectedTitle].angles.empty())
+    {
+        m_nSelectedAngle = 0;
         return S_OK;
+    }
 
     QV_RETURN_IF_FALSE((lIndex >= 0) && (static_cast<size_t>(lIndex) < m_titles[m_nSelectedTitle].angles.size()),
                        E_INVALIDARG);
@@ -59,7 +73,7 @@ try
     *plCount = 0;
 
     const std::scoped_lock lock(m_setupLock);
-    QV_PASS_FAILURE(CheckSelectedTitle());
+    QV_PASS_FAILURE(CheckSelection(QV_CALL_SITE, true));
     *plCount = static_cast<long>(GetAudioStreams().size());
     return S_OK;
 }
@@ -69,7 +83,7 @@ STDMETHODIMP CQVPCBDDirectAccessHandler::put_SelectAudioStream(long lIndex)
 try
 {
     const std::scoped_lock lock(m_setupLock);
-    QV_PASS_FAILURE(CheckSelectedTitle());
+    QV_PASS_FAILURE(CheckSelection(QV_CALL_SITE, true));
 
     const bool bKnown = lIndex == kNoStream || (lIndex >= 0 && lIndex < std::ssize(GetAudioStreams()));
     if (!bKnown)

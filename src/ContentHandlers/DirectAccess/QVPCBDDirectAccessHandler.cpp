@@ -7,18 +7,23 @@
 
 namespace
 {
-// Selects the item, its first audio stream, and the video streams before that one.
-void SelectItem(CDirectAccessItem& item)
+// Selects the item, its video streams up to the audio stream at the position, and that one; with kNoStream, every video
+// stream and no audio.
+HRESULT SelectItem(CDirectAccessItem& item, long nAudio)
 {
-    item.put_Selected(VARIANT_TRUE);
+    HRESULT hr = item.put_Selected(VARIANT_TRUE);
+    long nAudioPosition = 0;
     for (const auto& pChild : item.GetChildren())
     {
+        if (FAILED(hr))
+            break;
         const DiscItemKind eKind = pChild->GetKind();
-        if (eKind == DiscItemKind::StreamVideo || eKind == DiscItemKind::StreamAudio)
-            pChild->put_Selected(VARIANT_TRUE);
-        if (eKind == DiscItemKind::StreamAudio)
-            return;
+        if (eKind == DiscItemKind::StreamVideo)
+            hr = pChild->put_Selected(VARIANT_TRUE);
+        else if (eKind == DiscItemKind::StreamAudio && nAudioPosition++ == nAudio)
+            return pChild->put_Selected(VARIANT_TRUE);
     }
+    return hr;
 }
 } // namespace
 
@@ -50,7 +55,7 @@ try
     QV_RETURN_IF_FAILED(CollectAllTitles(m_pRootBDItem));
     QV_RETURN_IF_FALSE(!m_titles.empty(), E_FAIL);
 
-    SelectItem(*GetPlayItem());
+    QV_PASS_FAILURE(SelectItem(*GetPlayItem(), 0));
     return QV_LOG_IF_FAILED(MapPlaybackItemToBDRipItemRecursive());
 }
 QV_CATCH_RETURN()
@@ -66,7 +71,14 @@ try
     {
         QV_RETURN_IF_FAILED(FindSelectedItems());
         QV_RETURN_IF_FAILED(DeselectAllItems());
-        SelectItem(*GetPlayItem());
+        // The graph's own item keeps the audio stream that the graph plays; another gets its first.
+        const bool bGraphItem = m_nSelectedTitle == m_nGraphTitle && m_nSelectedAngle == m_nGraphAngle;
+        const long nAudio = bGraphItem ? m_nSelectedAudio : 0;
+        if (m_titles[m_nSelectedTitle].angles.empty())
+            QV_RETURN_IF_FAILED_AS("call", "SelectItem( titleInfo.pTitle )", SelectItem(*GetPlayItem(), nAudio));
+        else
+            QV_RETURN_IF_FAILED_AS("call", "SelectItem( titleInfo.angles[m_nSelectedAngle].pAngle )",
+                                   SelectItem(*GetPlayItem(), nAudio));
         QV_RETURN_IF_FAILED(MapPlaybackItemToBDRipItemRecursive());
     }
     return QVRuntimeLogger::LogIfFailed(QV_CALL_SITE, CDirectAccessHandler::Play(), "call", "__super::Play()");
@@ -92,6 +104,7 @@ HRESULT CQVPCBDDirectAccessHandler::BuildDirectShowGraph(IGraphBuilder* pGraph)
 {
     QV_RETURN_IF_NULL(pGraph);
     QV_RETURN_IF_NULL(m_pBDRipSourceFilterConfig);
+    QV_PASS_FAILURE(MarkGraphSelection());
 
     CComVariant var;
     CComPtr<IUnknown> pUnknown;
@@ -104,6 +117,19 @@ HRESULT CQVPCBDDirectAccessHandler::BuildDirectShowGraph(IGraphBuilder* pGraph)
     if (m_nSelectedAudio != kNoStream)
         QV_PASS_FAILURE(RenderSelectedAudioStream(pGraph));
     return QV_LOG_IF_FAILED(DirectShowHelper::DeleteAllExceptSCCOfFilters(pGraph, 1, &m_pBDSourceFilter.p));
+}
+
+// The flags are to show what the graph plays, so that the library and the first Play from the stopped state see the
+// title, angle and audio stream that the host chose by index, not the first title that every item starts flagged for.
+HRESULT CQVPCBDDirectAccessHandler::MarkGraphSelection()
+{
+    QV_PASS_FAILURE(CheckSelection(QV_CALL_SITE, true));
+    QV_RETURN_IF_FAILED(DeselectAllItems());
+    QV_PASS_FAILURE(SelectItem(*GetPlayItem(), m_nSelectedAudio));
+    QV_RETURN_IF_FAILED(MapPlaybackItemToBDRipItemRecursive());
+    m_nGraphTitle = m_nSelectedTitle;
+    m_nGraphAngle = m_nSelectedAngle;
+    return S_OK;
 }
 
 HRESULT CQVPCBDDirectAccessHandler::RenderVideoStream(IGraphBuilder* pGraph)

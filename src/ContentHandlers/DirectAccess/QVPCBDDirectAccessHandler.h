@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ContentHandlers/DirectAccess/DirectAccessHandler.h"
+#include "RuntimeLogger/CallSite.h"
 
 class CQVPCBDDirectAccessHandler : public CDirectAccessHandler,
                                    public IQVPCRTDirectAccessBDItem,
@@ -39,7 +40,9 @@ private:
     HRESULT RenderVideoStream(IGraphBuilder* pGraph);
     HRESULT RenderSelectedAudioStream(IGraphBuilder* pGraph);
 
-    HRESULT CheckSelectedTitle() const;
+    HRESULT MarkGraphSelection();
+    // Logs under the caller's name. The angle is checked too when asked for and the title has angles.
+    HRESULT CheckSelection(const QVRuntimeLogger::CallSite& site, bool bAngle) const;
     CDirectAccessItem::List GetAudioStreams() const { return GetPlayItem()->GetChildren(DiscItemKind::StreamAudio); }
     HRESULT GetSelectedAudioPid(WORD* pPid) const;
     HRESULT MapPlaybackItemToBDRipItemRecursive() { return CopyFlagsToLibrary(m_pBDRipDiscAccess); }
@@ -48,6 +51,9 @@ private:
     CComPtr<IQVBDSourceFilterConfig> m_pBDRipSourceFilterConfig;
     CComPtr<IBaseFilter> m_pBDSourceFilter;
     long m_nSelectedAudio = 0; // Among the audio streams of the play item, or kNoStream. Guarded by the setup lock.
+    // What the source filter plays: set on the graph thread before any Play can come.
+    long m_nGraphTitle = -1;
+    long m_nGraphAngle = -1;
 };
 
 HRESULT CreateBDDirectAccessHandler(IQVPCAdvancedContentHandler** ppHandler);

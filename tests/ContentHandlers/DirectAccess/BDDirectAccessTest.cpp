@@ -79,7 +79,11 @@ TEST_F(BDDirectAccess, PlaysTheChosenTitleAngleAndAudioStream)
     CComPtr<IBaseFilter> pUnused;
     EXPECT_FAILS(Library().GetFilterGraph()->FindFilterByName(L"Unused", &pUnused));
 
+    // The flags show the choice, and the first start keeps it: the angle, its video and its second audio stream.
+    const std::string chosen = "0.1.1 0.1.1.0 0.1.1.2";
+    EXPECT_EQ(Library().SelectedPlaces(), chosen);
     ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Play());
+    EXPECT_EQ(Library().SelectedPlaces(), chosen);
     EXPECT_TRUE(WaitUntil([&] { return Library().SentCount(0) > 2 && ToneLevel(RecordedSound(), 400) > 0.1; }));
 
     LONGLONG llStart = -1;
@@ -138,17 +142,19 @@ TEST_F(BDDirectAccess, PlayFromStoppedTellsTheLibraryTheFirstSelectedItem)
 {
     ASSERT_OK(Load());
     ASSERT_OK(m_player.EndSetup());
-    EXPECT_THAT(Library().SelectedPlaces(), testing::EndsWith("0.1.1.2 1 1.0 1.1")); // Everything, to begin with.
+    EXPECT_EQ(Library().SelectedPlaces(), "0.0 0.0.0 0.0.1"); // The first title, which the graph plays.
     const auto pPlayback = m_player.Control<IQVPCRTPlayback>();
     const auto pRoot = m_player.Control<Item>();
 
+    SelectorAt(pRoot, {0, 1, 1, 0})->put_Selected(VARIANT_TRUE);
+    SelectorAt(pRoot, {1, 0})->put_Selected(VARIANT_TRUE);
     SelectorAt(pRoot, {0, 0})->put_SelectedRecursive(VARIANT_FALSE);
-    SelectorAt(pRoot, {0, 1, 0, 0})->put_Selected(VARIANT_FALSE);
     ASSERT_OK(pPlayback->Play());
-    EXPECT_EQ(Library().SelectedPlaces(), "0.1.1 0.1.1.0 0.1.1.1");
+    EXPECT_EQ(Library().SelectedPlaces(), "0.1.1 0.1.1.0 0.1.1.1"); // Another item starts with its first audio stream.
 
     // Only a start looks at the flags.
     SelectorAt(pRoot, {0})->put_SelectedRecursive(VARIANT_FALSE);
+    SelectorAt(pRoot, {1})->put_SelectedRecursive(VARIANT_FALSE);
     ASSERT_OK(pPlayback->Pause());
     EXPECT_OK(pPlayback->Play());
     ASSERT_OK(pPlayback->Stop());

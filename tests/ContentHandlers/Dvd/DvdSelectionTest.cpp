@@ -1,5 +1,7 @@
 #include "DvdFixture.h"
 
+#include "ContentHandlers/Dvd/Selection/DvdTitles.h"
+
 #include "Public/ElementSelection.h"
 #include "Public/Ids/ElementSelections.h"
 #include "Public/Ids/StreamDescriptions.h"
@@ -119,6 +121,26 @@ TEST_F(DvdSelection, ProhibitedOperationMakesItsElementsUnselectable)
         m_navigator->prohibitedOperations = operation;
         EXPECT_FALSE(ValueOf(pSelection, &Selection::CanSelectElement, 0)) << operation;
     }
+}
+
+TEST_F(DvdSelection, NavigatorLostBeforeTheQuestionLeavesTheAnswerThatWas)
+{
+    int lookups = 0;
+    int refusedLookup = 0; // Counted from 1; none for 0.
+    const FilterLookup lookup = [&](REFIID iid, void** ppv) {
+        return ++lookups == refusedLookup ? VFW_E_NOT_FOUND : m_navigator->QueryInterface(iid, ppv);
+    };
+    CComPtr<Selection> pTitles;
+    ASSERT_OK(CreateComObjectAs<CDvdTitles>(&pTitles, Titles, CDvdNavigatorLink(lookup)));
+    EXPECT_TRUE(ValueOf(pTitles, &Selection::CanSelectElement, 0));
+
+    // The list is counted with the navigator there, and the question finds it gone.
+    m_navigator->prohibitedOperations = UOP_FLAG_Play_Title;
+    lookups = 0;
+    refusedLookup = 2;
+    EXPECT_TRUE(ValueOf(pTitles, &Selection::CanSelectElement, 0));
+    refusedLookup = 0;
+    EXPECT_FALSE(ValueOf(pTitles, &Selection::CanSelectElement, 0));
 }
 
 TEST_F(DvdSelection, StreamsAreDescribedAsTheyAreNow)

@@ -28,7 +28,7 @@ HRESULT CDvdAudioStreams::_GetCurrentElementIndex(long* plIndex)
     return S_OK;
 }
 
-HRESULT CDvdAudioStreams::_CanSelectElement(long lIndex, VARIANT_BOOL* pbCanSelect)
+HRESULT CDvdAudioStreams::CanSelect(long lIndex, VARIANT_BOOL* pbCanSelect)
 {
     BOOL bEnabled = FALSE;
     if (IsValidUserOperation(UOP_FLAG_Select_Audio_Stream))
@@ -64,7 +64,7 @@ HRESULT CDvdSubpictureStreams::_GetCurrentElementIndex(long* plIndex)
     return S_OK;
 }
 
-HRESULT CDvdSubpictureStreams::_CanSelectElement(long lIndex, VARIANT_BOOL* pbCanSelect)
+HRESULT CDvdSubpictureStreams::CanSelect(long lIndex, VARIANT_BOOL* pbCanSelect)
 {
     BOOL bEnabled = FALSE;
     if (IsValidUserOperation(UOP_FLAG_Select_SubPic_Stream))
@@ -118,7 +118,7 @@ HRESULT CDvdAngles::_GetCurrentElementIndex(long* plIndex)
 }
 
 // The list keeps its length while the navigator has no angles to report, so it is asked again.
-HRESULT CDvdAngles::_CanSelectElement(long lIndex, VARIANT_BOOL* pbCanSelect)
+HRESULT CDvdAngles::CanSelect(long lIndex, VARIANT_BOOL* pbCanSelect)
 {
     ULONG ulAvailable = 0;
     ULONG ulCurrent = 0;

@@ -12,7 +12,7 @@ public:
 private:
     HRESULT CountElements(IDvdInfo2* pDvdInfo2, ULONG& ulCount) override;
     HRESULT _GetCurrentElementIndex(long* plIndex) override;
-    HRESULT _CanSelectElement(long lIndex, VARIANT_BOOL* pbCanSelect) override;
+    HRESULT CanSelect(long lIndex, VARIANT_BOOL* pbCanSelect) override;
     HRESULT _SelectElement(long lIndex) override;
 };
 
@@ -34,7 +34,7 @@ private:
 
     HRESULT CountElements(IDvdInfo2* pDvdInfo2, ULONG& ulCount) override;
     HRESULT _GetCurrentElementIndex(long* plIndex) override;
-    HRESULT _CanSelectElement(long lIndex, VARIANT_BOOL* pbCanSelect) override;
+    HRESULT CanSelect(long lIndex, VARIANT_BOOL* pbCanSelect) override;
     HRESULT _SelectElement(long lIndex) override;
     HRESULT _GetElementState(long lStream, VARIANT_BOOL* pbState) override;
     HRESULT _CanSetElementState(long lStream, VARIANT_BOOL* pbCanSet) override;
@@ -49,6 +49,6 @@ public:
 private:
     HRESULT CountElements(IDvdInfo2* pDvdInfo2, ULONG& ulCount) override;
     HRESULT _GetCurrentElementIndex(long* plIndex) override;
-    HRESULT _CanSelectElement(long lIndex, VARIANT_BOOL* pbCanSelect) override;
+    HRESULT CanSelect(long lIndex, VARIANT_BOOL* pbCanSelect) override;
     HRESULT _SelectElement(long lIndex) override;
 };

@@ -8,7 +8,7 @@ HRESULT CDvdTitles::CountElements(IDvdInfo2* pDvdInfo2, ULONG& ulCount)
     return pDvdInfo2->GetDVDVolumeInfo(&ulVolumes, &ulVolume, &eSide, &ulCount);
 }
 
-HRESULT CDvdTitles::_CanSelectElement(long, VARIANT_BOOL* pbCanSelect)
+HRESULT CDvdTitles::CanSelect(long, VARIANT_BOOL* pbCanSelect)
 {
     *pbCanSelect = ToVariantBool(IsValidUserOperation(UOP_FLAG_Play_Title));
     return S_OK;
@@ -46,7 +46,7 @@ HRESULT CDvdChapters::_GetCurrentElementIndex(long* plIndex)
     return S_OK;
 }
 
-HRESULT CDvdChapters::_CanSelectElement(long, VARIANT_BOOL* pbCanSelect)
+HRESULT CDvdChapters::CanSelect(long, VARIANT_BOOL* pbCanSelect)
 {
     *pbCanSelect = ToVariantBool(IsValidUserOperation(UOP_FLAG_Play_Chapter | UOP_FLAG_Play_Chapter_Or_AtTime));
     return S_OK;

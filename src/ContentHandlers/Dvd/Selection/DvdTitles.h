@@ -11,7 +11,7 @@ public:
 
 private:
     HRESULT CountElements(IDvdInfo2* pDvdInfo2, ULONG& ulCount) override;
-    HRESULT _CanSelectElement(long lIndex, VARIANT_BOOL* pbCanSelect) override;
+    HRESULT CanSelect(long lIndex, VARIANT_BOOL* pbCanSelect) override;
     HRESULT _SelectElement(long lIndex) override;
     HRESULT _GetElementSubSelection(long lIndex, IUnknown** ppSubSelection) override;
 };
@@ -24,7 +24,7 @@ public:
 private:
     HRESULT CountElements(IDvdInfo2* pDvdInfo2, ULONG& ulCount) override;
     HRESULT _GetCurrentElementIndex(long* plIndex) override;
-    HRESULT _CanSelectElement(long lIndex, VARIANT_BOOL* pbCanSelect) override;
+    HRESULT CanSelect(long lIndex, VARIANT_BOOL* pbCanSelect) override;
     HRESULT _SelectElement(long lIndex) override;
     HRESULT CanSelectNeighbour(Step eStep, VARIANT_BOOL* pbCanSelect) override;
     HRESULT SelectNeighbour(Step eStep) override;

@@ -6,7 +6,7 @@ bool CQVPCElementSelectionDvd::IsValidUserOperation(ULONG ulOperations) const
 {
     CComPtr<IDvdInfo2> pDvdInfo2;
     ULONG ulUOPs = 0;
-    return SUCCEEDED(QV_LOG_IF_FAILED(m_navigator.Find(&pDvdInfo2))) &&
+    return SUCCEEDED(QV_LOG_IF_FAILED_AS("call", "FindFilterInterface(&pDvdInfo2)", m_navigator.Find(&pDvdInfo2))) &&
            SUCCEEDED(QV_LOG_IF_FAILED(pDvdInfo2->GetCurrentUOPS(&ulUOPs))) && !(ulUOPs & ulOperations);
 }
 
@@ -18,6 +18,14 @@ HRESULT CQVPCElementSelectionDvd::_GetElementCount(long* plCount)
         QV_PASS_FAILURE(CountElements(pDvdInfo2, ulCount));
     *plCount = ulCount;
     return S_OK;
+}
+
+// Without a navigator the answer stays the one that the element had.
+HRESULT CQVPCElementSelectionDvd::_CanSelectElement(long lIndex, VARIANT_BOOL* pbCanSelect)
+{
+    CComPtr<IDvdInfo2> pDvdInfo2;
+    QV_PASS_FAILURE(m_navigator.Find(&pDvdInfo2));
+    return CanSelect(lIndex, pbCanSelect);
 }
 
 HRESULT CQVPCElementSelectionDvd::CanStep(Step eStep, VARIANT_BOOL* pbCanSelect)

@@ -26,6 +26,8 @@ protected:
 
     // These run under m_lock. By default a step selects the neighbour of the current element.
     virtual HRESULT CountElements(IDvdInfo2* pDvdInfo2, ULONG& ulCount) = 0;
+    // Asked only while the navigator is there.
+    virtual HRESULT CanSelect(long lIndex, VARIANT_BOOL* pbCanSelect) = 0;
     virtual HRESULT CanSelectNeighbour(Step eStep, VARIANT_BOOL* pbCanSelect);
     virtual HRESULT SelectNeighbour(Step eStep);
 
@@ -36,6 +38,7 @@ protected:
 
 private:
     HRESULT _GetElementCount(long* plCount) final;
+    HRESULT _CanSelectElement(long lIndex, VARIANT_BOOL* pbCanSelect) final;
     HRESULT CanStep(Step eStep, VARIANT_BOOL* pbCanSelect);
     HRESULT DoStep(Step eStep);
     void FollowNavigator();
