@@ -61,14 +61,14 @@ STDMETHODIMP CNavigatorContentHandler::Play()
     }
 }
 
-// A stopped navigator takes no speed, so the graph runs first.
+// A stopped navigator takes no speed, so the graph runs first. The state that follows the run announces Play, once.
 HRESULT CNavigatorContentHandler::StartPlaying(IMediaControl* pMediaControl)
 {
     const HRESULT hr = RunGraph(pMediaControl);
-    const double dblSpeedToSet = m_speeds.TakePending().value_or(kNormalSpeed);
-    QV_LOG_IF_FAILED(DoSetPlaybackSpeed(dblSpeedToSet));
-    if (SUCCEEDED(hr))
-        FireSimpleSignal(QVPC::Signal::Play);
+    if (const std::optional<double> pending = m_speeds.TakePending())
+        QV_LOG_IF_FAILED_AS("call", "DoSetPlaybackSpeed(dblSpeedToSet)", DoSetPlaybackSpeed(*pending));
+    else
+        QV_LOG_IF_FAILED_AS("call", "DoSetPlaybackSpeed(1.0)", DoSetPlaybackSpeed(kNormalSpeed));
     return hr;
 }
 
@@ -77,10 +77,7 @@ HRESULT CNavigatorContentHandler::ResumePlaying(IMediaControl* pMediaControl)
     if (const double dblSpeedToSet = m_speeds.TakePending().value_or(0.0); dblSpeedToSet != 0.0)
         QV_LOG_IF_FAILED(DoSetPlaybackSpeed(dblSpeedToSet));
     QV_RETURN_IF_FAILED(PauseNavigator(false));
-    const HRESULT hr = RunGraph(pMediaControl);
-    if (SUCCEEDED(hr))
-        FireSimpleSignal(QVPC::Signal::Play);
-    return hr;
+    return RunGraph(pMediaControl);
 }
 
 HRESULT CNavigatorContentHandler::RunGraph(IMediaControl* pMediaControl)

@@ -1,8 +1,11 @@
 #include "DvdFixture.h"
 
+#include "Support/LoggingHost.h"
+
 using namespace Support;
 namespace Signal = QVPC::Signal;
 using testing::Contains;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 namespace
@@ -44,6 +47,18 @@ TEST_F(DvdPlayback, NavigatorIsPausedResumedAndResetWithTheGraph)
     EXPECT_EQ(TakeSignals(), (Names{Signal::SpeedChanged, Signal::Stop}));
     EXPECT_EQ(m_navigator->State(), State_Stopped);
     EXPECT_HR(E_FAIL, Playback()->Pause());
+}
+
+TEST_F(DvdPlayback, EachStartIsAnnouncedOnce)
+{
+    StartWithoutSoundFilters();
+    for (const auto& halt : {&IQVPCRTPlayback::Pause, &IQVPCRTPlayback::Stop})
+    {
+        ASSERT_OK((Playback()->*halt)());
+        TakeSignals();
+        ASSERT_OK(Playback()->Play());
+        EXPECT_EQ(std::ranges::count(TakeSignals(), Signal::Play), 1);
+    }
 }
 
 // As the rendering callback of a host does, on a streaming thread that the stop waits for. The graph holds its own lock
@@ -230,5 +245,24 @@ TEST_F(DvdPlayback, RefusedSpeedLeavesTheFormerOneAndCanBeRetried)
     m_navigator->Refuse("PlayForwards", S_OK);
     ASSERT_OK(Speed()->SetPlaybackSpeed(4));
     EXPECT_EQ(m_navigator->TakeCalls(), Calls(2, "PlayForwards(4, 4)"));
+}
+// The logging host is announced to the whole machine.
+class DvdPlaybackExclusive : public DvdPlayback, protected LogCapture
+{
+};
+
+TEST_F(DvdPlaybackExclusive, RefusedSpeedOfAStartIsLoggedWithTheSpeedItHad)
+{
+    StartWithoutSoundFilters();
+    ASSERT_OK(Playback()->Stop());
+    m_navigator->Refuse("PlayForwards", VFW_E_DVD_OPERATION_INHIBITED);
+    const auto start = [&] { return MessagesOf([&] { ASSERT_OK(Playback()->Play()); }); };
+    EXPECT_THAT(start(), Contains(HasSubstr("), from call DoSetPlaybackSpeed(1.0)")));
+
+    // A speed chosen in a pause waits through a stop.
+    ASSERT_OK(Playback()->Pause());
+    ASSERT_OK(Speed()->SetPlaybackSpeed(2));
+    ASSERT_OK(Playback()->Stop());
+    EXPECT_THAT(start(), Contains(HasSubstr("), from call DoSetPlaybackSpeed(dblSpeedToSet)")));
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "DvdFixture.h"
 
 #include "ContentHandlers/Dvd/Selection/DvdTitles.h"
+#include "Support/LoggingHost.h"
 
 #include "Public/ElementSelection.h"
 #include "Public/Ids/ElementSelections.h"
@@ -123,26 +124,6 @@ TEST_F(DvdSelection, ProhibitedOperationMakesItsElementsUnselectable)
     }
 }
 
-TEST_F(DvdSelection, NavigatorLostBeforeTheQuestionLeavesTheAnswerThatWas)
-{
-    int lookups = 0;
-    int refusedLookup = 0; // Counted from 1; none for 0.
-    const FilterLookup lookup = [&](REFIID iid, void** ppv) {
-        return ++lookups == refusedLookup ? VFW_E_NOT_FOUND : m_navigator->QueryInterface(iid, ppv);
-    };
-    CComPtr<Selection> pTitles;
-    ASSERT_OK(CreateComObjectAs<CDvdTitles>(&pTitles, Titles, CDvdNavigatorLink(lookup)));
-    EXPECT_TRUE(ValueOf(pTitles, &Selection::CanSelectElement, 0));
-
-    // The list is counted with the navigator there, and the question finds it gone.
-    m_navigator->prohibitedOperations = UOP_FLAG_Play_Title;
-    lookups = 0;
-    refusedLookup = 2;
-    EXPECT_TRUE(ValueOf(pTitles, &Selection::CanSelectElement, 0));
-    refusedLookup = 0;
-    EXPECT_FALSE(ValueOf(pTitles, &Selection::CanSelectElement, 0));
-}
-
 TEST_F(DvdSelection, StreamsAreDescribedAsTheyAreNow)
 {
     EXPECT_EQ(Text(AudioPrimary, 1, QVPCElementProperty_Language), L"de");
@@ -175,5 +156,48 @@ TEST_F(DvdSelection, FailsAfterShutdownAndLetsGoOfItsParent)
     EXPECT_FAILS(pChapters->SelectNextElement());
     EXPECT_EQ(pChapters.Detach()->Release(), 0u);
     EXPECT_EQ(pTitles.Detach()->Release(), 0u);
+}
+// The logging host is announced to the whole machine.
+class DvdSelectionExclusive : public DvdSelection, protected LogCapture
+{
+protected:
+    // Titles whose navigator can be made to vanish at one of the lookups that follow, counted from 1.
+    CComPtr<Selection> TitlesLosingTheNavigator()
+    {
+        const FilterLookup lookup = [this](REFIID iid, void** ppv) {
+            return ++m_lookups == m_refusedLookup ? VFW_E_NOT_FOUND : m_navigator->QueryInterface(iid, ppv);
+        };
+        CComPtr<Selection> pTitles;
+        EXPECT_OK(CreateComObjectAs<CDvdTitles>(&pTitles, Titles, CDvdNavigatorLink(lookup)));
+        return pTitles;
+    }
+
+    void RefuseLookup(int lookup)
+    {
+        m_lookups = 0;
+        m_refusedLookup = lookup;
+    }
+
+private:
+    std::atomic<int> m_lookups = 0;
+    std::atomic<int> m_refusedLookup = 0;
+};
+
+// The list is counted first, with the navigator there; then the question looks it up, and then the disc's rules.
+TEST_F(DvdSelectionExclusive, NavigatorLostBeforeTheQuestionLeavesTheAnswerThatWas)
+{
+    const auto pTitles = TitlesLosingTheNavigator();
+    EXPECT_TRUE(ValueOf(pTitles, &Selection::CanSelectElement, 0));
+
+    m_navigator->prohibitedOperations = UOP_FLAG_Play_Title;
+    RefuseLookup(2);
+    EXPECT_TRUE(ValueOf(pTitles, &Selection::CanSelectElement, 0));
+    RefuseLookup(0);
+    EXPECT_FALSE(ValueOf(pTitles, &Selection::CanSelectElement, 0));
+
+    m_navigator->prohibitedOperations = 0;
+    RefuseLookup(3);
+    const auto log = MessagesOf([&] { EXPECT_FALSE(ValueOf(pTitles, &Selection::CanSelectElement, 0)); });
+    EXPECT_THAT(log, testing::Contains(testing::HasSubstr("), from call FindFilterInterface(&pDvdInfo2)")));
 }
 } // namespace
