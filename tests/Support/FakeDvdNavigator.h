@@ -149,7 +149,10 @@ public:
     STDMETHODIMP SetApplicationWindow(HWND hwnd) override { return ReturnValue(&applicationWindow, hwnd); }
     STDMETHODIMP GetInfo(LONG query, ULONG* pValue) override;
     STDMETHODIMP GetDriveRegion(ULONG* pRegions, ULONG* pChangeCounter) override;
-    STDMETHODIMP GetDiscRegion(ULONG* pBarredRegions) override { return ReturnValue(pBarredRegions, discRegions); }
+    STDMETHODIMP GetDiscRegion(ULONG* pBarredRegions) override
+    {
+        return SUCCEEDED(Answer("GetDiscRegion")) ? ReturnValue(pBarredRegions, discRegions) : Answer("GetDiscRegion");
+    }
     STDMETHODIMP IsDiscPlayable(BOOL* pbPlayable) override { return ReturnValue(pbPlayable, discPlayable); }
 
     UNUSED_METHOD(GetSpeed, float*)

@@ -3,6 +3,7 @@
 
 #include "Public/DvdControl.h"
 #include "Public/SettingsAccessors.h"
+#include "Support/LoggingHost.h"
 
 using namespace Support;
 
@@ -106,5 +107,60 @@ TEST_F(DvdRestrictions, ParentalCountryHasTwoBytes)
     for (const wchar_t* pszCountry : {L"usa", L"", L"\u00E4t"})
         EXPECT_HR(E_FAIL, Parental()->SelectParentalCountry(CComBSTR(pszCountry)));
     EXPECT_EQ(ValueOf(Parental(), &IQVPCRTParentalLevel::GetPlayerParentalCountry), L"us");
+}
+// The logging host is announced to the whole machine.
+class DvdRestrictionsExclusive : public DvdFixture, protected LogCapture
+{
+protected:
+    CComPtr<IQVPCRTRegionCode> Regions() const { return m_player.Control<IQVPCRTRegionCode>(); }
+
+    // What the call logs, each failed call as the text that it is logged with.
+    std::vector<std::string> FailedCallsOf(const std::function<HRESULT(IQVPCRTRegionCode*)>& call)
+    {
+        const std::string marker = "), from call ";
+        std::vector<std::string> calls;
+        const CComPtr<IQVPCRTRegionCode> pRegions = Regions();
+        for (const std::string& message : MessagesOf([&] { EXPECT_FAILS(call(pRegions)); }))
+        {
+            if (const size_t at = message.find(marker); at != std::string::npos)
+                calls.push_back(message.substr(at + marker.size()));
+        }
+        return calls;
+    }
+};
+
+TEST_F(DvdRestrictionsExclusive, FailedRegionCallsAreLoggedWithTheirTexts)
+{
+    using testing::ElementsAre;
+    Start();
+    LONG value = 0;
+    m_navigator->Refuse("GetDiscRegion", VFW_E_DVD_INVALIDDOMAIN);
+    EXPECT_THAT(FailedCallsOf([&](IQVPCRTRegionCode* p) { return p->GetDiscRegionCode(0, &value); }),
+                ElementsAre("pRegionControl->GetDiscRegion( &ulDiskRegion )",
+                            "GetDiscRegionBitmask(&ulRegionCodeBitmask)", "GetDiscRegionCodesCount(&lCount)"));
+}
+
+TEST_F(DvdRestrictionsExclusive, MissingRegionInterfaceIsLoggedWithTheTextsOfItsLookups)
+{
+    using testing::ElementsAre;
+    m_navigator->Hide<IDVDRegionControl>();
+    Start();
+    LONG value = 0;
+    VARIANT_BOOL bCompatible = VARIANT_FALSE;
+    EXPECT_THAT(FailedCallsOf([&](IQVPCRTRegionCode* p) { return p->GetDiscRegionCodesCount(&value); }),
+                ElementsAre("FindFilterInterface2(__uuidof(IDVDRegionControl), (void**)&pRegionControl )",
+                            "GetDiscRegionBitmask(&ulRegionCodeBitmask)"));
+    EXPECT_THAT(FailedCallsOf([&](IQVPCRTRegionCode* p) { return p->GetDriveRegionCode(0, &value); }),
+                ElementsAre("FindFilterInterface(&pRegionControl)",
+                            "GetDriveRegionBitmaskAndCounter( &ulRegionCodeBitmask, &ulChangeCounter)",
+                            "GetDriveRegionCodesCount(&lCount)"));
+    EXPECT_THAT(FailedCallsOf([&](IQVPCRTRegionCode* p) { return p->GetDriveRegionCounter(&value); }),
+                ElementsAre("FindFilterInterface(&pRegionControl)",
+                            "GetDriveRegionBitmaskAndCounter(&ulRegionCodeBitmask, &ulChangeCounter)"));
+    EXPECT_THAT(FailedCallsOf([&](IQVPCRTRegionCode* p) { return p->IsRegionCodeCompatible(&bCompatible); }),
+                ElementsAre("FindFilterInterface(&pRegionControl)"));
+    EXPECT_THAT(FailedCallsOf([&](IQVPCRTRegionCode* p) { return p->ChangeDriveRegionCode(1, 2); }),
+                ElementsAre("FindFilterInterface(&pRegionControl)",
+                            "GetDriveRegionBitmaskAndCounter(&ulOldBitMask,&ulCounter)"));
 }
 } // namespace

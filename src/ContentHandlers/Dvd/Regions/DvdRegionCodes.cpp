@@ -14,11 +14,13 @@
 
 namespace
 {
+// The mask is read again after the count, and the drive's may have changed in between.
 HRESULT PickRegion(RegionSet regions, LONG lIndex, LONG* plRegionCode)
 {
-    const LONG lCount = regions.Count();
-    QV_RETURN_IF_FALSE((lIndex >= 0) && (lIndex < lCount), E_INVALIDARG);
-    *plRegionCode = *regions.CodeAt(lIndex);
+    const std::optional<long> code = regions.CodeAt(lIndex);
+    if (!code)
+        return E_FAIL;
+    *plRegionCode = *code;
     return S_OK;
 }
 } // namespace
@@ -26,9 +28,11 @@ HRESULT PickRegion(RegionSet regions, LONG lIndex, LONG* plRegionCode)
 HRESULT CDvdRegionCodes::GetDiscRegionBitmask(ULONG* pulRegionCodeBitmask) const
 {
     CComPtr<IDVDRegionControl> pRegionControl;
-    QV_RETURN_IF_FAILED(m_host.engine.FindFilterInterface(&pRegionControl));
+    QV_RETURN_IF_FAILED_AS("call", "FindFilterInterface2(__uuidof(IDVDRegionControl), (void**)&pRegionControl )",
+                           m_host.engine.FindFilterInterface(&pRegionControl));
     ULONG ulDiskRegion = 0;
-    QV_RETURN_IF_FAILED(pRegionControl->GetDiscRegion(&ulDiskRegion));
+    QV_RETURN_IF_FAILED_AS("call", "pRegionControl->GetDiscRegion( &ulDiskRegion )",
+                           pRegionControl->GetDiscRegion(&ulDiskRegion));
     *pulRegionCodeBitmask = ulDiskRegion;
     return S_OK;
 }
@@ -37,7 +41,8 @@ HRESULT CDvdRegionCodes::GetDriveRegionBitmaskAndCounter(ULONG* pulRegionCodeBit
                                                          ULONG* pulRegionChangeCounter) const
 {
     CComPtr<IDVDRegionControl> pRegionControl;
-    QV_RETURN_IF_FAILED(m_host.engine.FindFilterInterface(&pRegionControl));
+    QV_RETURN_IF_FAILED_AS("call", "FindFilterInterface(&pRegionControl)",
+                           m_host.engine.FindFilterInterface(&pRegionControl));
     ULONG ulDriveRegion = 0;
     ULONG ulChangeCounter = 0;
     QV_RETURN_IF_FAILED(pRegionControl->GetDriveRegion(&ulDriveRegion, &ulChangeCounter));
@@ -76,9 +81,14 @@ STDMETHODIMP CDvdRegionCodes::GetDiscRegionCode(LONG lIndex, LONG* plRegionCode)
 {
     QV_LOG_INFO(L"GetDiscRegionCode ( %d )", lIndex);
     BEGIN_REGION_QUERY(plRegionCode, -1);
+    LONG lCount = 0;
+    QV_RETURN_IF_FAILED(GetDiscRegionCodesCount(&lCount));
+    QV_RETURN_IF_FALSE((lIndex >= 0) && (lIndex < lCount), E_INVALIDARG);
     ULONG ulRegionCodeBitmask = 0;
     QV_RETURN_IF_FAILED(GetDiscRegionBitmask(&ulRegionCodeBitmask));
-    return hr = PickRegion(RegionSet::OfClearBits(ulRegionCodeBitmask), lIndex, plRegionCode);
+    if (FAILED(hr = PickRegion(RegionSet::OfClearBits(ulRegionCodeBitmask), lIndex, plRegionCode)))
+        QV_LOG_WARNING(L"Region lIndex was not found in GetDiscRegionCode");
+    return hr;
 }
 
 STDMETHODIMP CDvdRegionCodes::GetDriveRegionCodesCount(LONG* plCount)
@@ -87,7 +97,8 @@ STDMETHODIMP CDvdRegionCodes::GetDriveRegionCodesCount(LONG* plCount)
     BEGIN_REGION_QUERY(plCount, 0);
     ULONG ulRegionCodeBitmask = 0;
     ULONG ulChangeCounter = 0;
-    QV_RETURN_IF_FAILED(GetDriveRegionBitmaskAndCounter(&ulRegionCodeBitmask, &ulChangeCounter));
+    QV_RETURN_IF_FAILED_AS("call", "GetDriveRegionBitmaskAndCounter( &ulRegionCodeBitmask, &ulChangeCounter)",
+                           GetDriveRegionBitmaskAndCounter(&ulRegionCodeBitmask, &ulChangeCounter));
     *plCount = RegionSet::OfSetBits(ulRegionCodeBitmask).Count();
     return hr;
 }
@@ -96,10 +107,16 @@ STDMETHODIMP CDvdRegionCodes::GetDriveRegionCode(LONG lIndex, LONG* plRegionCode
 {
     QV_LOG_INFO(L"GetDriveRegionCode ( %d )", lIndex);
     BEGIN_REGION_QUERY(plRegionCode, -1);
+    LONG lCount = 0;
+    QV_RETURN_IF_FAILED(GetDriveRegionCodesCount(&lCount));
+    QV_RETURN_IF_FALSE((lIndex >= 0) && (lIndex < lCount), E_INVALIDARG);
     ULONG ulRegionCodeBitmask = 0;
     ULONG ulChangeCounter = 0;
-    QV_RETURN_IF_FAILED(GetDriveRegionBitmaskAndCounter(&ulRegionCodeBitmask, &ulChangeCounter));
-    return hr = PickRegion(RegionSet::OfSetBits(ulRegionCodeBitmask), lIndex, plRegionCode);
+    QV_RETURN_IF_FAILED_AS("call", "GetDriveRegionBitmaskAndCounter( &ulRegionCodeBitmask, &ulChangeCounter)",
+                           GetDriveRegionBitmaskAndCounter(&ulRegionCodeBitmask, &ulChangeCounter));
+    if (FAILED(hr = PickRegion(RegionSet::OfSetBits(ulRegionCodeBitmask), lIndex, plRegionCode)))
+        QV_LOG_WARNING(L"Region lIndex was not found in GetDriveRegionCode");
+    return hr;
 }
 
 STDMETHODIMP CDvdRegionCodes::GetDriveRegionCounter(LONG* plCounter)
@@ -125,7 +142,8 @@ STDMETHODIMP CDvdRegionCodes::IsRegionCodeCompatible(VARIANT_BOOL* pbIsCompatibl
     QV_LOG_INFO(L"IsRegionCodeCompatible");
     BEGIN_REGION_QUERY(pbIsCompatible, VARIANT_FALSE);
     CComPtr<IDVDRegionControl> pRegionControl;
-    QV_RETURN_IF_FAILED(m_host.engine.FindFilterInterface(&pRegionControl));
+    QV_RETURN_IF_FAILED_AS("call", "FindFilterInterface(&pRegionControl)",
+                           m_host.engine.FindFilterInterface(&pRegionControl));
 
     // What cannot be found out does not keep the disc from playing.
     BOOL bPlayable = TRUE;
@@ -154,7 +172,8 @@ STDMETHODIMP CDvdRegionCodes::ChangeDriveRegionCode(LONG lOldRegionCode, LONG lN
 
     ULONG ulOldBitMask = 0;
     ULONG ulCounter = 0;
-    QV_RETURN_IF_FAILED(GetDriveRegionBitmaskAndCounter(&ulOldBitMask, &ulCounter));
+    QV_RETURN_IF_FAILED_AS("call", "GetDriveRegionBitmaskAndCounter(&ulOldBitMask,&ulCounter)",
+                           GetDriveRegionBitmaskAndCounter(&ulOldBitMask, &ulCounter));
     const RegionSet oldRegions = RegionSet::OfSetBits(ulOldBitMask);
     const RegionSet newRegions = oldRegions.Without(lOldRegionCode).With(lNewRegionCode);
     if (newRegions == oldRegions) // A drive allows only a few changes.
@@ -164,7 +183,8 @@ STDMETHODIMP CDvdRegionCodes::ChangeDriveRegionCode(LONG lOldRegionCode, LONG lN
     }
 
     CComPtr<IDVDRegionControl> pRegionControl;
-    QV_RETURN_IF_FAILED(m_host.engine.FindFilterInterface(&pRegionControl));
+    QV_RETURN_IF_FAILED_AS("call", "FindFilterInterface2(__uuidof(IDVDRegionControl),(void**)&pRegionControl)",
+                           m_host.engine.FindFilterInterface(&pRegionControl));
     const ULONG ulBitMask = newRegions.AsClearBits();
     return hr = QV_LOG_IF_FAILED(pRegionControl->SetDriveRegion(ulBitMask));
 }
