@@ -129,7 +129,7 @@ STDMETHODIMP CNavigatorContentHandler::CanSeek(VARIANT_BOOL* pbCanSeek)
 
     LONGLONG llStart = 0;
     LONGLONG llEnd = -1;
-    QV_RETURN_IF_FAILED(GetSeekRange(&llStart, &llEnd));
+    QV_RETURN_IF_FAILED_AS("call", "GetSeekRange(&llStart,&llEnd)", GetSeekRange(&llStart, &llEnd));
     *pbCanSeek = ToVariantBool(llEnd >= llStart);
     return S_OK;
 }
