@@ -13,7 +13,8 @@ HRESULT CQVPCBDDirectAccessHandler::CheckSelection(const QVRuntimeLogger::CallSi
         return E_UNEXPECTED;
     }
     const CDirectAccessItem::List& angles = m_titles[m_nSelectedTitle].angles;
-    if (bAngle && !angles.empty() && !((m_nSelectedAngle >= 0) && (static_cast<size_t>(m_nSelectedAngle) < angles.size())))
+    if (bAngle && !angles.empty() &&
+        !((m_nSelectedAngle >= 0) && (static_cast<size_t>(m_nSelectedAngle) < angles.size())))
     {
         QVRuntimeLogger::LogFailedCheck(site, "(m_nSelectedAngle >= 0) && (static_cast<size_t>(m_nSelectedAngle) < "
                                               "m_titles[m_nSelectedTitle].angles.size()) is false");
