@@ -202,6 +202,14 @@ void CMediaOutputPin::DeliverEnd(std::unique_lock<CMonitor>& coreLock)
         DeliverEndOfStream();
 }
 
+void CMediaOutputPin::DeliverEndOrWait(std::unique_lock<CMonitor>& coreLock)
+{
+    if (!m_core.TakeEndOfStream(m_stream))
+        return m_core.Lock().Wait();
+    LogPrintf(LogControl, L"C%sOutputPin::ThreadProc(). Delivering end of stream.", m_label);
+    DeliverEnd(coreLock);
+}
+
 void CMediaOutputPin::SetStreamType(MediaStreamType type)
 {
     if (type == MediaStreamType_Unknown || std::exchange(m_streamType, type) == type)
@@ -265,11 +273,7 @@ void CElementaryStreamPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
     CStreamBuffer* pQueue = m_core.GetQueue(m_stream);
     if (pQueue && pQueue->GetCount() > 0)
         return DeliverSample(coreLock, pQueue->Pop());
-    if (!pQueue || !pQueue->TakeEndOfStream())
-        return m_core.Lock().Wait();
-
-    LogPrintf(LogControl, L"C%sOutputPin::ThreadProc(). Delivering end of stream.", m_label);
-    DeliverEnd(coreLock);
+    DeliverEndOrWait(coreLock);
 }
 
 CVideoOutputPin::CVideoOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core)
@@ -321,8 +325,7 @@ CTeletextOutputPin::CTeletextOutputPin(CBaseFilter& filter, IPin& input, CTsDemu
 void CTeletextOutputPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
 {
     if (SamplePtr pSample = m_core.GetNextTeletextSample())
-        DeliverSample(coreLock, std::move(pSample));
-    else
-        m_core.Lock().Wait();
+        return DeliverSample(coreLock, std::move(pSample));
+    DeliverEndOrWait(coreLock);
 }
 } // namespace Demultiplexer

@@ -14,6 +14,7 @@
 #include "Support/Sound.h"
 #include "Support/TestWindow.h"
 #include "Support/Wait.h"
+#include "TransportStream/Psi/TsPacketHeader.h"
 
 using namespace Support;
 using testing::Contains;
@@ -177,6 +178,39 @@ TEST_F(LiveTv, ChannelPlaysWithPictureAndSound)
     }
     ASSERT_TRUE(m_player.Events().WaitFor(QVPC::Signal::Stop));
     EXPECT_THAT(m_player.Events().Names(), ElementsAre(QVPC::Signal::Play, QVPC::Signal::Stop));
+}
+
+TEST_F(LiveTv, ChannelThatEndsWithAnAudioTypeThatIsNotDeliveredCompletes)
+{
+    // The test channel, with its audio listed as E-AC3.
+    const Bytes original = ReadFileBytes(MediaFile(L"channel-mpeg2.ts"));
+    Bytes stream = kPat + Pmt("02 E100 F000  87 E101 F000");
+    for (ByteReader reader(original); !reader.Empty();)
+    {
+        const ByteSpan packet = reader.Bytes(kTsPacketSize);
+        if (const uint16_t pid = CTsPacketHeader(packet).pid; pid != 0 && pid != 0x1000)
+            stream.insert(stream.end(), packet.begin(), packet.end());
+    }
+
+    // The read that announces the channel goes before the graph's restart, so it carries nothing.
+    std::vector<FakeChannelStream::Chunk> chunks = {{QVTVRead_Nothing}};
+    for (size_t position = 0; position < stream.size(); position += 16 * 188)
+    {
+        const auto start = stream.begin() + position;
+        chunks.push_back({QVTVRead_Data, Bytes(start, start + std::min<size_t>(16 * 188, stream.size() - position))});
+    }
+    chunks.push_back({QVTVRead_EndOfStream});
+    const auto pChannel = Make<FakeChannelStream>();
+    pChannel->Post(chunks);
+
+    Watch(pChannel);
+    ASSERT_TRUE(m_player.Events().WaitFor(QVPC::Signal::Complete));
+    EXPECT_THAT(m_player.Events().Names(), ElementsAre(QVPC::Signal::Play, QVPC::Signal::Stop, QVPC::Signal::Complete));
+    EXPECT_EQ(State_Stopped, GraphState());
+    EXPECT_GT(m_decoders.Video().SampleCount(), 0u);
+    EXPECT_EQ(0u, m_decoders.Audio().SampleCount());
+    EXPECT_OK(Playback()->Stop());
+    EXPECT_OK(m_player.Close());
 }
 
 TEST_F(LiveTv, ChangeOfChannelRestartsWithTheNewPids)
