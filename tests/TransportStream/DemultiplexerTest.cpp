@@ -8,6 +8,7 @@
 #include "Support/TransportStreamBuilder.h"
 #include "Support/Wait.h"
 #include "TransportStream/Demultiplexer/Diagnostics.h"
+#include "TransportStream/Demultiplexer/Filter.h"
 #include "TransportStream/Demultiplexer/StreamTypes.h"
 #include "TransportStream/Psi/TsPacketHeader.h"
 
@@ -475,6 +476,20 @@ TEST(Demultiplexer, ReleasedOnAnotherThreadLeavesNoWindowAndIgnoresLateMessages)
     ASSERT_TRUE(PostMessageW(hWnd, WM_USER + 123, 0, 0));
     std::thread([&] { pFilter.Release(); }).join();
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(hWnd); }));
+}
+
+TEST(Demultiplexer, OutputsOfferTheirOneTypeAndRefuseANegativePosition)
+{
+    CComPtr<IBaseFilter> pFilter;
+    ASSERT_OK(Demultiplexer::CFilter::CreateInstance(&pFilter));
+    for (int index = 1; index <= 3; ++index)
+    {
+        CBasePin* pPin = static_cast<CBaseFilter*>(pFilter.p)->GetPin(index);
+        CMediaType type;
+        EXPECT_HR(S_OK, pPin->GetMediaType(0, &type));
+        EXPECT_HR(VFW_S_NO_MORE_ITEMS, pPin->GetMediaType(1, &type));
+        EXPECT_HR(E_INVALIDARG, pPin->GetMediaType(-1, &type));
+    }
 }
 
 TEST(StreamTypes, DescriptorsOverruleTheStreamType)

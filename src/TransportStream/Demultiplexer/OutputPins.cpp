@@ -61,6 +61,8 @@ CMediaType CMediaOutputPin::PreferredType()
 HRESULT CMediaOutputPin::GetMediaType(int position, CMediaType* pType)
 {
     DemuxTrace(L"CMediaOutputPin::GetMediaType()\n");
+    if (position < 0)
+        return E_INVALIDARG;
     return ProposeSingleType(position, PreferredType(), pType);
 }
 

@@ -8,6 +8,7 @@
 #include "Public/TVControl.h"
 #include "Public/TransportStreamSource.h"
 #include "Support/FakeTvDecoders.h"
+#include "Support/LoggingHost.h"
 #include "Support/Media.h"
 #include "Support/OutValue.h"
 #include "Support/RecordingCaptionDecoder.h"
@@ -321,6 +322,11 @@ TEST_F(LiveTv, SeekMovesTheServersReadingPoint)
     LONGLONG llReached = 0;
     EXPECT_HR(E_INVALIDARG, pSeeking->Seek(601 * kSecond, &llReached));
     EXPECT_HR(E_POINTER, pSeeking->Seek(0, nullptr));
+
+    // A length of the buffer that cannot be read counts as 0, and the distance is still reckoned.
+    m_pChannel->Refuse("GetMaximumTimeDistance");
+    EXPECT_HR(E_ACCESSDENIED, pSeeking->GetCurrentPosition(&llReached));
+    EXPECT_NEAR(-300 * kSecond, llReached, 60 * kSecond);
 }
 
 TEST_F(LiveTv, TrickPlayReachesTheServerAndShowsPictures)
@@ -510,4 +516,22 @@ TEST_F(LiveTv, TeletextDecoderThatTheRendererDoesNotTakeLeavesTheGraph)
 
     EXPECT_THAT(pDecoder->TakeCalls(), ElementsAre("SetDisplayState(0)"));
     EXPECT_HR(E_NOINTERFACE, m_player.Control<IQVPCRTTeletextControl>()->SetCurrentTeletextPage(100, 0));
+}
+
+class LiveTvExclusive : public LiveTv, protected LogCapture
+{
+};
+
+TEST_F(LiveTvExclusive, FailedCallsAreLoggedUnderTheirOwnTexts)
+{
+    Open();
+    const auto pTeletext = m_player.Control<IQVPCRTTeletextControl>();
+    m_pChannel->Refuse("SubscribeForEvents");
+    const auto log = MessagesOf([&] {
+        EXPECT_FAILS(pTeletext->SetTeletextDisplayState(VARIANT_TRUE));
+        EXPECT_HR(E_ACCESSDENIED, Tune(m_player, m_pChannel));
+    });
+    for (const char* pszCall : {"FindFilterInterface(&pTeletextDisplay)",
+                                "m_pTVChannelStream->SubscribeForEvents(m_pEventQueue, NULL, &m_pEventSubscription)"})
+        EXPECT_THAT(log, Contains(testing::HasSubstr(std::string("), from call ") + pszCall))) << pszCall;
 }
