@@ -392,6 +392,27 @@ TEST(Demultiplexer, WaitsForAChoiceThatAutomaticModeMakesOnTheCreatingThread)
     EXPECT_TRUE(WaitUntil([&] { return rig.pVideo->SampleCount() >= 40; }));
 }
 
+TEST(Demultiplexer, OutputsThatWaitForTheAutomaticChoiceEndOnlyWithTheInput)
+{
+    const wchar_t* name = L"channel-h264.ts";
+    Rig rig(Channel(name));
+    CRecordingSink* pTeletext = rig.graph.Add<CRecordingSink>();
+    ASSERT_OK(rig.graph.Connect({rig.Filter(), pTeletext})); // So the input waits for the choice.
+    CComQIPtr<IKyDemultiplexer3>(rig.pDemux)->put_AutoProgramMode(VARIANT_TRUE);
+    ASSERT_OK(rig.RunAtOnce());
+    ASSERT_OK(rig.graph.RunToEnd());
+
+    // What came with the tables may be lost before the choice.
+    for (const auto& [pSink, kind] : {std::pair(rig.pVideo, "v"), std::pair(rig.pAudio, "a")})
+    {
+        const Bytes received = Received(pSink);
+        const Bytes extracted = Extracted(name, kind);
+        EXPECT_EQ(1, pSink->EndOfStreamCount()) << kind;
+        EXPECT_GT(received.size(), extracted.size() / 2) << kind;
+        EXPECT_TRUE(std::equal(received.rbegin(), received.rend(), extracted.rbegin())) << kind;
+    }
+}
+
 TEST(Demultiplexer, TeletextAloneReleasesTheInput)
 {
     Bytes teletext;

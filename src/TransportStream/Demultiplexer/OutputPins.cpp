@@ -264,7 +264,8 @@ void CElementaryStreamPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
 {
     if (m_core.GetPid(m_stream) == 0)
     {
-        if (std::exchange(m_bEndedWithoutHandler, true))
+        // A stream that the automatic choice is still to give would end before it began; the input's end ends it.
+        if (m_core.GetAutoProgramMode() || std::exchange(m_bEndedWithoutHandler, true))
             return m_core.Lock().Wait();
         LogPrintf(LogControl, L"%s end of stream", m_label);
         return DeliverEnd(coreLock);
