@@ -128,8 +128,9 @@ void CVideoPainter::RepaintPicture(HWND hwnd, bool bPaintMessage) const
 void CVideoPainter::FollowMonitor() const
 {
     CComPtr<IKyFramerateConversion> pConverter;
-    if (SUCCEEDED(m_host.cache.FindFilterInterface(&pConverter)))
-        UpdateFramerateConverter(m_host.settings, pConverter);
+    CComPtr<IGraphBuilder> pGraphBuilder;
+    if (SUCCEEDED(m_host.cache.FindFilterInterface(&pConverter)) && SUCCEEDED(m_host.GetGraph(&pGraphBuilder)))
+        UpdateFramerateConverter(m_host.settings, pGraphBuilder, m_host.cache);
 }
 
 HRESULT CVideoPainter::DisplayChanged() const
