@@ -1,5 +1,6 @@
 #include "ContentHandlerBase/Engine/Video/Chain/FormatConversion.h"
 #include "ContentHandlerBase/Engine/Video/Chain/FramerateConversion.h"
+#include "ContentHandlerBase/Engine/Video/Renderers/RendererConnection.h"
 #include "Outside/VideoDecoders.h"
 #include "Outside/VideoPostProcessing.h"
 #include "Support/LoggingHost.h"
@@ -273,6 +274,23 @@ TEST_F(VideoChainExclusive, ColourSpacesBeyondTheFirstTwoForTheResizerFailUnlogg
     EXPECT_EQ(1, std::ranges::count_if(
                      log, [&](const std::string& line) { return line.find(yuy2Call) != std::string::npos; }));
     EXPECT_THAT(log, Contains(HasSubstr("failed on exit scope (Failed preparing the colorspace")));
+}
+
+TEST_F(VideoChainExclusive, RendererThatTakesNoPinIsTriedThroughTheConverterAndLogged)
+{
+    const CComPtr<CRecordingFilter> pRenderer = new CRecordingFilter;
+    const auto log = LogOfFailingStages(VideoType(), [&](CChainEnd& chain) {
+        ASSERT_OK(chain.Graph()->AddFilter(pRenderer, L"Renderer"));
+        EXPECT_FAILS(ConnectVideoPinToRenderer(chain.Graph(), chain.Pin(), pRenderer));
+        ASSERT_OK(chain.Graph()->RemoveFilter(pRenderer));
+    });
+    for (const char* pszCall : {"DirectShowHelper::ConnectFirstUnconnectedPinsByMajorTypeDirect(pGraph, pColorSpace, "
+                                "MEDIATYPE_NULL, pRenderer, MEDIATYPE_NULL)",
+                                "DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorType(pGraph, pVideoPin, "
+                                "pRenderer, MEDIATYPE_NULL)"})
+    {
+        EXPECT_THAT(log, Contains(HasSubstr(std::string("), from call ") + pszCall))) << pszCall;
+    }
 }
 
 TEST_F(VideoChainExclusive, ConverterUpdateNeedsAGraphAndAConverterInIt)
