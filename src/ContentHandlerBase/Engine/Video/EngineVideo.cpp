@@ -66,6 +66,7 @@ DisplaySettings CEngineVideo::GetDisplaySettings() const
 
 void CEngineVideo::UpdateFramerateConversion() const
 {
+    const CGraphUse use(m_videoHost.graph);
     CComPtr<IGraphBuilder> pGraphBuilder;
     m_videoHost.GetGraph(&pGraphBuilder);
     UpdateFramerateConverter(m_videoHost.settings, pGraphBuilder, m_videoHost.cache);
