@@ -7,7 +7,7 @@
 
 namespace
 {
-// A failed stage is reported as one of the engine's RenderVideo, the operation that handlers call and that log
+// A failed stage is reported as a failure of the engine's RenderVideo, the operation that handlers call and that log
 // readers look for.
 constexpr QVRuntimeLogger::CallSite kRenderVideoSite{
     kLogCategory, __FILE__, __LINE__,
