@@ -4,7 +4,8 @@
 
 #if defined(__i386__)
 
-#include "Platform/Com/Win32.h" // Without the precompiled header, which assumes an aligned stack.
+// The precompiled headers were built with other stack options, so this file includes the system headers itself.
+#include "Platform/Com/Win32.h"
 #include "Public/Ids/SourceTypes.h"
 #include "Public/MediaPlayback.h"
 #include "Public/Playback.h"
@@ -15,16 +16,15 @@
 #include "Support/ScopedClass.h"
 #include "Support/TestWindow.h"
 
-
 using namespace Support;
 
 extern "C"
 {
-// Calls function(argument) with the stack pointer four bytes below a multiple of 16 at the call, where the calling
-// convention of our compiler wants a multiple of 16.
-void CallOnMisalignedStack(void (*function)(void*), void* argument);
-// How far the stack pointer is from a multiple of 16 at a call in the caller.
-unsigned StackOffsetAtCall();
+    // Calls function(argument) with the stack pointer four bytes past a multiple of 16 at the call, where our
+    // compiler's calling convention wants a multiple of 16.
+    void CallOnMisalignedStack(void (*function)(void*), void* argument);
+    // How far the stack pointer is from a multiple of 16 at a call in the caller.
+    unsigned StackOffsetAtCall();
 }
 
 asm(R"(
