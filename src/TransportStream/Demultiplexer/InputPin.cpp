@@ -3,6 +3,7 @@
 #include "Platform/Filters/Samples.h"
 #include "TransportStream/Demultiplexer/Diagnostics.h"
 #include "TransportStream/Demultiplexer/Filter.h"
+#include "TransportStream/Demultiplexer/SampleAllocator.h"
 
 namespace Demultiplexer
 {
@@ -19,6 +20,16 @@ HRESULT CInputPin::CheckMediaType(const CMediaType* pType)
         return S_FALSE;
     LogPrintf(LogControl, L"CInputPin::CheckMediaType(). Media type is OK");
     return S_OK;
+}
+
+STDMETHODIMP CInputPin::GetAllocator(IMemAllocator** ppAllocator)
+{
+    if (!ppAllocator)
+        return E_POINTER;
+    const std::scoped_lock filterLock(Filter().FilterLock());
+    if (!m_pAllocator)
+        RETURN_IF_FAILED(CreateUnknown<CSampleAllocator>(&m_pAllocator));
+    return m_pAllocator.CopyTo(ppAllocator);
 }
 
 STDMETHODIMP CInputPin::Receive(IMediaSample* pSample)

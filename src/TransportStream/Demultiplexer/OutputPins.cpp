@@ -2,6 +2,7 @@
 
 #include "Platform/Filters/Samples.h"
 #include "TransportStream/Demultiplexer/Diagnostics.h"
+#include "TransportStream/Demultiplexer/SampleAllocator.h"
 #include "TransportStream/Demultiplexer/StreamTypes.h"
 
 namespace Demultiplexer
@@ -93,6 +94,15 @@ HRESULT CMediaOutputPin::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_P
     DemuxTrace(L"CMediaOutputPin::DecideBufferSize() - Buffer info count: %d, size: %d\n", granted.cBuffers,
                granted.cbBuffer);
     return S_OK;
+}
+
+HRESULT CMediaOutputPin::DecideAllocator(IMemInputPin* pInput, IMemAllocator** ppAllocator)
+{
+    // A pin that needs buffers of its own, such as a renderer's surfaces, refuses ours.
+    CComPtr<IMemAllocator> pAllocator;
+    if (SUCCEEDED(CreateUnknown<CSampleAllocator>(&pAllocator)) && SUCCEEDED(TryAllocator(pInput, pAllocator)))
+        return pAllocator.CopyTo(ppAllocator);
+    return CBaseOutputPin::DecideAllocator(pInput, ppAllocator);
 }
 
 HRESULT CMediaOutputPin::DeliverBeginFlush()
