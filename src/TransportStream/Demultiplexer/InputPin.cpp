@@ -39,7 +39,6 @@ try
         const std::scoped_lock filterLock(Filter().FilterLock());
         if (const HRESULT hr = CBaseInputPin::Receive(pSample); hr != S_OK)
             return hr;
-        const std::scoped_lock coreLock(m_core.Lock());
         m_core.ProcessInput(std::as_bytes(SampleData(pSample)));
     }
     m_core.WaitForInputRelease();

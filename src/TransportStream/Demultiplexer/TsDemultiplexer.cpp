@@ -11,6 +11,9 @@ constexpr size_t kEnoughSamples = 10;
 constexpr size_t kEnoughAudioAlone = 5;
 constexpr size_t kTooManySamples = 101;
 
+// Of the input, handed over under the lock at a time.
+constexpr size_t kInputSlice = 128 * kTsPacketSize;
+
 // The names under which the log knows the ways to select a stream.
 const wchar_t* SetterName(Stream stream, const PidRequest& request)
 {
@@ -118,16 +121,39 @@ void CTsDemultiplexer::SetPlaybackSpeed(double dblSpeed, bool bAdjustTimeStamps)
 
 void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
 {
+    std::unique_lock lock(m_monitor);
     for (MediaStream* pStream : {&m_video, &m_audio})
         pStream->bConnected = m_owner.IsOutputConnected(pStream->kind);
-    Process(bytes);
+
+    // The lock goes to a waiting output thread between the slices, which keeps one that waits for the lock from
+    // waiting as long as a whole input sample takes: the queue would grow up to its limit.
+    for (;;)
+    {
+        const ByteSpan slice = bytes.first(std::min(bytes.size(), kInputSlice));
+        bytes = bytes.subspan(slice.size());
+        const size_t completeBefore = CompleteSampleCount();
+        Process(slice);
+        if (CompleteSampleCount() != completeBefore)
+            m_monitor.NotifyAll(); // The output threads wait only for something to deliver.
+        if (bytes.empty())
+            break;
+        lock.unlock(); // A thread that waits for the lock has it now, and gives it back after one sample.
+        lock.lock();
+    }
 
     // Only now, so that the callback may change the selection.
     for (const CContentAdvisory& advisory : m_psi.TakeAdvisoryChanges())
         m_owner.OnContentAdvisoryChanged(advisory);
 
     m_bInputHeld |= HasEnoughBufferedData();
-    m_monitor.NotifyAll();
+}
+
+// Teletext packets are there to take as soon as they have come.
+size_t CTsDemultiplexer::CompleteSampleCount() const
+{
+    const auto count = [](const auto& handler) { return handler ? handler->Samples().GetCount() : 0; };
+    const size_t teletext = m_teletext && m_teletext->Samples().GetOpenSize() > 0 ? 1 : 0;
+    return count(m_video.handler) + count(m_audio.handler) + count(m_teletext) + teletext;
 }
 
 void CTsDemultiplexer::OnPacket(ByteSpan packet)

@@ -68,7 +68,7 @@ public:
     bool GetAutoProgramMode() const { return m_bAutoProgramMode; }
 
     // For the input pin.
-    void ProcessInput(ByteSpan bytes);
+    void ProcessInput(ByteSpan bytes);  // Takes the lock itself.
     void WaitForInputRelease(); // Takes the lock itself.
     void EndOfStream();
     void Flush();
@@ -105,6 +105,7 @@ private:
     void ResetMediaHandlers();
     void ReleaseInput();
     bool HasEnoughBufferedData() const;
+    size_t CompleteSampleCount() const; // What there is to deliver, of all three queues.
 
     ICoreOwner& m_owner;
     CMonitor m_monitor; // Notified when there is something to deliver, and when the input is released.
