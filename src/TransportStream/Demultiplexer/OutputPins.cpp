@@ -265,7 +265,7 @@ void CElementaryStreamPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
     if (m_core.GetPid(m_stream) == 0)
     {
         if (std::exchange(m_bEndedWithoutHandler, true))
-            return m_core.Lock().Wait();
+            return m_core.WaitForWork(m_stream);
         LogPrintf(LogControl, L"%s end of stream", m_label);
         return DeliverEnd(coreLock);
     }
@@ -276,7 +276,7 @@ void CElementaryStreamPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
     if (pQueue && pQueue->GetCount() > 0)
         return DeliverSample(coreLock, pQueue->Pop());
     if (!pQueue || !pQueue->TakeEndOfStream())
-        return m_core.Lock().Wait();
+        return m_core.WaitForWork(m_stream);
 
     LogPrintf(LogControl, L"C%sOutputPin::ThreadProc(). Delivering end of stream.", m_label);
     DeliverEnd(coreLock);
@@ -333,6 +333,6 @@ void CTeletextOutputPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
     if (SamplePtr pSample = m_core.GetNextTeletextSample())
         DeliverSample(coreLock, std::move(pSample));
     else
-        m_core.Lock().Wait();
+        m_core.WaitForWork(m_stream);
 }
 } // namespace Demultiplexer

@@ -124,6 +124,9 @@ void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
     std::unique_lock lock(m_monitor);
     for (MediaStream* pStream : {&m_video, &m_audio})
         pStream->bConnected = m_owner.IsOutputConnected(pStream->kind);
+    std::array<size_t, kStreams.size()> countsBefore{};
+    for (const Stream stream : kStreams)
+        countsBefore[static_cast<size_t>(stream)] = CountToDeliver(stream);
 
     // The lock goes to a waiting output thread between the slices, which keeps one that waits for the lock from
     // waiting as long as a whole input sample takes: the queue would grow up to its limit.
@@ -131,10 +134,7 @@ void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
     {
         const ByteSpan slice = bytes.first(std::min(bytes.size(), kInputSlice));
         bytes = bytes.subspan(slice.size());
-        const size_t completeBefore = CompleteSampleCount();
         Process(slice);
-        if (CompleteSampleCount() != completeBefore)
-            m_monitor.NotifyAll(); // The output threads wait only for something to deliver.
         if (bytes.empty())
             break;
         lock.unlock(); // A thread that waits for the lock has it now, and gives it back after one sample.
@@ -146,14 +146,26 @@ void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
         m_owner.OnContentAdvisoryChanged(advisory);
 
     m_bInputHeld |= HasEnoughBufferedData();
+    std::array<bool, kStreams.size()> news{};
+    for (const Stream stream : kStreams)
+        news[static_cast<size_t>(stream)] = CountToDeliver(stream) != countsBefore[static_cast<size_t>(stream)];
+    lock.unlock();
+
+    // Each output thread waits only for something to deliver. Woken here, it finds the lock free.
+    for (const Stream stream : kStreams)
+    {
+        if (news[static_cast<size_t>(stream)])
+            m_monitor.Notify(ConditionOf(stream));
+    }
 }
 
 // Teletext packets are there to take as soon as they have come.
-size_t CTsDemultiplexer::CompleteSampleCount() const
+size_t CTsDemultiplexer::CountToDeliver(Stream stream) const
 {
-    const auto count = [](const auto& handler) { return handler ? handler->Samples().GetCount() : 0; };
-    const size_t teletext = m_teletext && m_teletext->Samples().GetOpenSize() > 0 ? 1 : 0;
-    return count(m_video.handler) + count(m_audio.handler) + count(m_teletext) + teletext;
+    if (stream == Stream::Teletext)
+        return m_teletext ? m_teletext->Samples().GetCount() + (m_teletext->Samples().GetOpenSize() > 0 ? 1 : 0) : 0;
+    const MediaStream& media = stream == Stream::Video ? m_video : m_audio;
+    return media.handler ? media.SampleCount() : 0;
 }
 
 void CTsDemultiplexer::OnPacket(ByteSpan packet)
@@ -229,9 +241,10 @@ void CTsDemultiplexer::WaitForInputRelease()
 {
     const std::scoped_lock lock(m_monitor);
     while (m_bInputHeld)
-        m_monitor.Wait();
+        m_monitor.Wait(kInputCondition);
 }
 
+// Also at the end of the stream and at a flush, after which the output threads have to look again.
 void CTsDemultiplexer::ReleaseInput()
 {
     m_bInputHeld = false;
@@ -240,8 +253,10 @@ void CTsDemultiplexer::ReleaseInput()
 
 void CTsDemultiplexer::AfterDelivery()
 {
-    if (m_bInputHeld && !HasEnoughBufferedData())
-        ReleaseInput();
+    if (!m_bInputHeld || HasEnoughBufferedData())
+        return;
+    m_bInputHeld = false;
+    m_monitor.Notify(kInputCondition);
 }
 
 CStreamBuffer* CTsDemultiplexer::GetQueue(Stream stream)

@@ -79,6 +79,10 @@ public:
     SamplePtr GetNextTeletextSample() { return m_teletext ? m_teletext->GetNextSample() : nullptr; }
     void AfterDelivery();
 
+    // Called with the lock held once. Returns when the stream may have something to deliver, or after any change of
+    // the selection, the state or the end of the stream.
+    void WaitForWork(Stream stream) { m_monitor.Wait(ConditionOf(stream)); }
+
     // For the PSI manager.
     void ClearPidMap() { m_pids.clear(); }
     void UpdateStreamTypeMap(uint16_t pid, PidRecord record);
@@ -105,7 +109,11 @@ private:
     void ResetMediaHandlers();
     void ReleaseInput();
     bool HasEnoughBufferedData() const;
-    size_t CompleteSampleCount() const; // What there is to deliver, of all three queues.
+    size_t CountToDeliver(Stream stream) const;
+
+    // The input waits on the first condition of the monitor, each output thread on one of its own.
+    static constexpr size_t kInputCondition = 0;
+    static constexpr size_t ConditionOf(Stream stream) { return kInputCondition + 1 + static_cast<size_t>(stream); }
 
     ICoreOwner& m_owner;
     CMonitor m_monitor; // Notified when there is something to deliver, and when the input is released.
@@ -121,4 +129,6 @@ private:
     bool m_bAutoProgramMode = false;
     bool m_bAutoProgramSignalled = false;
 };
+
+static_assert(kStreams.size() < CMonitor::kConditions, "a condition for the input and one for each output");
 } // namespace Demultiplexer
