@@ -137,8 +137,7 @@ void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
         Process(slice);
         if (bytes.empty())
             break;
-        lock.unlock(); // A thread that waits for the lock has it now, and gives it back after one sample.
-        lock.lock();
+        m_monitor.LetWaiterIn(); // A thread that waits for the lock has it now, and gives it back after one sample.
     }
 
     // Only now, so that the callback may change the selection.
