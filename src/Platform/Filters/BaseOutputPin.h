@@ -40,7 +40,6 @@ protected:
     HRESULT TryAllocator(IMemInputPin* pInput, IMemAllocator* pAllocator);
 
 private:
-
     // Both change only while the filter is stopped.
     CComPtr<IMemInputPin> m_pInput;
     CComPtr<IMemAllocator> m_pAllocator;

@@ -286,9 +286,8 @@ STDMETHODIMP CSampleAllocator::ReleaseBuffer(IMediaSample* pBuffer)
 {
     if (!pBuffer)
         return E_POINTER;
-    const auto ours = std::ranges::find(m_samples, pBuffer, [](const auto& pSample) -> IMediaSample* {
-        return pSample.get();
-    });
+    const auto ours =
+        std::ranges::find(m_samples, pBuffer, [](const auto& pSample) -> IMediaSample* { return pSample.get(); });
     if (ours == m_samples.end())
         return E_INVALIDARG;
     GiveBack(**ours);

@@ -124,9 +124,6 @@ void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
     std::unique_lock lock(m_monitor);
     for (MediaStream* pStream : {&m_video, &m_audio})
         pStream->bConnected = m_owner.IsOutputConnected(pStream->kind);
-    std::array<size_t, kStreams.size()> countsBefore{};
-    for (const Stream stream : kStreams)
-        countsBefore[static_cast<size_t>(stream)] = CountToDeliver(stream);
 
     // The lock goes to a waiting output thread between the slices, which keeps one that waits for the lock from
     // waiting as long as a whole input sample takes: the queue would grow up to its limit.
@@ -145,15 +142,16 @@ void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
         m_owner.OnContentAdvisoryChanged(advisory);
 
     m_bInputHeld |= HasEnoughBufferedData();
-    std::array<bool, kStreams.size()> news{};
+    std::array<bool, kStreams.size()> toDeliver{};
     for (const Stream stream : kStreams)
-        news[static_cast<size_t>(stream)] = CountToDeliver(stream) != countsBefore[static_cast<size_t>(stream)];
+        toDeliver[static_cast<size_t>(stream)] = CountToDeliver(stream) > 0;
     lock.unlock();
 
-    // Each output thread waits only for something to deliver. Woken here, it finds the lock free.
+    // Each output thread waits only for something to deliver. Woken here, it finds the lock free; one that is busy
+    // delivering costs the call nothing.
     for (const Stream stream : kStreams)
     {
-        if (news[static_cast<size_t>(stream)])
+        if (toDeliver[static_cast<size_t>(stream)])
             m_monitor.Notify(ConditionOf(stream));
     }
 }

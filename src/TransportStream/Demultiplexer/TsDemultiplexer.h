@@ -68,8 +68,8 @@ public:
     bool GetAutoProgramMode() const { return m_bAutoProgramMode; }
 
     // For the input pin.
-    void ProcessInput(ByteSpan bytes);  // Takes the lock itself.
-    void WaitForInputRelease(); // Takes the lock itself.
+    void ProcessInput(ByteSpan bytes); // Takes the lock itself.
+    void WaitForInputRelease();        // Takes the lock itself.
     void EndOfStream();
     void Flush();
     void Reset(); // The selection of PIDs stays.
