@@ -78,6 +78,9 @@ public:
     CStreamBuffer* GetQueue(Stream stream);
     SamplePtr GetNextTeletextSample() { return m_teletext ? m_teletext->GetNextSample() : nullptr; }
     void AfterDelivery();
+    // True once for each end of the input, when the stream's handler has nothing left to deliver: also for a stream
+    // whose type is unknown, which the input never feeds.
+    bool TakeEndOfStream(Stream stream);
 
     // Called with the lock held once. Returns when the stream may have something to deliver, or after any change of
     // the selection, the state or the end of the stream.
@@ -103,6 +106,7 @@ private:
     void OnSection(ByteSpan section, uint16_t pid, uint8_t tableId) override;
     void Feed(MediaStream& stream, const CTsPacketHeader& packet);
 
+    CStreamBuffer* HandlerQueue(Stream stream); // Whatever the type.
     void Select(MediaStream& stream, PidRequest request);
     void SelectTeletext(long lPid);
     void SetType(MediaStream& stream, MediaStreamType type);
