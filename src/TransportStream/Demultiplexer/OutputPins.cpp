@@ -100,9 +100,12 @@ HRESULT CMediaOutputPin::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_P
 
 HRESULT CMediaOutputPin::DecideAllocator(IMemInputPin* pInput, IMemAllocator** ppAllocator)
 {
-    // A pin that needs buffers of its own, such as a renderer's surfaces, refuses ours.
+    // A pin that needs buffers of its own, such as a renderer's surfaces, refuses ours, and ours refuses what it cannot
+    // give, such as an alignment beyond a page.
     CComPtr<IMemAllocator> pAllocator;
-    if (SUCCEEDED(CreateUnknown<CSampleAllocator>(&pAllocator)) && SUCCEEDED(TryAllocator(pInput, pAllocator)))
+    ALLOCATOR_PROPERTIES granted{};
+    if (SUCCEEDED(CreateUnknown<CSampleAllocator>(&pAllocator)) && SUCCEEDED(TryAllocator(pInput, pAllocator)) &&
+        SUCCEEDED(pAllocator->GetProperties(&granted)) && granted.cBuffers > 0)
         return pAllocator.CopyTo(ppAllocator);
     return CBaseOutputPin::DecideAllocator(pInput, ppAllocator);
 }
