@@ -72,7 +72,8 @@ public:
     }
 
 private:
-    // True when done within about 50 microseconds, what the input takes for a few of its slices.
+    // True when done within about 100 microseconds, somewhat more than the input takes for one of its samples, so that
+    // an output thread that has delivered is still awake when the next sample's news comes.
     template <class Done>
     static bool SpinUntil(Done done)
     {
@@ -80,7 +81,7 @@ private:
         LARGE_INTEGER frequency;
         QueryPerformanceFrequency(&frequency);
         QueryPerformanceCounter(&now);
-        const LONGLONG end = now.QuadPart + frequency.QuadPart / 20'000;
+        const LONGLONG end = now.QuadPart + frequency.QuadPart / 10'000;
         for (unsigned turn = 1;; ++turn)
         {
             if (done())
