@@ -70,13 +70,24 @@ void CTsDemultiplexer::Select(MediaStream& stream, PidRequest request)
                   record->second.mediaType);
         SetType(stream, record->second.mediaType);
     }
+    EndIfInputEnded(*stream.handler);
 }
 
 void CTsDemultiplexer::SelectTeletext(long lPid)
 {
     m_teletext.reset();
     if (const auto pid = static_cast<uint16_t>(lPid))
-        m_teletext.emplace(pid);
+        EndIfInputEnded(m_teletext.emplace(pid));
+}
+
+void CTsDemultiplexer::EndIfInputEnded(CStreamHandlerBase& handler)
+{
+    // A stream that the host chooses or restarts after the input's end gets nothing more, and its pin, which the change
+    // has flushed out of its end downstream, would otherwise never end again.
+    if (!m_bInputEnded)
+        return;
+    handler.Samples().SetEndOfStream();
+    m_monitor.NotifyAll();
 }
 
 void CTsDemultiplexer::SetType(MediaStream& stream, MediaStreamType type)
@@ -249,6 +260,7 @@ void CTsDemultiplexer::EndOfStream()
         if (CStreamBuffer* pQueue = HandlerQueue(stream))
             pQueue->SetEndOfStream();
     }
+    m_bInputEnded = true;
     ReleaseInput();
 }
 
@@ -256,14 +268,17 @@ void CTsDemultiplexer::ResetMediaHandlers()
 {
     for (MediaStream* pStream : {&m_video, &m_audio})
     {
-        if (pStream->handler)
-            pStream->handler->Reset();
+        if (!pStream->handler)
+            continue;
+        pStream->handler->Reset();
+        EndIfInputEnded(*pStream->handler);
     }
     m_monitor.NotifyAll();
 }
 
 void CTsDemultiplexer::Flush()
 {
+    m_bInputEnded = false;
     ResetMediaHandlers();
     if (m_teletext)
         m_teletext->Samples().Reset();
