@@ -448,6 +448,23 @@ TEST(Demultiplexer, OutputsThatWaitForTheAutomaticChoiceEndOnlyWithTheInput)
     }
 }
 
+TEST(Demultiplexer, AutomaticModeThatFindsNoProgrammeEndsItsOutputs)
+{
+    // The first programme's audio is of a type that the choice does not take, so no choice comes; with every output
+    // connected, the input would wait for one for ever.
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  87 E101 F000"));
+    Rig rig(channel.stream);
+    CRecordingSink* pTeletext = rig.graph.Add<CRecordingSink>();
+    ASSERT_OK(rig.graph.Connect({rig.Filter(), pTeletext}));
+    CComQIPtr<IKyDemultiplexer3>(rig.pDemux)->put_AutoProgramMode(VARIANT_TRUE);
+    ASSERT_OK(rig.RunAtOnce());
+    ASSERT_OK(rig.graph.RunToEnd());
+    EXPECT_EQ(0, ValueOf(rig.pDemux, &IKyDemultiplexer::get_VideoPid));
+    EXPECT_EQ(0u, rig.pVideo->SampleCount());
+    EXPECT_EQ(0u, rig.pAudio->SampleCount());
+    EXPECT_OK(rig.graph.Control()->Stop());
+}
+
 TEST(Demultiplexer, TeletextAloneReleasesTheInput)
 {
     Bytes teletext;

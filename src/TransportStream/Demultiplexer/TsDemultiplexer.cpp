@@ -208,8 +208,10 @@ bool CTsDemultiplexer::HasEnoughBufferedData() const
         return m_video.SampleCount() >= kEnoughSamples;
     }
 
-    // With the tables read and nothing selected, the stream waits for the host's choice.
-    return !m_teletext && m_psi.IsPsiComplete() &&
+    // With the tables read and nothing selected, the stream waits for the host's choice; but not for an automatic
+    // choice that the tables did not give, which would hold it for ever.
+    const bool bNoAutoProgram = m_bAutoProgramMode && !m_psi.GetProgramChoice().IsComplete();
+    return !m_teletext && m_psi.IsPsiComplete() && !bNoAutoProgram &&
            std::ranges::all_of(kStreams, [this](Stream stream) { return m_owner.IsOutputConnected(stream); });
 }
 
