@@ -59,6 +59,64 @@ struct KeyReceiver : IDataReceiver
     std::vector<std::wstring> blocks;
 };
 
+// A filled container whose lookups fail from a given step on, as a library's own container may.
+class CFailingContainer final : public CCounted<IMetaDataContainer>
+{
+public:
+    // Streams: none typed, "VIDEO.MPEG2" and "AUDIO.AC3"; a duration on the whole and a rate on the streams.
+    CFailingContainer()
+    {
+        CComPtr<IPropertyContainer> pProperties;
+        m_pInner->GetGeneralPropertyContainer(&pProperties);
+        pProperties->SetString(mdContainerFormat, L"MPEG2PS");
+        pProperties->SetLong(mdDuration, 7);
+        const std::pair<const wchar_t*, const wchar_t*> streams[] = {
+            {nullptr, nullptr}, {L"VIDEO", L"MPEG2"}, {L"AUDIO", L"AC3"}};
+        for (const auto& [type, format] : streams)
+        {
+            m_pInner->InsertStream(-1);
+            pProperties.Release();
+            m_pInner->GetStreamPropertyContainer(Count() - 1, &pProperties);
+            pProperties->SetLong(mdSamplingRate, Count() * 1000);
+            if (type)
+            {
+                pProperties->SetString(mdStreamType, type);
+                pProperties->SetString(mdStreamFormat, format);
+            }
+        }
+    }
+
+    bool generalFails = false;
+    bool countFails = false;
+    long lookupsFailFrom = LONG_MAX;
+
+    HRESULT GetGeneralPropertyContainer(IPropertyContainer** pp) override
+    {
+        return generalFails ? E_ACCESSDENIED : m_pInner->GetGeneralPropertyContainer(pp);
+    }
+    HRESULT GetStreamContainerCount(long* pCount) override
+    {
+        return countFails ? E_ACCESSDENIED : m_pInner->GetStreamContainerCount(pCount);
+    }
+    HRESULT GetStreamPropertyContainer(long index, IPropertyContainer** pp) override
+    {
+        return index >= lookupsFailFrom ? E_ACCESSDENIED : m_pInner->GetStreamPropertyContainer(index, pp);
+    }
+    HRESULT InsertStream(long index) override { return m_pInner->InsertStream(index); }
+    HRESULT RemoveStream(long index) override { return m_pInner->RemoveStream(index); }
+    HRESULT Clear() override { return m_pInner->Clear(); }
+
+private:
+    long Count() const
+    {
+        long count = 0;
+        m_pInner->GetStreamContainerCount(&count);
+        return count;
+    }
+
+    const CComPtr<IMetaDataContainer> m_pInner = CreateMetaDataContainer();
+};
+
 } // namespace
 
 TEST(MediaTypeText, ParsesAndPrints)
@@ -217,4 +275,40 @@ TEST(MetaDataHelper, ReadsAFileThroughTheLibrary)
     ASSERT_OK(MetaData::GetMetaDataPropertyList(MediaFile(L"clip.mp4").c_str(), values));
     EXPECT_THAT(values, ElementsAre(testing::Pair(mdDuration, 2), testing::Pair(mdSamplingRate, 44100),
                                     testing::Pair(mdTrackNumber, -1)));
+}
+
+TEST(MetaDataHelper, StreamThatCannotBeHadEndsTheReadingWithItsFailure)
+{
+    struct Case
+    {
+        bool generalFails;
+        bool countFails;
+        long lookupsFailFrom;
+        HRESULT expected;
+        const wchar_t* mediaType;
+        long duration, samplingRate;
+    };
+    const Case cases[] = {
+        {false, false, LONG_MAX, S_OK, L"CONTAINER.MPEG2PS{,VIDEO.MPEG2,AUDIO.AC3}", 7, 1000},
+        {false, false, 2, E_ACCESSDENIED, L"CONTAINER.MPEG2PS{,VIDEO.MPEG2}", 7, 1000},
+        {false, false, 0, E_ACCESSDENIED, L"CONTAINER.MPEG2PS{}", 7, -1},
+        {false, true, LONG_MAX, E_ACCESSDENIED, L"CONTAINER.MPEG2PS{}", 7, -1},
+        {true, false, LONG_MAX, E_ACCESSDENIED, L"", -1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mediaType);
+        const CComPtr<CFailingContainer> pContainer = new CFailingContainer;
+        pContainer->generalFails = c.generalFails;
+        pContainer->countFails = c.countFails;
+        pContainer->lookupsFailFrom = c.lookupsFailFrom;
+
+        std::wstring type;
+        EXPECT_HR(c.expected, MetaData::ReadMediaType(*pContainer, type));
+        EXPECT_EQ(type, c.mediaType);
+        std::map<std::wstring, long> values = {{mdDuration, -1}, {mdSamplingRate, -1}};
+        EXPECT_HR(c.expected, MetaData::ReadProperties(*pContainer, values));
+        EXPECT_THAT(values,
+                    ElementsAre(testing::Pair(mdDuration, c.duration), testing::Pair(mdSamplingRate, c.samplingRate)));
+    }
 }

@@ -1,6 +1,7 @@
 #include "Main/HostHandler.h"
 #include "Public/Ids/OutputTypes.h"
 #include "Public/Ids/SourceTypes.h"
+#include "Support/LoggingHost.h"
 #include "Support/Media.h"
 #include "Support/Player.h"
 #include "Support/Wait.h"
@@ -233,4 +234,46 @@ TEST(MediaPlayback, DoesNotExistWithoutTheSharedSettingsContainer)
     CComPtr<IUnknown> pPlayback;
     EXPECT_HR(REGDB_E_CLASSNOTREG, pPlayback.CoCreateInstance(CLSID_QVPCMediaPlayback));
     EXPECT_HR(S_OK, CanComponentUnload());
+}
+
+namespace
+{
+// A directory whose every accessor is a number.
+class CNumberDirectory : public CComObjectRootEx<>, public IQVDSDirectory
+{
+public:
+    BEGIN_COM_MAP(CNumberDirectory)
+        COM_INTERFACE_ENTRY(IQVDSDirectory)
+    END_COM_MAP()
+
+    STDMETHODIMP Reserved3() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved4() override { return E_NOTIMPL; }
+    STDMETHODIMP GetAccessorForId(BSTR, BSTR, VARIANT* pAccessor) override { return CComVariant(7).Detach(pAccessor); }
+};
+
+// The logging host is announced to the whole machine.
+class MediaPlaybackExclusive : public testing::Test, protected LogCapture
+{
+};
+} // namespace
+
+TEST_F(MediaPlaybackExclusive, FailedLookupsAreLoggedWithTheirCalls)
+{
+    using testing::Contains;
+    using testing::EndsWith;
+    const auto pPlayback = Create<IQVPCMediaPlayback2>(CLSID_QVPCMediaPlayback);
+    const CComBSTR sourceType(QVPC::SourceType::File);
+    VARIANT_BOOL bCanCreate = VARIANT_TRUE;
+
+    EXPECT_THAT(MessagesOf([&] {
+                    EXPECT_HR(S_OK, pPlayback->TestCreateContentHandler(CComBSTR(L"ftp://my_host/x"), nullptr,
+                                                                        sourceType, nullptr, &bCanCreate));
+                }),
+                Contains(EndsWith("from call FileAccess::CDirEntryWrapper::CreateFromURI(bstrURI,&pEntry)")));
+    EXPECT_THAT(MessagesOf([&] {
+                    EXPECT_HR(S_OK, pPlayback->TestCreateContentHandler2(Make<CNumberDirectory>(), CComBSTR(L"x.wav"),
+                                                                         nullptr, sourceType, nullptr, &bCanCreate));
+                }),
+                Contains(EndsWith("from call CopyVariantToComPointer(Variant,&pSourceInfo)")));
+    EXPECT_FALSE(bCanCreate);
 }

@@ -2,8 +2,12 @@
 #include "Public/StreamingSourceRegistry.h"
 #include "Support/Media.h"
 #include "Support/OutValue.h"
+#include "Support/ScopedClass.h"
+#include "Support/TestStream.h"
+#include "Support/Wait.h"
 
 #include <shlwapi.h>
+#include <thread>
 
 using namespace Support;
 
@@ -80,4 +84,35 @@ TEST(StreamingSourceExclusive, SchemeIsRegisteredWhileAnyUriLives)
         pOther.Release();
         EXPECT_FALSE(IsSchemeRegistered());
     }
+}
+
+TEST(StreamingSourceExclusive, ApartmentThatWaitsForTheRegistryDoesNotHoldUpTheFetchOfItsStream)
+{
+    RunInSta([] {
+        const auto pRegistry = NewRegistry();
+        const auto pStream = Make<TestStream>(std::vector<std::byte>{std::byte{'a'}, std::byte{'b'}});
+        const std::wstring uri = ValueOf(pRegistry, &SourceRegistry::RegisterStream, pStream);
+        for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);)
+            DispatchMessageW(&message);
+
+        Opened opened;
+        const CEvent fetched(CEvent::ManualReset);
+        std::thread fetcher([&] {
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            opened = Open(uri);
+            CoUninitialize();
+            fetched.Set();
+        });
+
+        // The stream lives in this apartment, so the fetch calls in here. Without serving that call, this thread waits
+        // for it to arrive (or for the fetch to end without it), and then calls the registry while the fetch waits.
+        const HANDLE handle = fetched.Handle();
+        MsgWaitForMultipleObjects(1, &handle, FALSE, static_cast<DWORD>(kTimeout.count()),
+                                  QS_POSTMESSAGE | QS_SENDMESSAGE);
+        const std::wstring other = ValueOf(pRegistry, &SourceRegistry::RegisterSource, CComBSTR(L"C:\\a.wmv"));
+        EXPECT_TRUE(WaitUntil([&] { return fetched.Wait(0); }));
+        fetcher.join();
+        EXPECT_EQ(Opened(S_OK, true, "ab"), opened);
+        EXPECT_HR(S_OK, pRegistry->UnregisterUri(CComBSTR(other.c_str())));
+    });
 }

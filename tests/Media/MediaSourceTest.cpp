@@ -95,15 +95,15 @@ TEST(MediaSource, HostValuesWinOverTheFilesMetadata)
     EXPECT_HR(E_FAIL, pInternal->GetHostDuration(&lValue));
     pSetters->SetDuration(90000);
     EXPECT_EQ(90000, ValueOf(pInternal, &IQVPCMediaSourceInternal::GetHostDuration));
-    EXPECT_HR(E_FAIL, CComQIPtr<IQVPCMediaSourceMetadata>(FileSource(MediaFile(L"silent.mp4")))
-                          ->GetAudioSamplingRate(&lValue));
+    EXPECT_HR(E_FAIL,
+              CComQIPtr<IQVPCMediaSourceMetadata>(FileSource(MediaFile(L"silent.mp4")))->GetAudioSamplingRate(&lValue));
 }
 
 TEST(MediaSource, DurationBeyondALongIsAFailureNotAWrongValue)
 {
     // One byte a second, for 3,000,000 seconds.
-    const uint32_t header[] = {0x46464952, 3'000'036, 0x45564157, 0x20746D66, 16, 0x00010001, 1, 1, 0x00080001,
-                               0x61746164, 3'000'000};
+    const uint32_t header[] = {0x46464952, 3'000'036, 0x45564157, 0x20746D66, 16,       0x00010001,
+                               1,          1,         0x00080001, 0x61746164, 3'000'000};
     std::vector<std::byte> bytes(sizeof(header) + 3'000'000);
     std::memcpy(bytes.data(), header, sizeof(header));
 
@@ -173,4 +173,29 @@ TEST(MediaFactories, RefuseUnusableArguments)
     EXPECT_HR(E_POINTER, TargetFactory()->CreateD3D9SurfaceTarget(nullptr, nullptr, &pTarget));
     ASSERT_OK(TargetFactory()->CreateDefaultTarget(&pTarget));
     EXPECT_HR(E_POINTER, CComQIPtr<IQVPCMediaTargetSurfaceAllocator>(pTarget)->GetSurfaceAllocator(&pCallback));
+}
+
+TEST(MediaSource, OutVariantIsWrittenWithoutFreeingWhatItHeld)
+{
+    const CComVariant object(Make<FakeAppFormat>(0)->GetUnknown());
+    const auto pFactory = SourceFactory();
+    const CComQIPtr<IQVPCTimelineSource> pTimeline(
+        ValueOf(pFactory, &IQVPCMediaSourceFactory::CreateTimelineSource, object));
+    const CComQIPtr<IQVPCDiscSource> pDisc(
+        ValueOf(pFactory, &IQVPCMediaSourceFactory::CreateDiscSource, CComBSTR(L"disc"), object));
+
+    // An [out] VARIANT comes uninitialised, as a host may declare it; freeing its content would crash.
+    const auto Garbage = [] {
+        VARIANT var;
+        var.vt = VT_BSTR;
+        var.bstrVal = reinterpret_cast<BSTR>(0x10);
+        return var;
+    };
+    VARIANT timeline = Garbage(), detector = Garbage();
+    ASSERT_OK(pTimeline->GetTimeline(&timeline));
+    ASSERT_OK(pDisc->GetDiscFormatDetector(&detector));
+    EXPECT_EQ(VT_UNKNOWN, timeline.vt);
+    EXPECT_EQ(VT_DISPATCH, detector.vt);
+    VariantClear(&timeline);
+    VariantClear(&detector);
 }

@@ -100,6 +100,8 @@ HRESULT FakeChannelStream::Record(const std::string& method, long argument)
 STDMETHODIMP FakeChannelStream::SubscribeForEvents(IQVCFEventQueue* pQueue, IUnknown*, IUnknown** ppSubscription)
 {
     const std::scoped_lock lock(m_lock);
+    if (m_refused.contains("SubscribeForEvents"))
+        return E_ACCESSDENIED;
     m_pQueue = pQueue;
     return CreateUnknown<Subscription>(ppSubscription, this);
 }
@@ -159,6 +161,9 @@ STDMETHODIMP FakeChannelStream::GetDataSizes(long* plFirst, long* plSecond)
 
 STDMETHODIMP FakeChannelStream::GetMaximumTimeDistance(long* plDistance)
 {
+    const std::scoped_lock lock(m_lock);
+    if (m_refused.contains("GetMaximumTimeDistance"))
+        return E_ACCESSDENIED;
     return ReturnValue(plDistance, kBufferMs);
 }
 

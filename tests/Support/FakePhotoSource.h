@@ -28,8 +28,13 @@ public:
             frames.push_back({picture, time, time + kFrameTime});
 
         AddPin<CTestSourcePin>(*this, std::vector{MakeVideoType(MEDIASUBTYPE_RGB32, kSide, kSide, 32)}, frames);
+        if (m_bWithMidi)
+            AddPin<CTestSourcePin>(*this, std::vector{CMediaType(MEDIATYPE_Midi)}, std::vector<TestSample>{});
         return S_OK;
     }
+
+    // Also offers a MIDI stream, which nothing here can play.
+    bool m_bWithMidi = false;
 
 private:
     LONGLONG m_duration = 0;

@@ -17,6 +17,7 @@ public:
 
     LONG streamType = KyAudioStreamTypeAc3;
     LONG mpegVersion = 1;
+    HRESULT mpegResult = S_OK; // Both MPEG values fail with it.
     LONG channelMask = 0x3F;
     LONG selectedInput = 0;
 
@@ -51,8 +52,14 @@ public:
     STDMETHODIMP GetBitRateKbit(LONG* pRate) override { return ReturnValue(pRate, 448); }
     STDMETHODIMP GetSamplingRate(LONG* pRate) override { return ReturnValue(pRate, 48000); }
     STDMETHODIMP GetChannelMask(LONG* pMask) override { return ReturnValue(pMask, channelMask); }
-    STDMETHODIMP GetMpegVersion(LONG* pVersion) override { return ReturnValue(pVersion, mpegVersion); }
-    STDMETHODIMP GetMpegLayer(LONG* pLayer) override { return ReturnValue(pLayer, 3); }
+    STDMETHODIMP GetMpegVersion(LONG* pVersion) override
+    {
+        return FAILED(mpegResult) ? mpegResult : ReturnValue(pVersion, mpegVersion);
+    }
+    STDMETHODIMP GetMpegLayer(LONG* pLayer) override
+    {
+        return FAILED(mpegResult) ? mpegResult : ReturnValue(pLayer, 3);
+    }
     STDMETHODIMP GetSelectedInput(LONG* pInput) override { return ReturnValue(pInput, selectedInput); }
     STDMETHODIMP GetAudioFormat(void** ppFormat) override { return ReturnValue(ppFormat, &m_format); }
 

@@ -19,6 +19,11 @@ public:
         return SUCCEEDED(hr) || !m_pGraph ? hr : m_pGraph->QueryInterface(iid, ppObject);
     }
 
+    STDMETHODIMP GetCapabilities(DWORD* pCapabilities) override
+    {
+        const HRESULT hr = m_capabilitiesResult;
+        return FAILED(hr) ? hr : SeekingForwarder::GetCapabilities(pCapabilities);
+    }
     STDMETHODIMP SetRate(double rate) override { return ReturnValue(&m_rate, rate); }
     STDMETHODIMP GetRate(double* pRate) override { return ReturnValue(pRate, m_rate.load()); }
 
@@ -31,6 +36,7 @@ public:
     STDMETHODIMP CancelStep() override { return ReturnValue(&m_framesToStep, 0u); }
 
     std::atomic<double> m_rate = 1.0;
+    std::atomic<HRESULT> m_capabilitiesResult = S_OK; // A failure is answered in place of the system's graph.
     HRESULT m_canStepResult = S_OK;
     HRESULT m_stepResult = S_OK;
     DWORD m_framesToStep = 0;

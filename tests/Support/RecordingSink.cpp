@@ -18,6 +18,12 @@ public:
         return hr;
     }
 
+    STDMETHODIMP EndOfStream() override
+    {
+        ++m_sink.m_endOfStreamCount;
+        return CRendererInputPin::EndOfStream();
+    }
+
 private:
     CRecordingSink& m_sink;
 };

@@ -19,6 +19,7 @@ public:
     std::vector<BYTE> Bytes() const;
 
     int FlushCount() const { return m_flushCount; }
+    int EndOfStreamCount() const { return m_endOfStreamCount; }
 
 protected:
     HRESULT CheckMediaType(const CMediaType* pType) override;
@@ -29,6 +30,7 @@ private:
 
     const CMediaType m_accepted;
     std::atomic<int> m_flushCount = 0;
+    std::atomic<int> m_endOfStreamCount = 0;
     mutable std::mutex m_samplesLock;
     std::vector<TestSample> m_samples;
 };

@@ -71,6 +71,34 @@ Bytes Packet(uint16_t pid, bool bUnitStart, const Bytes& payload, uint8_t contin
     return packet;
 }
 
+Bytes ExactPacket(uint16_t pid, bool bUnitStart, const Bytes& payload, uint8_t continuityCounter)
+{
+    Bytes packet =
+        Packet(pid, bUnitStart, Counted(Bytes(kPayloadSize - 1 - payload.size())) + payload, continuityCounter);
+    packet[3] |= std::byte{0x20};
+    return packet;
+}
+
+Bytes PesPackets(uint16_t pid, uint8_t streamId, uint32_t pts, const Bytes& payload, uint8_t& continuityCounter)
+{
+    // The time stamp in three parts, each closed by a marker bit, as ISO/IEC 13818-1 2.4.3.7 lays it out.
+    const Bytes timeStamp =
+        BigEndian(0x21 | (pts >> 29 & 0x0E), 1) + BigEndian(pts >> 14 | 1, 2) + BigEndian(pts << 1 | 1, 2);
+    const Bytes pes = Hex("000001") + BigEndian(streamId, 1) + Hex("0000 80 80 05") + timeStamp + payload;
+
+    Bytes packets;
+    for (size_t position = 0; position < pes.size(); position += kPayloadSize)
+    {
+        const size_t size = std::min(kPayloadSize, pes.size() - position);
+        const Bytes part(pes.begin() + position, pes.begin() + position + size);
+        const bool bUnitStart = position == 0;
+        packets = packets + (size == kPayloadSize ? Packet(pid, bUnitStart, part, continuityCounter)
+                                                  : ExactPacket(pid, bUnitStart, part, continuityCounter));
+        ++continuityCounter;
+    }
+    return packets;
+}
+
 Bytes SectionPackets(uint16_t pid, const std::vector<Bytes>& sections)
 {
     Bytes all;

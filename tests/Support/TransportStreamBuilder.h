@@ -23,6 +23,12 @@ Bytes Section(uint8_t tableId, uint16_t extension, const Bytes& body, uint8_t nu
 // The payload is filled up with 0xFF.
 Bytes Packet(uint16_t pid, bool bUnitStart, const Bytes& payload, uint8_t continuityCounter = 0);
 
+// A packet whose adaptation field leaves room for just this payload, of at most 183 bytes.
+Bytes ExactPacket(uint16_t pid, bool bUnitStart, const Bytes& payload, uint8_t continuityCounter = 0);
+
+// A PES packet with a time stamp in 90 kHz units, in packets that carry just its bytes. Counts the packets on.
+Bytes PesPackets(uint16_t pid, uint8_t streamId, uint32_t pts, const Bytes& payload, uint8_t& continuityCounter);
+
 // The sections back to back, as a multiplexer packs them.
 Bytes SectionPackets(uint16_t pid, const std::vector<Bytes>& sections);
 

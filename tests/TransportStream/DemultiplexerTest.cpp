@@ -8,6 +8,7 @@
 #include "Support/TransportStreamBuilder.h"
 #include "Support/Wait.h"
 #include "TransportStream/Demultiplexer/Diagnostics.h"
+#include "TransportStream/Demultiplexer/Filter.h"
 #include "TransportStream/Demultiplexer/StreamTypes.h"
 #include "TransportStream/Psi/TsPacketHeader.h"
 
@@ -134,6 +135,46 @@ public:
 };
 
 const Bytes kPat = SectionPackets(0, {Section(0x00, 1, Hex("0000 E010 0005 F000"))});
+
+constexpr long kTeletextPid = 0x102;
+
+Bytes Pmt(const char* streams, bool bGoodCrc = true)
+{
+    Bytes section = Section(0x02, 5, Hex("E100 F000") + Hex(streams));
+    if (!bGoodCrc)
+        section.back() ^= std::byte{1};
+    return SectionPackets(0x1000, {section});
+}
+
+// Thirty pictures of MPEG-2 video, thirty audio frames and thirty teletext packets, with the tables before the picture
+// of the given index.
+struct MadeChannel
+{
+    explicit MadeChannel(const Bytes& tables, int tablesAt = 0)
+    {
+        uint8_t videoCounter = 0;
+        uint8_t audioCounter = 0;
+        for (int index = 0; index < 30; ++index)
+        {
+            if (index == tablesAt)
+                stream = std::move(stream) + tables;
+            const Bytes picture = Hex("000001B3") + Bytes(400 + index, std::byte(index));
+            const Bytes frame(200 + index, std::byte(0x80 | index));
+            const Bytes page = Packet(kTeletextPid, false, Hex("'page'"), index);
+            const auto pts = static_cast<uint32_t>(9000 + index * 3600);
+            stream = std::move(stream) + PesPackets(kVideoPid, 0xE0, pts, picture, videoCounter) +
+                     PesPackets(kAudioPid, 0xC0, pts, frame, audioCounter) + page;
+            video = std::move(video) + picture;
+            audio = std::move(audio) + frame;
+            teletext = std::move(teletext) + page;
+        }
+    }
+
+    Bytes stream;
+    Bytes video;
+    Bytes audio;
+    Bytes teletext;
+};
 } // namespace
 
 TEST(Demultiplexer, DeliversWhatFfmpegExtracts)
@@ -156,6 +197,83 @@ TEST(Demultiplexer, DeliversWhatFfmpegExtracts)
         EXPECT_EQ(videoSubtype, video.at(0).newType.value().subtype);
         EXPECT_EQ(audioSubtype, rig.pAudio->Samples().at(0).newType.value().subtype);
     }
+}
+
+TEST(Demultiplexer, EndsEveryOutputWhateverItsStreamCarries)
+{
+    const auto pids = [](long lVideo, long lAudio, long lTeletext) {
+        return [=](IKyDemultiplexer* pDemux) { pDemux->put_VideoAudioTeletextPids(lVideo, lAudio, lTeletext); };
+    };
+    const struct
+    {
+        const char* name;
+        Bytes tables;
+        std::function<void(IKyDemultiplexer*)> select;
+        bool bVideo;
+        bool bAudio;
+        bool bTeletext;
+    } cases[] = {
+        {"a video PID that nothing names or carries", Pmt("02 E100 F000  04 E101 F000"), pids(0x1FE, kAudioPid, 0),
+         false, true, false},
+        {"an audio PID that is named but not carried", Pmt("02 E100 F000  04 E103 F000"), pids(kVideoPid, 0x103, 0),
+         true, false, false},
+        {"E-AC3 as a stream type of its own", Pmt("02 E100 F000  87 E101 F000"), pids(kVideoPid, kAudioPid, 0), true,
+         false, false},
+        {"E-AC3 known by its descriptor alone", Pmt("02 E100 F000  06 E101 F003 7A0100"),
+         pids(kVideoPid, kAudioPid, kTeletextPid), true, false, true},
+        {"a program table with a bad CRC", Pmt("02 E100 F000  04 E101 F000", false),
+         [](IKyDemultiplexer* pDemux) {
+             CComQIPtr<IKyDemultiplexer2>(pDemux)->put_VideoAudioTeletextPids2(kVideoPid, MediaStreamType_Mpeg2Video,
+                                                                               kAudioPid, 0, kTeletextPid);
+         },
+         true, false, true},
+    };
+    for (const auto& test : cases)
+    {
+        const MadeChannel channel(kPat + test.tables);
+        Rig rig(channel.stream);
+        CRecordingSink* pTeletext = rig.graph.Add<CRecordingSink>();
+        ASSERT_OK(rig.graph.Connect({rig.Filter(), pTeletext}));
+        test.select(rig.pDemux);
+
+        EXPECT_OK(rig.RunAtOnce()) << test.name;
+        EXPECT_OK(rig.graph.RunToEnd()) << test.name;
+        EXPECT_TRUE(Received(rig.pVideo) == (test.bVideo ? channel.video : Bytes())) << test.name;
+        EXPECT_TRUE(Received(rig.pAudio) == (test.bAudio ? channel.audio : Bytes())) << test.name;
+        EXPECT_TRUE(Received(pTeletext) == (test.bTeletext ? channel.teletext : Bytes())) << test.name;
+    }
+}
+
+TEST(Demultiplexer, StreamTypedOnlyAfterTheEndDeliversInTheNextRun)
+{
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000", false));
+    Rig rig(channel.stream);
+    CComQIPtr<IKyDemultiplexer2>(rig.pDemux)->put_VideoPid2(kVideoPid, MediaStreamType_Mpeg2Video);
+    rig.pDemux->put_AudioPid(kAudioPid);
+    EXPECT_OK(rig.RunAtOnce());
+    ASSERT_OK(rig.graph.RunToEnd());
+    EXPECT_EQ(0u, rig.pAudio->SampleCount());
+
+    ASSERT_OK(rig.graph.Control()->Stop());
+    CComQIPtr<IKyDemultiplexer2>(rig.pDemux)->put_AudioPid2(kAudioPid, MediaStreamType_Mpeg2Audio);
+    ASSERT_OK(rig.graph.RunToEnd());
+    EXPECT_TRUE(Received(rig.pAudio) == channel.audio);
+}
+
+TEST(Demultiplexer, StreamThatALateTableLeavesUntypedStillEnds)
+{
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  87 E101 F000"), 15);
+    Rig rig(channel.stream);
+    CComQIPtr<IKyDemultiplexer2>(rig.pDemux)->put_VideoAudioTeletextPids2(kVideoPid, MediaStreamType_Mpeg2Video,
+                                                                          kAudioPid, MediaStreamType_Ac3Audio, 0);
+    EXPECT_OK(rig.RunAtOnce());
+    ASSERT_OK(rig.graph.RunToEnd());
+    EXPECT_TRUE(Received(rig.pVideo) == channel.video);
+
+    // What came before the table may have gone out, and nothing after it.
+    const Bytes audio = Received(rig.pAudio);
+    EXPECT_LE(audio.size(), channel.audio.size() / 2);
+    EXPECT_TRUE(std::equal(audio.begin(), audio.end(), channel.audio.begin()));
 }
 
 TEST(Demultiplexer, DamageCostsOnlyTheDamagedData)
@@ -274,6 +392,27 @@ TEST(Demultiplexer, WaitsForAChoiceThatAutomaticModeMakesOnTheCreatingThread)
     EXPECT_TRUE(WaitUntil([&] { return rig.pVideo->SampleCount() >= 40; }));
 }
 
+TEST(Demultiplexer, OutputsThatWaitForTheAutomaticChoiceEndOnlyWithTheInput)
+{
+    const wchar_t* name = L"channel-h264.ts";
+    Rig rig(Channel(name));
+    CRecordingSink* pTeletext = rig.graph.Add<CRecordingSink>();
+    ASSERT_OK(rig.graph.Connect({rig.Filter(), pTeletext})); // So the input waits for the choice.
+    CComQIPtr<IKyDemultiplexer3>(rig.pDemux)->put_AutoProgramMode(VARIANT_TRUE);
+    ASSERT_OK(rig.RunAtOnce());
+    ASSERT_OK(rig.graph.RunToEnd());
+
+    // What came with the tables may be lost before the choice.
+    for (const auto& [pSink, kind] : {std::pair(rig.pVideo, "v"), std::pair(rig.pAudio, "a")})
+    {
+        const Bytes received = Received(pSink);
+        const Bytes extracted = Extracted(name, kind);
+        EXPECT_EQ(1, pSink->EndOfStreamCount()) << kind;
+        EXPECT_GT(received.size(), extracted.size() / 2) << kind;
+        EXPECT_TRUE(std::equal(received.rbegin(), received.rend(), extracted.rbegin())) << kind;
+    }
+}
+
 TEST(Demultiplexer, TeletextAloneReleasesTheInput)
 {
     Bytes teletext;
@@ -358,6 +497,20 @@ TEST(Demultiplexer, ReleasedOnAnotherThreadLeavesNoWindowAndIgnoresLateMessages)
     ASSERT_TRUE(PostMessageW(hWnd, WM_USER + 123, 0, 0));
     std::thread([&] { pFilter.Release(); }).join();
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(hWnd); }));
+}
+
+TEST(Demultiplexer, OutputsOfferTheirOneTypeAndRefuseANegativePosition)
+{
+    CComPtr<IBaseFilter> pFilter;
+    ASSERT_OK(Demultiplexer::CFilter::CreateInstance(&pFilter));
+    for (int index = 1; index <= 3; ++index)
+    {
+        CBasePin* pPin = static_cast<CBaseFilter*>(pFilter.p)->GetPin(index);
+        CMediaType type;
+        EXPECT_HR(S_OK, pPin->GetMediaType(0, &type));
+        EXPECT_HR(VFW_S_NO_MORE_ITEMS, pPin->GetMediaType(1, &type));
+        EXPECT_HR(E_INVALIDARG, pPin->GetMediaType(-1, &type));
+    }
 }
 
 TEST(StreamTypes, DescriptorsOverruleTheStreamType)

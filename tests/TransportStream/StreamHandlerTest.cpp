@@ -9,12 +9,9 @@ using SyncPoint = CMediaStreamHandler::SyncPoint;
 
 namespace
 {
-// A packet whose adaptation field leaves room for just this payload.
 Bytes Exact(uint8_t counter, bool bUnitStart, const Bytes& payload)
 {
-    Bytes packet = Packet(0x100, bUnitStart, Counted(Bytes(183 - payload.size())) + payload, counter);
-    packet[3] |= std::byte{0x20};
-    return packet;
+    return ExactPacket(0x100, bUnitStart, payload, counter);
 }
 
 // A PES packet whose PTS is a number of tenths of a second: 9000 is 0x2328.

@@ -24,20 +24,22 @@ HRESULT CGraphSpeeds::CanPlayAt(double dblSpeed, bool& bCanPlay)
         return S_OK;
     }
 
+    // The answer follows from what could be learnt; a question that failed is the result beside it.
     if (m_pRateQuery)
     {
         bool bSupported = false;
-        QV_RETURN_IF_FAILED(AskRateQuery(dblSpeed, bSupported));
-        if (dblSpeed < 0.0)
-            QV_RETURN_IF_FAILED(AskWhetherSourcePlaysBackwards());
+        HRESULT hr = QV_LOG_IF_FAILED(AskRateQuery(dblSpeed, bSupported));
+        if (SUCCEEDED(hr) && dblSpeed < 0.0)
+            hr = QV_LOG_IF_FAILED(AskWhetherSourcePlaysBackwards());
         bCanPlay = bSupported && (dblSpeed > 0.0 || m_limits.bCanPlayBackwards);
-        return S_OK;
+        return hr;
     }
 
+    HRESULT hr = S_OK;
     if (!m_limits.bSourceSeeksItself || kBackwardTrickSpeeds.Contains(dblSpeed))
-        QV_RETURN_IF_FAILED(AskWhetherSourcePlaysBackwards());
+        hr = QV_LOG_IF_FAILED(AskWhetherSourcePlaysBackwards());
     bCanPlay = CanPlayAtSpeed(dblSpeed, m_limits);
-    return S_OK;
+    return hr;
 }
 
 HRESULT CGraphSpeeds::FindNearest(double dblSpeed, double& dblNearest)
@@ -72,7 +74,7 @@ HRESULT CGraphSpeeds::AskWhetherSourcePlaysBackwards()
 {
     DWORD dwCapabilities = 0;
     const HRESULT hr = m_pSeeking->GetCapabilities(&dwCapabilities);
-    m_limits.bCanPlayBackwards = dwCapabilities & AM_SEEKING_CanPlayBackwards;
+    m_limits.bCanPlayBackwards = SUCCEEDED(hr) && (dwCapabilities & AM_SEEKING_CanPlayBackwards);
     return hr;
 }
 
@@ -80,6 +82,6 @@ HRESULT CGraphSpeeds::AskRateQuery(double dblSpeed, bool& bSupported)
 {
     BOOL bAnswer = FALSE;
     const HRESULT hr = m_pRateQuery->IsRateSupported(dblSpeed, &bAnswer);
-    bSupported = bAnswer;
+    bSupported = SUCCEEDED(hr) && bAnswer;
     return hr;
 }

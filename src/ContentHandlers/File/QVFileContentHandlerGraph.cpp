@@ -164,7 +164,7 @@ HRESULT CQVFileContentHandler::RenderMidi(IGraphBuilder* pGraph, IBaseFilter* pS
     CComPtr<IPin> pAudioPin;
     QV_PASS_FAILURE(
         DirectShowHelper::FindFirstUnconnectedPinByMajorType(pSplitter, PINDIR_OUTPUT, MEDIATYPE_Midi, &pAudioPin));
-    return QV_LOG_IF_FAILED(RenderAudio(pGraph, pAudioPin, 0));
+    return QV_LOG_IF_FAILED_AS("call", "__super::RenderAudio(pGraph, pAudioPin, 0)", RenderAudio(pGraph, pAudioPin, 0));
 }
 
 HRESULT CQVFileContentHandler::RenderAudioPins(IGraphBuilder* pGraph,

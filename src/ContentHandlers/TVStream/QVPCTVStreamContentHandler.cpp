@@ -54,7 +54,7 @@ STDMETHODIMP CQVPCTVStreamContentHandler::Shutdown()
 {
     if (const CComPtr<CContentAdvisoryCallback> pCallback = ReplaceAdvisoryCallback(nullptr))
         StopWatchingCaptionAdvisories(pCallback);
-    return QV_LOG_IF_FAILED(CQVPCContentHandlerDirectShowBase::Shutdown());
+    return QV_LOG_IF_FAILED_AS("call", "__super::Shutdown()", CQVPCContentHandlerDirectShowBase::Shutdown());
 }
 
 void CQVPCTVStreamContentHandler::FinalRelease()

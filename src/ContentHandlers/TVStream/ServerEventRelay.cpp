@@ -50,7 +50,8 @@ void CServerEventRelay::Stop()
 HRESULT CServerEventRelay::PushAbortEvent()
 {
     CComPtr<IQVCFEvent> pEvent;
-    QV_RETURN_IF_FAILED(CQVPCEventSignal::Create(nullptr, ABORT_EVENT, CComVariant(), CComVariant(), &pEvent));
+    QV_RETURN_IF_FAILED_AS("call", "CQVPCEventSignal::Create(NULL, CComBSTR(ABORT_EVENT), &pEvent)",
+                           CQVPCEventSignal::Create(nullptr, ABORT_EVENT, CComVariant(), CComVariant(), &pEvent));
     return QV_LOG_IF_FAILED(m_pEventQueue->PushEvent(pEvent));
 }
 

@@ -6,12 +6,15 @@
 namespace
 {
 constexpr double kOpaque = 255.0;
+
+// How the log names the search for the decoder.
+constexpr const char* kFindDisplayCall = "FindFilterInterface(&pTeletextDisplay)";
 } // namespace
 
 STDMETHODIMP CTeletextControl::SetTeletextDisplayState(VARIANT_BOOL bDisplay)
 {
     CComPtr<IKyTeletextDisplay> pTeletextDisplay;
-    QV_RETURN_IF_FAILED(FindDisplay(&pTeletextDisplay));
+    QV_RETURN_IF_FAILED_AS("call", kFindDisplayCall, FindDisplay(&pTeletextDisplay));
     return QV_LOG_IF_FAILED(pTeletextDisplay->SetDisplayState(bDisplay));
 }
 
@@ -21,7 +24,7 @@ STDMETHODIMP CTeletextControl::GetTeletextDisplayState(VARIANT_BOOL* pbDisplay)
     *pbDisplay = VARIANT_FALSE;
 
     CComPtr<IKyTeletextDisplay> pTeletextDisplay;
-    QV_RETURN_IF_FAILED(FindDisplay(&pTeletextDisplay));
+    QV_RETURN_IF_FAILED_AS("call", kFindDisplayCall, FindDisplay(&pTeletextDisplay));
     return QV_LOG_IF_FAILED(pTeletextDisplay->GetDisplayState(pbDisplay));
 }
 
@@ -49,7 +52,7 @@ STDMETHODIMP CTeletextControl::GetTeletextBackgroundColor(long* plColor, double*
 STDMETHODIMP CTeletextControl::SetCurrentTeletextPage(long lPage, long lSubPage)
 {
     CComPtr<IKyTeletextDisplay> pTeletextDisplay;
-    QV_RETURN_IF_FAILED(FindDisplay(&pTeletextDisplay));
+    QV_RETURN_IF_FAILED_AS("call", kFindDisplayCall, FindDisplay(&pTeletextDisplay));
     return QV_LOG_IF_FAILED(pTeletextDisplay->SetCurrentPage(lPage, lSubPage));
 }
 
@@ -61,14 +64,14 @@ STDMETHODIMP CTeletextControl::GetCurrentTeletextPage(long* plPage, long* plSubP
     QV_RETURN_IF_NULL_OUT(plSubPage);
 
     CComPtr<IKyTeletextDisplay> pTeletextDisplay;
-    QV_RETURN_IF_FAILED(FindDisplay(&pTeletextDisplay));
+    QV_RETURN_IF_FAILED_AS("call", kFindDisplayCall, FindDisplay(&pTeletextDisplay));
     return QV_LOG_IF_FAILED(pTeletextDisplay->GetCurrentPage(plPage, plSubPage));
 }
 
 HRESULT CTeletextControl::SetColor(Setter setColor, long lColor, Setter setAlpha, double dblAlpha)
 {
     CComPtr<IKyTeletextDisplay> pTeletextDisplay;
-    QV_RETURN_IF_FAILED(FindDisplay(&pTeletextDisplay));
+    QV_RETURN_IF_FAILED_AS("call", kFindDisplayCall, FindDisplay(&pTeletextDisplay));
 
     const auto lAlpha = static_cast<long>(dblAlpha * kOpaque);
     const HRESULT hrColor = QV_LOG_IF_FAILED(std::invoke(setColor, *pTeletextDisplay, lColor));
@@ -84,7 +87,7 @@ HRESULT CTeletextControl::GetColor(Getter getColor, long* plColor, Getter getAlp
     QV_RETURN_IF_NULL_OUT(pdblAlpha);
 
     CComPtr<IKyTeletextDisplay> pTeletextDisplay;
-    QV_RETURN_IF_FAILED(FindDisplay(&pTeletextDisplay));
+    QV_RETURN_IF_FAILED_AS("call", kFindDisplayCall, FindDisplay(&pTeletextDisplay));
 
     long lAlpha = 0;
     const HRESULT hrColor = QV_LOG_IF_FAILED(std::invoke(getColor, *pTeletextDisplay, plColor));

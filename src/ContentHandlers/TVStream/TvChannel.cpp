@@ -36,11 +36,13 @@ STDMETHODIMP CQVPCTVStreamContentHandler::SetCurrentChannelStream(IQVTVChannelSt
         pFormer = std::exchange(m_pTVChannelStream, pChannelStream);
     }
     m_pEventSubscription.Release();
-    QV_RETURN_IF_FAILED(pChannelStream->SubscribeForEvents(m_serverEvents.Queue(), nullptr, &m_pEventSubscription));
+    QV_RETURN_IF_FAILED_AS("call", "m_pTVChannelStream->SubscribeForEvents(m_pEventQueue, NULL, &m_pEventSubscription)",
+                           pChannelStream->SubscribeForEvents(m_serverEvents.Queue(), nullptr, &m_pEventSubscription));
 
     CComPtr<IQVTSSourceSetChannelStream> pSetChannelStream;
     QV_RETURN_IF_FAILED(FindFilterInterface(&pSetChannelStream));
-    QV_RETURN_IF_FAILED(pSetChannelStream->SetChannelStream(pChannelStream));
+    QV_RETURN_IF_FAILED_AS("call", "pSetChannelStream->SetChannelStream(m_pTVChannelStream)",
+                           pSetChannelStream->SetChannelStream(pChannelStream));
     return S_OK;
 }
 

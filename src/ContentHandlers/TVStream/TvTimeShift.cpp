@@ -74,12 +74,15 @@ STDMETHODIMP CQVPCTVStreamContentHandler::GetCurrentPosition(LONGLONG* pllCurren
     const std::scoped_lock lock(m_setupLock);
     CComPtr<IQVTSSourceTimeShift> pTimeShift;
     QV_RETURN_IF_FAILED(FindFilterInterface(&pTimeShift));
+
+    // Both are asked, and a value that could not be had counts as 0.
     long lMaxDistance = 0;
-    QV_RETURN_IF_FAILED(pTimeShift->GetMaximumTimeDistance(&lMaxDistance));
+    const HRESULT hrMaximum = QV_LOG_IF_FAILED(pTimeShift->GetMaximumTimeDistance(&lMaxDistance));
     long lDistance = 0;
-    const HRESULT hr = QV_LOG_IF_FAILED(pTimeShift->GetCurrentTimeDistance(&lDistance));
-    *pllCurrentPosition = (LONGLONG{lMaxDistance} - lDistance) * kUnitsPerMillisecond;
-    return hr;
+    const HRESULT hrCurrent = QV_LOG_IF_FAILED(pTimeShift->GetCurrentTimeDistance(&lDistance));
+    *pllCurrentPosition = (LONGLONG{SUCCEEDED(hrMaximum) ? lMaxDistance : 0} - (SUCCEEDED(hrCurrent) ? lDistance : 0)) *
+                          kUnitsPerMillisecond;
+    return FAILED(hrMaximum) ? hrMaximum : hrCurrent;
 }
 
 STDMETHODIMP CQVPCTVStreamContentHandler::GetDuration(LONGLONG* pllDuration)

@@ -73,12 +73,13 @@ HRESULT CQVPCTimelineContentHandler::BuildDirectShowGraph(IGraphBuilder* pGraph)
     CComPtr<IEditingEngineFilter> pEngineFilter;
     QV_RETURN_IF_FAILED(pFilter.QueryInterface(&pEngineFilter));
     SetEngineMode(pFilter);
-    QV_RETURN_IF_FAILED(pEngineFilter->put_Timeline(pTimeline));
+    const HRESULT hrTimeline = pEngineFilter->put_Timeline(pTimeline); // Its success code is the build's.
+    QV_RETURN_IF_FAILED_AS("call", "pEngineFilter->put_Timeline(pTimeline)", hrTimeline);
 
     const bool bAudioRendered = SUCCEEDED(RenderAudioOutput(pGraph, pFilter));
     const bool bVideoRendered = SUCCEEDED(RenderVideoOutput(pGraph, pFilter));
     QV_RETURN_IF_FALSE(bAudioRendered || bVideoRendered, E_FAIL);
-    return S_OK;
+    return hrTimeline;
 }
 
 HRESULT CQVPCTimelineContentHandler::PostBuildDirectShowGraph()

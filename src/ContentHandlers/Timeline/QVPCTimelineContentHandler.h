@@ -30,9 +30,11 @@ public:
     STDMETHODIMP InitializeContentHandler(IQVPCMediaSource* pSource, IQVPCMediaTarget* pTarget) override;
 
     // IQVPCRTFrameStep
+    // A step that the graph cannot make is an answer, not a failure.
     STDMETHODIMP FrameStepCanGoBackward(VARIANT_BOOL* pbCanStep) override
     {
-        return CanStepBackwardBySeeking(pbCanStep);
+        const HRESULT hr = CanStepBackwardBySeeking(pbCanStep);
+        return FAILED(hr) ? hr : S_OK;
     }
     STDMETHODIMP FrameStepGoBackward() override { return StepBackwardBySeeking(false); }
 

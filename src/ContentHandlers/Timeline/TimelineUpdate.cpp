@@ -71,11 +71,12 @@ try
     Groups groups;
     QV_PASS_FAILURE(hr = FindGroups(pTimeline, groups));
 
+    // Without the filter neither pin is found, and both are warned of before the failure is returned.
     CComPtr<IBaseFilter> pFilter;
-    QV_PASS_FAILURE(hr = FindEditingEngineFilter(&pFilter));
+    const HRESULT hrFilter = FindEditingEngineFilter(&pFilter);
     QV_PASS_FAILURE(hr = UpdatePin(pFilter, DirectShowHelper::FindFirstVideoPin, groups.pVideo, L"video"));
     QV_PASS_FAILURE(hr = UpdatePin(pFilter, DirectShowHelper::FindFirstAudioPin, groups.pAudio, L"audio"));
-    return S_OK;
+    return hr = hrFilter;
 }
 QV_CATCH_RETURN()
 

@@ -50,10 +50,16 @@ HRESULT MakeVirtualDirectory(const wchar_t* wszUri, CComPtr<IQVDSDirectory>& pDi
     return QV_LOG_IF_FAILED(pVirtualDirectory.QueryInterface(&pDirectory));
 }
 
+// The way that CreateFromURI found the entry, as its log names the entry's creation.
+constexpr char kFromParent[] = "CreateFromEntry(pDirectory, bstrEntryId, ppObj)";
+constexpr char kFromFolder[] = "CreateFromEntry(pDirectory, wszFileName, ppObj)";
+constexpr char kFromVirtualDirectory[] = "CreateFromEntry(pDirectory, wszUri, ppObj)";
+
 // Finds or makes the directory in which the URI's object is an entry.
 HRESULT PlaceUri(IQVDSUriAccessFactory* pUriAccessFactory, const wchar_t* wszUri, CComPtr<IQVDSDirectory>& pDirectory,
-                 CComBSTR& bstrEntryId)
+                 CComBSTR& bstrEntryId, const char*& way)
 {
+    way = kFromParent;
     LookUpParent(pUriAccessFactory, wszUri, pDirectory, bstrEntryId);
     if (pDirectory)
         return S_OK;
@@ -63,6 +69,7 @@ HRESULT PlaceUri(IQVDSUriAccessFactory* pUriAccessFactory, const wchar_t* wszUri
     if (!pUri->m_bIsFile)
     {
         bstrEntryId = wszUri;
+        way = kFromVirtualDirectory;
         return MakeVirtualDirectory(wszUri, pDirectory);
     }
 
@@ -71,6 +78,7 @@ HRESULT PlaceUri(IQVDSUriAccessFactory* pUriAccessFactory, const wchar_t* wszUri
     const size_t nameStart = PathFindFileNameW(path.c_str()) - path.c_str();
     const size_t split = nameStart > 0 ? nameStart : path.size();
     bstrEntryId = path.c_str() + split;
+    way = kFromFolder;
     return OpenFolder(pUriAccessFactory, path.substr(0, split).c_str(), pDirectory);
 }
 
@@ -109,11 +117,12 @@ try
     QV_RETURN_IF_FAILED(pUriAccessFactory.CoCreateInstance(__uuidof(QVDSUriAccessFactory)));
     CComPtr<IQVDSDirectory> pDirectory;
     CComBSTR bstrEntryId;
-    if (FAILED(hr = PlaceUri(pUriAccessFactory, wszUri, pDirectory, bstrEntryId)))
+    const char* way = nullptr;
+    if (FAILED(hr = PlaceUri(pUriAccessFactory, wszUri, pDirectory, bstrEntryId, way)))
         return hr;
 
     CComPtr<CDirEntryWrapper> pWrapper;
-    QV_RETURN_IF_FAILED(CreateFromEntry(pDirectory, bstrEntryId, &pWrapper));
+    QV_RETURN_IF_FAILED_AS("call", way, CreateFromEntry(pDirectory, bstrEntryId, &pWrapper));
     pWrapper->m_strUri.AssignWide(wszUri);
     return hr = pWrapper.CopyTo(ppObj);
 }

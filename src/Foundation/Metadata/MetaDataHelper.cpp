@@ -6,6 +6,7 @@
 #include "Foundation/Metadata/MetaDataLibrary.h"
 #include "Foundation/Streams/StreamForUri.h"
 #include "Outside/Ids/DataService.h"
+#include "Platform/Filters/ReturnIfFailed.h"
 #include "RuntimeLogger/Log.h"
 
 namespace MetaData
@@ -45,7 +46,6 @@ public:
         m_pContainer = CreateMetaDataContainer();
         if (!m_pHandler || !m_pContainer)
             return E_POINTER;
-        m_pContainer->GetGeneralPropertyContainer(&m_pGeneral);
         return CreateStreamForUri(uri, QVF_STREAM_SHARED_READ, &m_pStream);
     }
 
@@ -62,9 +62,11 @@ public:
         if (!pMimeTypes)
             return S_FALSE;
         const ScopeExit destroyList([pMimeTypes] { pMimeTypes->Destroy(kDestroyAndFree); });
-        if (pMimeTypes->GetCount() == 0 || !m_pGeneral)
+        if (pMimeTypes->GetCount() == 0)
             return S_FALSE;
-        m_pGeneral->SetString(mdMimeType, pMimeTypes->GetAt(0));
+        if (CComPtr<IPropertyContainer> pGeneral;
+            SUCCEEDED(m_pContainer->GetGeneralPropertyContainer(&pGeneral)) && pGeneral)
+            pGeneral->SetString(mdMimeType, pMimeTypes->GetAt(0));
         return S_OK;
     }
 
@@ -73,45 +75,44 @@ public:
         return m_pHandler->ExtractMetaData(pWanted, m_pStream, m_pContainer);
     }
 
-    IPropertyContainer& General() const { return *m_pGeneral; }
-
-    std::vector<CComPtr<IPropertyContainer>> Streams() const
-    {
-        long count = 0;
-        m_pContainer->GetStreamContainerCount(&count);
-        std::vector<CComPtr<IPropertyContainer>> streams(count);
-        for (long index = 0; index < count; ++index)
-            m_pContainer->GetStreamPropertyContainer(index, &streams[index]);
-        return streams;
-    }
+    KyMetaData::IMetaDataContainer& Container() const { return *m_pContainer; }
 
 private:
     const CDynamicLibrary m_library = LoadMetaDataLibrary();
     decltype(&ReleaseMetaDataHandler2) m_releaseHandler = nullptr;
     KyMetaData::IMetaDataHandler* m_pHandler = nullptr;
     CComPtr<KyMetaData::IMetaDataContainer> m_pContainer;
-    CComPtr<IPropertyContainer> m_pGeneral;
     CComPtr<IStream> m_pStream;
 };
+
+HRESULT GetGeneral(KyMetaData::IMetaDataContainer& container, CComPtr<IPropertyContainer>& pGeneral)
+{
+    RETURN_IF_FAILED(container.GetGeneralPropertyContainer(&pGeneral));
+    return pGeneral ? S_OK : E_POINTER;
+}
+
+// Visits the streams in the library's order, up to the first that cannot be had, whose failure it returns.
+template <class Visit>
+HRESULT ForEachStream(KyMetaData::IMetaDataContainer& container, Visit visit)
+{
+    long count = 0;
+    RETURN_IF_FAILED(container.GetStreamContainerCount(&count));
+    for (long index = 0; index < count; ++index)
+    {
+        CComPtr<IPropertyContainer> pStream;
+        RETURN_IF_FAILED(container.GetStreamPropertyContainer(index, &pStream));
+        if (!pStream)
+            return E_POINTER;
+        visit(index, *pStream);
+    }
+    return S_OK;
+}
 
 std::wstring NameOrUnknown(IPropertyContainer& properties, const wchar_t* key)
 {
     CStringReceiver name;
     properties.GetString(key, &name);
     return properties.HasProperty(key) ? name.Text() : MediaType::kUnknown;
-}
-
-std::wstring MediaTypeText(const CExtraction& extraction)
-{
-    std::wstring text = MediaType::kContainerPrefix + NameOrUnknown(extraction.General(), mdContainerFormat) + L'{';
-    const wchar_t* separator = L"";
-    for (const CComPtr<IPropertyContainer>& pStream : extraction.Streams())
-    {
-        if (pStream->HasProperty(mdStreamType))
-            text += separator + NameOrUnknown(*pStream, mdStreamType) + L'.' + NameOrUnknown(*pStream, mdStreamFormat);
-        separator = L",";
-    }
-    return text + L'}';
 }
 
 void TakeValues(IPropertyContainer& source, std::map<std::wstring, long>& properties, bool overwrite)
@@ -124,6 +125,32 @@ void TakeValues(IPropertyContainer& source, std::map<std::wstring, long>& proper
 }
 
 } // namespace
+
+HRESULT ReadMediaType(KyMetaData::IMetaDataContainer& container, std::wstring& mediaType)
+{
+    CComPtr<IPropertyContainer> pGeneral;
+    RETURN_IF_FAILED(GetGeneral(container, pGeneral));
+
+    mediaType = MediaType::kContainerPrefix + NameOrUnknown(*pGeneral, mdContainerFormat) + L'{';
+    const HRESULT hr = ForEachStream(container, [&mediaType](long index, IPropertyContainer& stream) {
+        if (stream.HasProperty(mdStreamType))
+        {
+            mediaType += (index > 0 ? L"," : L"") + NameOrUnknown(stream, mdStreamType) + L'.' +
+                         NameOrUnknown(stream, mdStreamFormat);
+        }
+    });
+    mediaType += L'}';
+    return hr;
+}
+
+HRESULT ReadProperties(KyMetaData::IMetaDataContainer& container, std::map<std::wstring, long>& properties)
+{
+    CComPtr<IPropertyContainer> pGeneral;
+    RETURN_IF_FAILED(GetGeneral(container, pGeneral));
+    TakeValues(*pGeneral, properties, true);
+    return ForEachStream(container,
+                         [&properties](long, IPropertyContainer& stream) { TakeValues(stream, properties, false); });
+}
 
 HRESULT CreateMediaTypeFromUri(const wchar_t* uri, std::wstring& mediaType)
 try
@@ -152,8 +179,7 @@ try
     if (const HRESULT hr = extraction.Extract(&wanted); FAILED(hr))
         return hr;
 
-    mediaType = MediaTypeText(extraction);
-    return S_OK;
+    return ReadMediaType(extraction.Container(), mediaType);
 }
 QV_CATCH_RETURN()
 
@@ -169,10 +195,7 @@ try
     if (const HRESULT hr = extraction.Extract(nullptr); FAILED(hr))
         return hr;
 
-    TakeValues(extraction.General(), properties, true);
-    for (const CComPtr<IPropertyContainer>& pStream : extraction.Streams())
-        TakeValues(*pStream, properties, false);
-    return S_OK;
+    return ReadProperties(extraction.Container(), properties);
 }
 QV_CATCH_RETURN()
 

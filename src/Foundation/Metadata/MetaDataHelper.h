@@ -7,6 +7,11 @@
 #include <map>
 #include <string>
 
+namespace KyMetaData
+{
+class IMetaDataContainer;
+}
+
 namespace MetaData
 {
 
@@ -18,5 +23,10 @@ inline constexpr long kNoValue = -1;
 // The caller puts in the names that it wants, each with kNoValue. A property of the file as a whole wins over a
 // stream's, and an earlier stream's over a later one's.
 HRESULT GetMetaDataPropertyList(const wchar_t* uri, std::map<std::wstring, long>& properties);
+
+// The two readings of a container that the library has filled. A stream that cannot be had ends the reading with its
+// failure, and what was read before it stays.
+HRESULT ReadMediaType(KyMetaData::IMetaDataContainer& container, std::wstring& mediaType);
+HRESULT ReadProperties(KyMetaData::IMetaDataContainer& container, std::map<std::wstring, long>& properties);
 
 } // namespace MetaData

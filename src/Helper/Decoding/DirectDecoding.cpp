@@ -25,10 +25,10 @@ HRESULT DecodeByMediaDetection(IGraphBuilder* pGraph, IPin* pPin, IPin** ppDecod
     CComPtr<IPin> pRendererPin;
     RETURN_IF_FAILED(
         AddCustomFilter(pGraph, &IQVPCCustomFilterFactory::CreateMediaDetectFilter, L"Zolt Media Detect", &pRenderer));
+    // The renderer only shows where decoding ends, and leaves the graph whether or not the connection came about.
+    const ScopeExit removeRenderer([&] { DisconnectAndRemoveFilter(pGraph, pRenderer); });
     RETURN_IF_FAILED(ConnectPinToFirstUnconnectedPinByMajorType(pGraph, pPin, pRenderer, MEDIATYPE_NULL));
     RETURN_IF_FAILED(GetPinByNumber(pRenderer, PINDIR_INPUT, 0, &pRendererPin));
-    RETURN_IF_FAILED(GetConnectedPin(pRendererPin, ppDecodedPin));
-    DisconnectAndRemoveFilter(pGraph, pRenderer);
-    return S_OK;
+    return GetConnectedPin(pRendererPin, ppDecodedPin);
 }
 } // namespace DirectShowHelper

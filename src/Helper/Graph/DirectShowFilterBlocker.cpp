@@ -32,7 +32,8 @@ HRESULT ReadFilterIdentity(IMoniker* pMon, FilterIdentity& identity)
     CComVariant vClsid;
     CComBSTR strClsid;
     RETURN_IF_FAILED(pPropertyBag->Read(L"CLSID", &vClsid, nullptr));
-    QV_RETURN_IF_FAILED(CComUtils::VariantCopyTo(vClsid, &strClsid));
+    QV_RETURN_IF_FAILED_AS("call", "CComUtils::VariantCopyTo(vClsid, strClsid.RefBSTR())",
+                           CComUtils::VariantCopyTo(vClsid, &strClsid));
     identity.clsid = ParseClsid(std::wstring(strClsid.View()));
 
     CComVariant vName;
@@ -81,7 +82,7 @@ HRESULT CQVDSFBlockerBase::DetachFromGraph()
 
     CComPtr<IUnknown> pEmptySite;
     QV_RETURN_IF_FAILED(CreateComObjectAs<CEmptySite>(&pEmptySite));
-    QV_RETURN_IF_FAILED(pObjectWithSite->SetSite(pEmptySite));
+    QV_RETURN_IF_FAILED_AS("call", "pObjectWithSite->SetSite(NULL)", pObjectWithSite->SetSite(pEmptySite));
     return S_OK;
 }
 
@@ -91,7 +92,7 @@ HRESULT CQVDirectShowFilterBlocker::CreateFilterBlocker(CQVDSFBlockerBase** ppOb
     *ppObj = nullptr;
 
     CComPtr<CQVDirectShowFilterBlocker> pObj;
-    QV_RETURN_IF_FAILED(CreateComObject(&pObj));
+    QV_RETURN_IF_FAILED_AS("call", "CComUtils::CreateComObject(&pObj)", CreateComObject(&pObj));
     *ppObj = pObj.Detach();
     return S_OK;
 }

@@ -18,15 +18,17 @@ HRESULT FindFirstClassifiedPin(IBaseFilter* pFilter, PIN_DIRECTION direction, Pi
     if (!ClearOutParameter(ppPin) || !pFilter)
         return E_POINTER;
 
+    // The walk ends with E_FAIL after the last pin, or with the failure of a pin that cannot tell its direction.
     CPinEnumerator pins(pFilter);
-    for (CComPtr<IPin> pPin; SUCCEEDED((pins.*next)(direction, &pPin));)
+    HRESULT hr = S_OK;
+    for (CComPtr<IPin> pPin; SUCCEEDED(hr = (pins.*next)(direction, &pPin));)
     {
         VARIANT_BOOL bMatches = VARIANT_FALSE;
         classify(pPin, &bMatches);
         if (bMatches)
             return pPin.CopyTo(ppPin);
     }
-    return E_FAIL;
+    return hr;
 }
 } // namespace
 
@@ -76,7 +78,8 @@ HRESULT FindStreamPinByPid(IBaseFilter* pFilter, PIN_DIRECTION direction, WORD w
         return E_POINTER;
 
     CPinEnumerator pins(pFilter);
-    for (CComPtr<IPin> pPin; SUCCEEDED(pins.NextInDirection(direction, &pPin));)
+    HRESULT hr = S_OK;
+    for (CComPtr<IPin> pPin; SUCCEEDED(hr = pins.NextInDirection(direction, &pPin));)
     {
         CComPtr<IStreamPid> pStreamPid;
         ULONG ulPid = 0;
@@ -86,7 +89,7 @@ HRESULT FindStreamPinByPid(IBaseFilter* pFilter, PIN_DIRECTION direction, WORD w
         if (LOWORD(ulPid) == wPid)
             return pPin.CopyTo(ppPin);
     }
-    return E_FAIL;
+    return hr;
 }
 
 HRESULT GetPinByNumber(IBaseFilter* pFilter, PIN_DIRECTION direction, LONG lNumber, IPin** ppPin)

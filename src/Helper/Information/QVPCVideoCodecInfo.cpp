@@ -47,7 +47,8 @@ HRESULT CQVPCVideoCodecInfo::Initialize(Filters filters)
     QV_LOG_FAILURE_ON_EXIT(hr);
 
     CComPtr<IQualProp> pQualProp;
-    QV_RETURN_IF_FAILED(
+    QV_RETURN_IF_FAILED_AS(
+        "call", "DirectShowHelper::QueryGraphInterface(pGraph, IID_IQualProp, reinterpret_cast<void**>(&pQualProp))",
         DirectShowHelper::QueryFiltersInterface(filters, IID_IQualProp, reinterpret_cast<void**>(&pQualProp)));
 
     CComPtr<IBaseFilter> pVideoDecoder = FindZoltVideoDecoder(filters);
@@ -71,14 +72,20 @@ HRESULT CQVPCVideoCodecInfo::DescribeDecoder(IBaseFilter* pVideoDecoder, IQualPr
     CMediaType inmt;
     QV_RETURN_IF_FAILED(
         DirectShowHelper::FindFirstPinByMajorType(pVideoDecoder, PINDIR_INPUT, MEDIATYPE_NULL, &pVideoPin));
-    QV_RETURN_IF_FAILED(pVideoPin->ConnectionMediaType(inmt.Put()));
+    QV_RETURN_IF_FAILED_AS("call", "pVideoPin->ConnectionMediaType(&inmt)", pVideoPin->ConnectionMediaType(inmt.Put()));
 
     CMediaType outmt;
     QV_RETURN_IF_FAILED(
         DirectShowHelper::FindFirstPinByMajorType(pVideoDecoder, PINDIR_OUTPUT, MEDIATYPE_NULL, &pVideoPin));
-    QV_RETURN_IF_FAILED(pVideoPin->ConnectionMediaType(outmt.Put()));
+    QV_RETURN_IF_FAILED_AS("call", "pVideoPin->ConnectionMediaType(&outmt)",
+                           pVideoPin->ConnectionMediaType(outmt.Put()));
 
-    return QV_LOG_IF_FAILED(
+    // The system's decoder has no codec API.
+    return QV_LOG_IF_FAILED_AS(
+        "call",
+        pCodecAPI
+            ? "CQVPCVideoStreamInfo::CreateVideoStreamInfo(inmt, outmt, pQualProp, pCodecAPI, &m_pVideoStreamInfo)"
+            : "CQVPCVideoStreamInfo::CreateVideoStreamInfo(inmt, outmt, pQualProp, NULL, &m_pVideoStreamInfo)",
         CQVPCVideoStreamInfo::CreateVideoStreamInfo(inmt, outmt, pQualProp, pCodecAPI, &m_pVideoStreamInfo));
 }
 

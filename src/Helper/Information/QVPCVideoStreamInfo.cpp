@@ -12,14 +12,14 @@ try
     if (ppObj)
         *ppObj = nullptr;
     QV_RETURN_IF_NULL(pQualProp);
+    if (!DirectShowHelper::VideoStreamValues::AreVideoTypes(inmt, outmt))
+        return hr = E_FAIL;
+    QV_RETURN_IF_NULL_OUT(ppObj);
 
     DirectShowHelper::VideoStreamValues values;
-    QV_RETURN_IF_FAILED(values.ReadMediaTypes(inmt, outmt));
-    QV_RETURN_IF_NULL_OUT(ppObj);
-    QV_RETURN_IF_FAILED(values.ReadQuality(pQualProp));
-    if (pCodecAPI)
-        QV_RETURN_IF_FAILED(values.ReadCodecApi(pCodecAPI));
-    return hr = QV_LOG_IF_FAILED(CreateComObjectAs<CQVPCVideoStreamInfo>(ppObj, std::move(values)));
+    QV_RETURN_IF_FAILED_AS("call", "pObj->Initialize(inmt, outmt, pQualProp, pCodecAPI)",
+                           Read(values, inmt, outmt, pQualProp, pCodecAPI));
+    return hr = Publish(std::move(values), ppObj);
 }
 QV_CATCH_RETURN()
 
@@ -35,9 +35,28 @@ try
 
     DirectShowHelper::VideoStreamValues values;
     values.ReadPropertySet(pKyPropertySet);
-    return hr = QV_LOG_IF_FAILED(CreateComObjectAs<CQVPCVideoStreamInfo>(ppObj, std::move(values)));
+    return hr = Publish(std::move(values), ppObj);
 }
 QV_CATCH_RETURN()
+
+HRESULT CQVPCVideoStreamInfo::Read(DirectShowHelper::VideoStreamValues& values, const AM_MEDIA_TYPE& inmt,
+                                   const AM_MEDIA_TYPE& outmt, IQualProp* pQualProp, ICodecAPI* pCodecAPI)
+{
+    QV_RETURN_IF_FAILED_AS("call", "Initialize(inmt, outmt)", values.ReadMediaTypes(inmt, outmt));
+    if (pQualProp)
+        QV_RETURN_IF_FAILED_AS("call", "Initialize(pQualProp)", values.ReadQuality(pQualProp));
+    if (pCodecAPI)
+        QV_RETURN_IF_FAILED_AS("call", "Initialize(pCodecAPI)", values.ReadCodecApi(pCodecAPI));
+    return S_OK;
+}
+
+HRESULT CQVPCVideoStreamInfo::Publish(DirectShowHelper::VideoStreamValues values, IQVPCRTVideoStreamInfo** ppObj)
+{
+    CComPtr<CQVPCVideoStreamInfo> pObj;
+    QV_RETURN_IF_FAILED_AS("call", "CComUtils::CreateComObject(&pObj)", CreateComObject(&pObj, std::move(values)));
+    QV_RETURN_IF_FAILED_AS("call", "pObj.QueryInterface(ppObj)", pObj.QueryInterface(ppObj));
+    return S_OK;
+}
 
 STDMETHODIMP CQVPCVideoStreamInfo::GetDXVA(VARIANT_BOOL* pbDXVA)
 {

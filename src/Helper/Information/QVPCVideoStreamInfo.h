@@ -34,5 +34,9 @@ protected:
 private:
     static constexpr auto kLogCategory = LogCategory::Helper;
 
+    static HRESULT Read(DirectShowHelper::VideoStreamValues& values, const AM_MEDIA_TYPE& inmt,
+                        const AM_MEDIA_TYPE& outmt, IQualProp* pQualProp, ICodecAPI* pCodecAPI);
+    static HRESULT Publish(DirectShowHelper::VideoStreamValues values, IQVPCRTVideoStreamInfo** ppObj);
+
     const DirectShowHelper::VideoStreamValues m_values;
 };

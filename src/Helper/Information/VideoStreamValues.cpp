@@ -4,7 +4,6 @@
 #include "Helper/VariantCopyTo.h"
 #include "Outside/Ids/VideoDecoderProperties.h"
 #include "Platform/Filters/MediaType.h"
-#include "RuntimeLogger/StringManager.h"
 
 #include <algorithm>
 #include <array>
@@ -74,15 +73,15 @@ std::optional<VideoFormat> ReadVideoFormat(const AM_MEDIA_TYPE& mt)
     return ReadHeader(*pHeader, ratio.cx != 0 && ratio.cy != 0 ? std::optional(ratio) : std::nullopt);
 }
 
-// Leaves the value empty when the decoder does not have the property.
+// Leaves the value empty when the decoder does not have the property. The log names a failed conversion by the call.
 template <class T>
-HRESULT ReadCodecProperty(ICodecAPI* pCodecAPI, REFGUID property, std::optional<T>& value)
+HRESULT ReadCodecProperty(ICodecAPI* pCodecAPI, REFGUID property, std::optional<T>& value, const char* call)
 {
     value.reset();
     CComVariant var;
     if (FAILED(pCodecAPI->GetValue(&property, &var)))
         return S_OK;
-    return QV_LOG_IF_FAILED(CComUtils::VariantCopyTo(var, &value.emplace()));
+    return QV_LOG_IF_FAILED_AS("call", call, CComUtils::VariantCopyTo(var, &value.emplace()));
 }
 
 SIZE UnpackSize(LONG lPacked)
@@ -112,24 +111,36 @@ HRESULT GetDecodingProperty(IKyPropertySet* pKyPropertySet, KY_PROPERTY_VIDEO_DE
 HRESULT GetCompressorName(IKyPropertySet* pKyPropertySet, std::wstring& name)
 {
     ULONG ulSize = 0;
-    QV_RETURN_IF_FAILED(GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_COMPRESSOR_NAME, nullptr, 0, &ulSize));
+    QV_RETURN_IF_FAILED_AS("call",
+                           "pKyPropertySet->Get(AM_KYPROPSETID_VideoDecoding, KY_PROPERTY_VD_COMPRESSOR_NAME, NULL, 0, "
+                           "NULL, 0, &ulSize)",
+                           GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_COMPRESSOR_NAME, nullptr, 0, &ulSize));
     if (ulSize == 0)
         return S_OK;
 
     // All zero, because the decoder need not terminate the name.
     std::wstring buffer(ulSize, L'\0');
-    QV_RETURN_IF_FAILED(
-        GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_COMPRESSOR_NAME, buffer.data(), ulSize, &ulSize));
+    ULONG ulBytesReturned = 0;
+    QV_RETURN_IF_FAILED_AS(
+        "call",
+        "pKyPropertySet->Get(AM_KYPROPSETID_VideoDecoding, KY_PROPERTY_VD_COMPRESSOR_NAME, NULL, 0, "
+        "reinterpret_cast<void*>(pwszName), ulSize, &ulBytesReturned)",
+        GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_COMPRESSOR_NAME, buffer.data(), ulSize, &ulBytesReturned));
     name = buffer.c_str();
     return S_OK;
 }
 } // namespace
 
-HRESULT VideoStreamValues::ReadMediaTypes(const AM_MEDIA_TYPE& inmt, const AM_MEDIA_TYPE& outmt)
+bool VideoStreamValues::AreVideoTypes(const AM_MEDIA_TYPE& inmt, const AM_MEDIA_TYPE& outmt)
 {
     const bool bVideoInput = inmt.majortype == MEDIATYPE_Video || inmt.majortype == MEDIATYPE_MPEG2_PES ||
                              inmt.majortype == MEDIATYPE_DVD_ENCRYPTED_PACK;
-    if (!bVideoInput || outmt.majortype != MEDIATYPE_Video)
+    return bVideoInput && outmt.majortype == MEDIATYPE_Video;
+}
+
+HRESULT VideoStreamValues::ReadMediaTypes(const AM_MEDIA_TYPE& inmt, const AM_MEDIA_TYPE& outmt)
+{
+    if (!AreVideoTypes(inmt, outmt))
         return E_FAIL;
 
     for (const NamedSubType& named : kNamedSubTypes)
@@ -167,35 +178,43 @@ HRESULT VideoStreamValues::ReadQuality(IQualProp* pQualProp)
 HRESULT VideoStreamValues::ReadCodecApi(ICodecAPI* pCodecAPI)
 {
     std::optional<LONG> value;
-    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderDXVA, value));
+    RETURN_IF_FAILED(
+        ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderDXVA, value, "CComUtils::VariantCopyTo(var, &m_bUseDXVA)"));
     bUseDXVA = value.value_or(bUseDXVA);
 
-    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderInterlaceMode, value));
+    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderInterlaceMode, value,
+                                       "CComUtils::VariantCopyTo(var, &lVal)"));
     if (value)
         bIsInterlaced = *value != kKyInterlaceModeProgressive;
 
     std::optional<CComBSTR> name;
-    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderCompressorName, name));
+    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderCompressorName, name,
+                                       "CComUtils::VariantCopyTo(var, &m_bstrStreamCompressorName)"));
     if (name)
         compressorName = name->View();
 
     std::optional<LONGLONG> fraction;
-    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderFrameRate, fraction));
+    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderFrameRate, fraction,
+                                       "CComUtils::VariantCopyTo(var, &llVal)"));
     if (const DWORD dwDenominator = static_cast<DWORD>(fraction.value_or(0) >> 32); dwDenominator != 0)
         dblStreamFrameRate = static_cast<double>(static_cast<DWORD>(*fraction)) / dwDenominator;
 
-    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderPlaybackFrameRate, value));
+    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderPlaybackFrameRate, value,
+                                       "CComUtils::VariantCopyTo(var, &lVal)"));
     if (value)
         dblPlaybackFrameRate = *value;
 
-    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderBitRate, value));
+    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderBitRate, value,
+                                       "CComUtils::VariantCopyTo(var, &m_lBitRate)"));
     lBitRate = value.value_or(lBitRate);
 
-    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderResolution, value));
+    RETURN_IF_FAILED(
+        ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderResolution, value, "CComUtils::VariantCopyTo(var, &lVal)"));
     if (value)
         nativeResolution = UnpackSize(*value);
 
-    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderAspectRatio, value));
+    RETURN_IF_FAILED(ReadCodecProperty(pCodecAPI, CODECAPI_KyVideoDecoderAspectRatio, value,
+                                       "CComUtils::VariantCopyTo(var, &lVal)"));
     if (value)
         aspectRatio = UnpackSize(*value);
     return S_OK;
@@ -205,29 +224,51 @@ void VideoStreamValues::ReadPropertySet(IKyPropertySet* pKyPropertySet)
 {
     CComPtr<IKyVideoDecoding> pVideoDecoding;
     if (SUCCEEDED(QV_LOG_IF_FAILED(pKyPropertySet->QueryInterface(&pVideoDecoding))))
-        QV_LOG_IF_FAILED(pVideoDecoding->IsUsingDxVA(&bUseDXVA));
+        QV_LOG_IF_FAILED_AS("call", "pVideoDecoding->IsUsingDxVA(&m_bUseDXVA)", pVideoDecoding->IsUsingDxVA(&bUseDXVA));
 
     ULONG ulBytesReturned = 0;
-    QV_LOG_IF_FAILED(GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_INTERLACING, &bIsInterlaced,
-                                         sizeof(bIsInterlaced), &ulBytesReturned));
+    QV_LOG_IF_FAILED_AS("call",
+                        "pKyPropertySet->Get(AM_KYPROPSETID_VideoDecoding, KY_PROPERTY_VD_INTERLACING, NULL, 0, "
+                        "reinterpret_cast<void*>(&m_bIsInterlaced), sizeof(m_bIsInterlaced), &ulBytesReturned)",
+                        GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_INTERLACING, &bIsInterlaced,
+                                            sizeof(bIsInterlaced), &ulBytesReturned));
     GetCompressorName(pKyPropertySet, compressorName);
 
-    if (std::array<char, 4> bytes{};
-        QV_LOG_IF_FAILED(GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_FOURCC, bytes)) == S_OK)
-        fourcc = ToWide({bytes.begin(), std::ranges::find(bytes, '\0')}, CP_ACP);
+    // Each byte is a character of its own, the least significant first.
+    if (std::array<unsigned char, 4> bytes{};
+        QV_LOG_IF_FAILED_AS("call",
+                            "pKyPropertySet->Get(AM_KYPROPSETID_VideoDecoding, KY_PROPERTY_VD_FOURCC, NULL, 0, "
+                            "reinterpret_cast<void*>(&dwFourcc), sizeof(dwFourcc), &ulBytesReturned)",
+                            GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_FOURCC, bytes)) == S_OK)
+        fourcc.assign(bytes.begin(), std::ranges::find(bytes, 0));
 
     float fRate = 0;
-    if (QV_LOG_IF_FAILED(GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_MOVIE_RATE, fRate)) == S_OK)
+    if (QV_LOG_IF_FAILED_AS("call",
+                            "pKyPropertySet->Get(AM_KYPROPSETID_VideoDecoding, KY_PROPERTY_VD_MOVIE_RATE, NULL, 0, "
+                            "reinterpret_cast<void*>(&fMovieRate), sizeof(fMovieRate), &ulBytesReturned)",
+                            GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_MOVIE_RATE, fRate)) == S_OK)
         dblStreamFrameRate = fRate;
-    if (QV_LOG_IF_FAILED(GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_PLAYBACK_RATE, fRate)) == S_OK)
+    if (QV_LOG_IF_FAILED_AS("call",
+                            "pKyPropertySet->Get(AM_KYPROPSETID_VideoDecoding, KY_PROPERTY_VD_PLAYBACK_RATE, NULL, 0, "
+                            "reinterpret_cast<void*>(&fPlaybackRate), sizeof(fPlaybackRate), &ulBytesReturned)",
+                            GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_PLAYBACK_RATE, fRate)) == S_OK)
         dblPlaybackFrameRate = fRate;
 
     DWORD dwBitrate = 0;
-    if (QV_LOG_IF_FAILED(GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_BITRATE, dwBitrate)) == S_OK)
+    if (QV_LOG_IF_FAILED_AS("call",
+                            "pKyPropertySet->Get(AM_KYPROPSETID_VideoDecoding, KY_PROPERTY_VD_BITRATE, NULL, 0, "
+                            "reinterpret_cast<void*>(&dwBitrate), sizeof(dwBitrate), &ulBytesReturned)",
+                            GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_BITRATE, dwBitrate)) == S_OK)
         lBitRate = static_cast<LONG>(dwBitrate * kBitsPerKilobyte);
 
-    QV_LOG_IF_FAILED(GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_NATIVE_FRAME_SIZE, nativeResolution));
-    QV_LOG_IF_FAILED(GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_ASPECT_RATIO, aspectRatio));
+    QV_LOG_IF_FAILED_AS("call",
+                        "pKyPropertySet->Get(AM_KYPROPSETID_VideoDecoding, KY_PROPERTY_VD_NATIVE_FRAME_SIZE, NULL, 0, "
+                        "reinterpret_cast<void*>(&sizeNative), sizeof(sizeNative), &ulBytesReturned)",
+                        GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_NATIVE_FRAME_SIZE, nativeResolution));
+    QV_LOG_IF_FAILED_AS("call",
+                        "pKyPropertySet->Get(AM_KYPROPSETID_VideoDecoding, KY_PROPERTY_VD_ASPECT_RATIO, NULL, 0, "
+                        "reinterpret_cast<void*>(&sizeAspect), sizeof(sizeAspect), &ulBytesReturned)",
+                        GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_ASPECT_RATIO, aspectRatio));
 }
 
 QVPCVideoStreamType VideoStreamValues::StreamType() const

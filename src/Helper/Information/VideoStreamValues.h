@@ -14,6 +14,9 @@ inline constexpr wchar_t FCC_UNKN_COMPRESSOR_NAME[] = L"Unknown";
 // Each way of reading overwrites only the values that its source delivers.
 struct VideoStreamValues
 {
+    // Whether the decoder's input carries video and its output is video.
+    static bool AreVideoTypes(const AM_MEDIA_TYPE& inmt, const AM_MEDIA_TYPE& outmt);
+
     // E_FAIL unless both types are video.
     HRESULT ReadMediaTypes(const AM_MEDIA_TYPE& inmt, const AM_MEDIA_TYPE& outmt);
     HRESULT ReadQuality(IQualProp* pQualProp);

@@ -124,7 +124,8 @@ private:
             QV_RETURN_IF_FAILED(pSplitter.QueryInterface(&pZoltIStreamFileSourceFlag));
             pZoltIStreamFileSourceFlag->SetFlag(1, 0);
         }
-        return QV_LOG_IF_FAILED(pZoltIStreamFileSource->OpenStream(pStream, pMediaType));
+        return QV_LOG_IF_FAILED_AS("call", "pZoltIStreamFileSource->OpenStream(pStream,pMediaType)",
+                                   pZoltIStreamFileSource->OpenStream(pStream, pMediaType));
     }
 
     static HRESULT OpenUri(const CComPtr<IBaseFilter>& pSplitter, const std::wstring& sPath,
@@ -136,7 +137,8 @@ private:
 
         CComPtr<IFileSourceFilter> pFileSourceFilter;
         QV_RETURN_IF_FAILED(pSplitter.QueryInterface(&pFileSourceFilter));
-        return QV_LOG_IF_FAILED(pFileSourceFilter->Load(sPath.c_str(), pMediaType));
+        return QV_LOG_IF_FAILED_AS("call", "pFileSourceFilter->Load(sPath.c_str(),pMediaType)",
+                                   pFileSourceFilter->Load(sPath.c_str(), pMediaType));
     }
 
     IStream* const m_pStream;

@@ -18,7 +18,8 @@ HRESULT GetUriOfEntry(IQVDSDirectory* pDirectory, BSTR bstrEntryId, CComBSTR& bs
     CComVariant Variant;
     CComPtr<IQVDSSourceInfo> pSourceInfo;
     QV_RETURN_IF_FAILED(pDirectory->GetAccessorForId(bstrEntryId, CComBSTR(QVDS_ACCESSOR_SOURCEINFO), &Variant));
-    QV_RETURN_IF_FAILED(CopyVariantToComPointer(Variant, &pSourceInfo));
+    QV_RETURN_IF_FAILED_AS("call", "CopyVariantToComPointer(Variant,&pSourceInfo)",
+                           CopyVariantToComPointer(Variant, &pSourceInfo));
     QV_RETURN_IF_FAILED(pSourceInfo->GetUri(&bstrURI));
     return S_OK;
 }
@@ -32,7 +33,8 @@ CComBSTR LookUpMediaTypeOfUri(BSTR bstrURI)
     QV_LOG_FAILURE_ON_EXIT(hr, L"Failed to extract Mediatype via URI");
 
     CComPtr<FileAccess::CDirEntryWrapper> pEntry;
-    hr = QV_LOG_IF_FAILED(FileAccess::CDirEntryWrapper::CreateFromURI(bstrURI, &pEntry));
+    hr = QV_LOG_IF_FAILED_AS("call", "FileAccess::CDirEntryWrapper::CreateFromURI(bstrURI,&pEntry)",
+                             FileAccess::CDirEntryWrapper::CreateFromURI(bstrURI, &pEntry));
     return SUCCEEDED(hr) ? GetObjectMediaTypeFromEntry(*pEntry) : CComBSTR();
 }
 
@@ -44,7 +46,8 @@ CComBSTR LookUpMediaTypeOfEntry(IQVDSDirectory* pDirectory, BSTR bstrEntryId)
     QV_LOG_FAILURE_ON_EXIT(hr, L"Failed to extract Mediatype via Entry");
 
     CComPtr<FileAccess::CDirEntryWrapper> pEntry;
-    hr = QV_LOG_IF_FAILED(FileAccess::CDirEntryWrapper::CreateFromEntry(pDirectory, bstrEntryId, &pEntry));
+    hr = QV_LOG_IF_FAILED_AS("call", "FileAccess::CDirEntryWrapper::CreateFromEntry(pDirectory,bstrEntryId,&pEntry)",
+                             FileAccess::CDirEntryWrapper::CreateFromEntry(pDirectory, bstrEntryId, &pEntry));
     return SUCCEEDED(hr) ? GetObjectMediaTypeFromEntry(*pEntry) : CComBSTR();
 }
 

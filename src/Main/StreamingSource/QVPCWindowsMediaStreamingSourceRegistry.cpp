@@ -6,6 +6,7 @@
 #include "RuntimeLogger/StringManager.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace
@@ -16,8 +17,9 @@ struct SourceEntry
     CComBSTR m_bstrSource;
 };
 
+// An entry is shared, so that a fetch keeps it after letting go of the lock, even while its URI is unregistered.
 std::recursive_mutex g_uriLock;
-std::map<std::wstring, SourceEntry> g_sources;
+std::map<std::wstring, std::shared_ptr<const SourceEntry>> g_sources;
 } // namespace
 
 void CQVPCWindowsMediaStreamingSourceRegistry::FinalRelease()
@@ -73,11 +75,11 @@ HRESULT CQVPCWindowsMediaStreamingSourceRegistry::RegisterUri(const std::wstring
                                                               BSTR bstrSource)
 {
     const std::scoped_lock lock(g_uriLock);
-    SourceEntry source{{}, bstrSource};
-    QV_RETURN_IF_FAILED(source.m_pGITStream.Attach(pStream));
+    auto pSource = std::make_shared<SourceEntry>(SourceEntry{{}, bstrSource});
+    QV_RETURN_IF_FAILED(pSource->m_pGITStream.Attach(pStream));
     QV_RETURN_IF_FAILED(AddRefRegistryKey());
     m_uris.insert(uri);
-    g_sources.insert_or_assign(uri, std::move(source));
+    g_sources.insert_or_assign(uri, std::move(pSource));
     return S_OK;
 }
 
@@ -87,14 +89,20 @@ HRESULT CQVPCWindowsMediaStreamingSourceRegistry::Unregister(std::set<std::wstri
     return ReleaseRegistryKey();
 }
 
+// The stream is fetched and opened without the lock: the fetch of a stream that lives in a single-threaded apartment
+// needs that apartment's thread, which may itself be waiting for the lock to register or unregister a URI.
 HRESULT CQVPCWindowsMediaStreamingSourceRegistry::CreateStreamForUri(const wchar_t* url, IStream** ppStream)
 {
-    const std::scoped_lock lock(g_uriLock);
-    const auto entry = url ? g_sources.find(url) : g_sources.end();
-    if (entry == g_sources.end())
-        return E_FAIL;
+    std::shared_ptr<const SourceEntry> pSource;
+    {
+        const std::scoped_lock lock(g_uriLock);
+        const auto entry = url ? g_sources.find(url) : g_sources.end();
+        if (entry == g_sources.end())
+            return E_FAIL;
+        pSource = entry->second;
+    }
 
-    const SourceEntry& source = entry->second;
+    const SourceEntry& source = *pSource;
     if (source.m_pGITStream)
         return source.m_pGITStream.CopyTo(ppStream);
 

@@ -1,5 +1,6 @@
 // Gives a host's stream, file or URL a private URI, which the Windows Media Format runtime opens through the exported
-// WMCreateStreamForURL. One process-wide lock guards the URIs of all objects; the cross-process lock comes after it.
+// WMCreateStreamForURL. One process-wide lock guards the URIs of all objects; the cross-process lock comes after it, and
+// a stream is fetched or opened without either.
 #pragma once
 
 #include "Main/StreamingSource/SchemeRegistration.h"

@@ -293,7 +293,8 @@ void CEVRPresenterBase::SetClockState(PresenterState eState)
 }
 
 // While the clock stands, only the first frame after a flush is shown. A renderer that offers no clock and has never
-// reported a state times the frames itself, and announces each when it is due.
+// reported a state (Wine's) times the frames itself, and announces each when it is due: holding all but the first
+// would show it alone.
 bool CEVRPresenterBase::MayPullFrame(bool bRepaint) const
 {
     const bool bTimedByRenderer = !m_pClock && !m_bClockStateKnown;

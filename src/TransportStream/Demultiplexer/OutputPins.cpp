@@ -61,6 +61,8 @@ CMediaType CMediaOutputPin::PreferredType()
 HRESULT CMediaOutputPin::GetMediaType(int position, CMediaType* pType)
 {
     DemuxTrace(L"CMediaOutputPin::GetMediaType()\n");
+    if (position < 0)
+        return E_INVALIDARG;
     return ProposeSingleType(position, PreferredType(), pType);
 }
 
@@ -202,6 +204,14 @@ void CMediaOutputPin::DeliverEnd(std::unique_lock<CMonitor>& coreLock)
         DeliverEndOfStream();
 }
 
+void CMediaOutputPin::DeliverEndOrWait(std::unique_lock<CMonitor>& coreLock)
+{
+    if (!m_core.TakeEndOfStream(m_stream))
+        return m_core.Lock().Wait();
+    LogPrintf(LogControl, L"C%sOutputPin::ThreadProc(). Delivering end of stream.", m_label);
+    DeliverEnd(coreLock);
+}
+
 void CMediaOutputPin::SetStreamType(MediaStreamType type)
 {
     if (type == MediaStreamType_Unknown || std::exchange(m_streamType, type) == type)
@@ -254,7 +264,8 @@ void CElementaryStreamPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
 {
     if (m_core.GetPid(m_stream) == 0)
     {
-        if (std::exchange(m_bEndedWithoutHandler, true))
+        // A stream that the automatic choice is still to give would end before it began; the input's end ends it.
+        if (m_core.GetAutoProgramMode() || std::exchange(m_bEndedWithoutHandler, true))
             return m_core.Lock().Wait();
         LogPrintf(LogControl, L"%s end of stream", m_label);
         return DeliverEnd(coreLock);
@@ -265,11 +276,7 @@ void CElementaryStreamPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
     CStreamBuffer* pQueue = m_core.GetQueue(m_stream);
     if (pQueue && pQueue->GetCount() > 0)
         return DeliverSample(coreLock, pQueue->Pop());
-    if (!pQueue || !pQueue->TakeEndOfStream())
-        return m_core.Lock().Wait();
-
-    LogPrintf(LogControl, L"C%sOutputPin::ThreadProc(). Delivering end of stream.", m_label);
-    DeliverEnd(coreLock);
+    DeliverEndOrWait(coreLock);
 }
 
 CVideoOutputPin::CVideoOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core)
@@ -321,8 +328,7 @@ CTeletextOutputPin::CTeletextOutputPin(CBaseFilter& filter, IPin& input, CTsDemu
 void CTeletextOutputPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
 {
     if (SamplePtr pSample = m_core.GetNextTeletextSample())
-        DeliverSample(coreLock, std::move(pSample));
-    else
-        m_core.Lock().Wait();
+        return DeliverSample(coreLock, std::move(pSample));
+    DeliverEndOrWait(coreLock);
 }
 } // namespace Demultiplexer

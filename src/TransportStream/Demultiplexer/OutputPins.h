@@ -37,6 +37,8 @@ protected:
     // These leave the core's lock while they deliver. What a flush has overtaken is dropped.
     void DeliverSample(std::unique_lock<CMonitor>& coreLock, SamplePtr pSample);
     void DeliverEnd(std::unique_lock<CMonitor>& coreLock);
+    // Ends the stream once the input has ended and the handler holds nothing more; waits until then.
+    void DeliverEndOrWait(std::unique_lock<CMonitor>& coreLock);
 
     CTsDemultiplexer& m_core;
     const Stream m_stream;
@@ -91,7 +93,7 @@ public:
     CAudioOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core);
 };
 
-// Delivers whole packets, in bulk, and never ends its stream.
+// Delivers whole packets, in bulk.
 class CTeletextOutputPin : public CMediaOutputPin
 {
 public:

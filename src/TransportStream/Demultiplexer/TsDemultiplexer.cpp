@@ -81,6 +81,9 @@ void CTsDemultiplexer::SelectTeletext(long lPid)
 
 void CTsDemultiplexer::SetType(MediaStream& stream, MediaStreamType type)
 {
+    // What was collected under a type that a table now withdraws would never be taken, and so hold the end back.
+    if (type == MediaStreamType_Unknown && stream.handler)
+        stream.handler->Reset();
     stream.type = type;
     m_owner.SetOutputType(stream.kind, type);
 }
@@ -218,20 +221,33 @@ void CTsDemultiplexer::AfterDelivery()
         ReleaseInput();
 }
 
-CStreamBuffer* CTsDemultiplexer::GetQueue(Stream stream)
+CStreamBuffer* CTsDemultiplexer::HandlerQueue(Stream stream)
 {
     if (stream == Stream::Teletext)
         return m_teletext ? &m_teletext->Samples() : nullptr;
     MediaStream& media = stream == Stream::Video ? m_video : m_audio;
-    return media.handler && media.type != MediaStreamType_Unknown ? &media.handler->Samples() : nullptr;
+    return media.handler ? &media.handler->Samples() : nullptr;
+}
+
+CStreamBuffer* CTsDemultiplexer::GetQueue(Stream stream)
+{
+    const bool bTypeKnown =
+        stream == Stream::Teletext || (stream == Stream::Video ? m_video : m_audio).type != MediaStreamType_Unknown;
+    return bTypeKnown ? HandlerQueue(stream) : nullptr;
+}
+
+bool CTsDemultiplexer::TakeEndOfStream(Stream stream)
+{
+    CStreamBuffer* pQueue = HandlerQueue(stream);
+    return pQueue && pQueue->TakeEndOfStream();
 }
 
 void CTsDemultiplexer::EndOfStream()
 {
-    for (MediaStream* pStream : {&m_video, &m_audio})
+    for (const Stream stream : kStreams)
     {
-        if (pStream->handler)
-            pStream->handler->Samples().SetEndOfStream();
+        if (CStreamBuffer* pQueue = HandlerQueue(stream))
+            pQueue->SetEndOfStream();
     }
     ReleaseInput();
 }

@@ -78,6 +78,9 @@ public:
     CStreamBuffer* GetQueue(Stream stream);
     SamplePtr GetNextTeletextSample() { return m_teletext ? m_teletext->GetNextSample() : nullptr; }
     void AfterDelivery();
+    // True once for each end of the input, when the stream's handler has nothing left to deliver: also for a stream
+    // whose type is unknown, which the input never feeds.
+    bool TakeEndOfStream(Stream stream);
 
     // For the PSI manager.
     void ClearPidMap() { m_pids.clear(); }
@@ -99,6 +102,7 @@ private:
     void OnSection(ByteSpan section, uint16_t pid, uint8_t tableId) override;
     void Feed(MediaStream& stream, const CTsPacketHeader& packet);
 
+    CStreamBuffer* HandlerQueue(Stream stream); // Whatever the type.
     void Select(MediaStream& stream, PidRequest request);
     void SelectTeletext(long lPid);
     void SetType(MediaStream& stream, MediaStreamType type);

@@ -50,7 +50,8 @@ protected:
     }
 
     const CComPtr<CSpeedFilter> m_pFilter = new CSpeedFilter;
-    const ScopedClass m_graphClass{CLSID_FilterGraphNoThread, (new RecordingGraph)->GetUnknown()};
+    const CComPtr<RecordingGraph> m_pGraph = new RecordingGraph;
+    const ScopedClass m_graphClass{CLSID_FilterGraphNoThread, m_pGraph->GetUnknown()};
 };
 } // namespace
 
@@ -107,4 +108,16 @@ TEST_F(PlaybackSpeed, NearestIsASpeedThatAFilterVouchesForOrASmoothOne)
     EXPECT_EQ(1.25, Nearest(1.25));
     EXPECT_EQ(-0.5, Nearest(-4.0));
     EXPECT_FALSE(ValueOf(m_pHandler, &IQVPCRTPlaybackSpeed::CanSetPlaybackSpeed, 4.0));
+}
+
+TEST_F(PlaybackSpeed, IsAnsweredByTheRulesWhenTheSeekingCapabilitiesCannotBeRead)
+{
+    ASSERT_OK(OpenTone());
+    m_pGraph->m_capabilitiesResult = E_UNEXPECTED;
+    for (const auto& [dblSpeed, bCanSet] : {std::pair{1.0, true}, {1.5, true}, {-1.0, false}, {4.0, false}})
+    {
+        VARIANT_BOOL bAnswer = VARIANT_TRUE;
+        EXPECT_HR(E_UNEXPECTED, m_pHandler->CanSetPlaybackSpeed(dblSpeed, &bAnswer)) << dblSpeed;
+        EXPECT_EQ(ToVariantBool(bCanSet), bAnswer) << dblSpeed;
+    }
 }

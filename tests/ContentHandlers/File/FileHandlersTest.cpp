@@ -12,6 +12,7 @@
 #include "Support/FakeChapterSplitter.h"
 #include "Support/FakePhotoSource.h"
 #include "Support/FrameCountingGraph.h"
+#include "Support/LoggingHost.h"
 #include "Support/Media.h"
 #include "Support/OutValue.h"
 #include "Support/Player.h"
@@ -148,6 +149,31 @@ TEST_F(FileHandlers, ShowAPictureForTheSinglePhotoDuration)
     EXPECT_TRUE(m_player.Events().WaitFor(Signal::Complete));
 }
 
+namespace
+{
+// The logging host is announced to the whole machine.
+class FileHandlersExclusive : public FileHandlers, protected LogCapture
+{
+};
+} // namespace
+
+TEST_F(FileHandlersExclusive, ShowThePictureOfAFileWhoseMidiCannotBePlayedAndLogTheFailedRender)
+{
+    const ScopedClass noFileSource(CLSID_KyAsyncFileSource, [] { return CComPtr<IUnknown>(); });
+    const CComPtr<FakePhotoSource> pPhotoSource = new FakePhotoSource;
+    pPhotoSource->m_bWithMidi = true;
+    const ScopedClass photoSource(CLSID_KyPhotoSource, static_cast<IBaseFilter*>(pPhotoSource));
+    ASSERT_OK(m_player.Settings<IQVPCSADefaultSinglePhotoDuration>()->put_DefaultSinglePhotoDurationInMs(2000));
+
+    const auto& log = MessagesOf([&] {
+        EXPECT_OK(m_player.Open(SourceOfType(L"photo.jpg", L"CONTAINER.JPEG{IMAGE.JPEG}"), m_window.Handle()));
+    });
+    EXPECT_THAT(log, testing::Contains(testing::HasSubstr("), from call __super::RenderAudio(pGraph, pAudioPin, 0)")));
+    EXPECT_THAT(log, testing::Contains(testing::HasSubstr("No audio pin found")));
+    ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Play());
+    EXPECT_TRUE(m_window.WaitForPixel(160, 120, kGreen));
+}
+
 TEST_F(FileHandlers, FeedTheVisualizerInBuffersOfItsOwnSize)
 {
     const auto pVisualizer = Make<CCountingVisualizer>();
@@ -252,6 +278,11 @@ TEST_F(FileHandlers, StepBackOneFrameAndAlwaysReturnToMediaTime)
     EXPECT_FALSE(pGraph->m_countsFrames);
     EXPECT_TRUE(m_player.Events().WaitFor(Signal::Pause));
     EXPECT_TRUE(ValueOf(m_player.Control<IQVPCRTPlayback>(), &IQVPCRTPlayback::IsPaused));
+
+    pGraph->m_canStepResult = S_FALSE; // The graph's own answer is passed on.
+    VARIANT_BOOL bCanStep = VARIANT_TRUE;
+    EXPECT_HR(S_FALSE, pStep->FrameStepCanGoBackward(&bCanStep));
+    EXPECT_FALSE(bCanStep);
 }
 
 TEST_F(FileHandlers, StartAgainAtNormalSpeedWhenPlayingBackwardsReachesTheBeginning)

@@ -8,12 +8,14 @@
 #include "Public/TVControl.h"
 #include "Public/TransportStreamSource.h"
 #include "Support/FakeTvDecoders.h"
+#include "Support/LoggingHost.h"
 #include "Support/Media.h"
 #include "Support/OutValue.h"
 #include "Support/RecordingCaptionDecoder.h"
 #include "Support/Sound.h"
 #include "Support/TestWindow.h"
 #include "Support/Wait.h"
+#include "TransportStream/Psi/TsPacketHeader.h"
 
 using namespace Support;
 using testing::Contains;
@@ -179,6 +181,39 @@ TEST_F(LiveTv, ChannelPlaysWithPictureAndSound)
     EXPECT_THAT(m_player.Events().Names(), ElementsAre(QVPC::Signal::Play, QVPC::Signal::Stop));
 }
 
+TEST_F(LiveTv, ChannelThatEndsWithAnAudioTypeThatIsNotDeliveredCompletes)
+{
+    // The test channel, with its audio listed as E-AC3.
+    const Bytes original = ReadFileBytes(MediaFile(L"channel-mpeg2.ts"));
+    Bytes stream = kPat + Pmt("02 E100 F000  87 E101 F000");
+    for (ByteReader reader(original); !reader.Empty();)
+    {
+        const ByteSpan packet = reader.Bytes(kTsPacketSize);
+        if (const uint16_t pid = CTsPacketHeader(packet).pid; pid != 0 && pid != 0x1000)
+            stream.insert(stream.end(), packet.begin(), packet.end());
+    }
+
+    // The read that announces the channel goes before the graph's restart, so it carries nothing.
+    std::vector<FakeChannelStream::Chunk> chunks = {{QVTVRead_Nothing}};
+    for (size_t position = 0; position < stream.size(); position += 16 * 188)
+    {
+        const auto start = stream.begin() + position;
+        chunks.push_back({QVTVRead_Data, Bytes(start, start + std::min<size_t>(16 * 188, stream.size() - position))});
+    }
+    chunks.push_back({QVTVRead_EndOfStream});
+    const auto pChannel = Make<FakeChannelStream>();
+    pChannel->Post(chunks);
+
+    Watch(pChannel);
+    ASSERT_TRUE(m_player.Events().WaitFor(QVPC::Signal::Complete));
+    EXPECT_THAT(m_player.Events().Names(), ElementsAre(QVPC::Signal::Play, QVPC::Signal::Stop, QVPC::Signal::Complete));
+    EXPECT_EQ(State_Stopped, GraphState());
+    EXPECT_GT(m_decoders.Video().SampleCount(), 0u);
+    EXPECT_EQ(0u, m_decoders.Audio().SampleCount());
+    EXPECT_OK(Playback()->Stop());
+    EXPECT_OK(m_player.Close());
+}
+
 TEST_F(LiveTv, ChangeOfChannelRestartsWithTheNewPids)
 {
     const CComPtr<CAdvisingCaptionDecoder> pCaptions = new CAdvisingCaptionDecoder;
@@ -287,6 +322,11 @@ TEST_F(LiveTv, SeekMovesTheServersReadingPoint)
     LONGLONG llReached = 0;
     EXPECT_HR(E_INVALIDARG, pSeeking->Seek(601 * kSecond, &llReached));
     EXPECT_HR(E_POINTER, pSeeking->Seek(0, nullptr));
+
+    // A length of the buffer that cannot be read counts as 0, and the distance is still reckoned.
+    m_pChannel->Refuse("GetMaximumTimeDistance");
+    EXPECT_HR(E_ACCESSDENIED, pSeeking->GetCurrentPosition(&llReached));
+    EXPECT_NEAR(-300 * kSecond, llReached, 60 * kSecond);
 }
 
 TEST_F(LiveTv, TrickPlayReachesTheServerAndShowsPictures)
@@ -476,4 +516,22 @@ TEST_F(LiveTv, TeletextDecoderThatTheRendererDoesNotTakeLeavesTheGraph)
 
     EXPECT_THAT(pDecoder->TakeCalls(), ElementsAre("SetDisplayState(0)"));
     EXPECT_HR(E_NOINTERFACE, m_player.Control<IQVPCRTTeletextControl>()->SetCurrentTeletextPage(100, 0));
+}
+
+class LiveTvExclusive : public LiveTv, protected LogCapture
+{
+};
+
+TEST_F(LiveTvExclusive, FailedCallsAreLoggedUnderTheirOwnTexts)
+{
+    Open();
+    const auto pTeletext = m_player.Control<IQVPCRTTeletextControl>();
+    m_pChannel->Refuse("SubscribeForEvents");
+    const auto log = MessagesOf([&] {
+        EXPECT_FAILS(pTeletext->SetTeletextDisplayState(VARIANT_TRUE));
+        EXPECT_HR(E_ACCESSDENIED, Tune(m_player, m_pChannel));
+    });
+    for (const char* pszCall : {"FindFilterInterface(&pTeletextDisplay)",
+                                "m_pTVChannelStream->SubscribeForEvents(m_pEventQueue, NULL, &m_pEventSubscription)"})
+        EXPECT_THAT(log, Contains(testing::HasSubstr(std::string("), from call ") + pszCall))) << pszCall;
 }

@@ -2,6 +2,7 @@
 #include "Public/SettingsAccessors.h"
 #include "Public/VideoWindow.h"
 #include "Support/FrameCountingGraph.h"
+#include "Support/LoggingHost.h"
 #include "Support/Media.h"
 #include "Support/Sound.h"
 #include "Support/SurfaceHost.h"
@@ -124,6 +125,25 @@ TEST_F(TimelinePlayback, UpdatePassesOverAMissingPinAndFailsAfterShutdown)
     EXPECT_HR(E_POINTER, pControl->UpdateTimeline(FakeTimeline({0, 1})));
 }
 
+namespace
+{
+// The logging host is announced to the whole machine.
+class TimelinePlaybackExclusive : public TimelinePlayback, protected LogCapture
+{
+};
+} // namespace
+
+TEST_F(TimelinePlaybackExclusive, UpdateWithoutTheFilterWarnsOfBothPinsAndFails)
+{
+    ASSERT_OK(Open());
+    const auto pControl = Control();
+    ASSERT_OK(m_player.Close());
+
+    const auto& log = MessagesOf([&] { EXPECT_HR(E_POINTER, pControl->UpdateTimeline(FakeTimeline({0, 1}))); });
+    EXPECT_THAT(log, testing::Contains(testing::HasSubstr("Could not find video pin")));
+    EXPECT_THAT(log, testing::Contains(testing::HasSubstr("Could not find audio pin")));
+}
+
 TEST_F(TimelinePlayback, StepsBackOneFrameAndPausesTheGraphWithoutASignal)
 {
     const CComPtr<FrameCountingGraph> pGraph = new FrameCountingGraph;
@@ -142,6 +162,15 @@ TEST_F(TimelinePlayback, StepsBackOneFrameAndPausesTheGraphWithoutASignal)
     EXPECT_HR(E_ACCESSDENIED, pStep->FrameStepGoBackward());
     EXPECT_FALSE(pGraph->m_countsFrames);
     EXPECT_EQ(Engine().State(), State_Paused);
+
+    // A graph that cannot step says no, and that is no failure here, unlike for a video file.
+    pGraph->m_canStepResult = S_FALSE;
+    VARIANT_BOOL bCanStep = VARIANT_TRUE;
+    EXPECT_HR(S_OK, pStep->FrameStepCanGoBackward(&bCanStep));
+    EXPECT_FALSE(bCanStep);
+    pGraph->m_canStepResult = E_UNEXPECTED;
+    EXPECT_HR(E_UNEXPECTED, pStep->FrameStepCanGoBackward(&bCanStep));
+    EXPECT_HR(E_FAIL, pStep->FrameStepGoBackward());
 
     ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Stop());
     ASSERT_TRUE(m_player.Events().WaitFor(QVPC::Signal::Stop));

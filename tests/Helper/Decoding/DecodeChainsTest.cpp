@@ -101,6 +101,9 @@ TEST_F(DecodeChains, DirectAudioPathFallsBackAsTheFlagsAllow)
     EXPECT_FAILS(DecodeAudio(m_pGraph, kDirect, pPin, &m_pDecoded));
     EXPECT_EQ(pKyAudio->TakeCalls(), Calls{"SetAbortOnMissingFallback(0)"});
     EXPECT_EQ(FiltersInGraph(), Names{L"Splitter"});
+    EXPECT_FAILS(DecodeAudio(m_pGraph, kDirect & ~EZAD_ZoltDecoderOnly, pPin, &m_pDecoded));
+    EXPECT_EQ(FiltersInGraph(), Names{L"Splitter"}) << "Media detection that failed leaves nothing behind.";
+    pKyAudio->TakeCalls();
 
     ASSERT_OK(DecodeAudio(m_pGraph, kDirect | EZAD_AllowQuickTimeDecoder, pPin, &m_pDecoded));
     EXPECT_EQ(FiltersInGraph(), (Names{L"Splitter", L"Zolt Quicktime Audio Decoder"}));

@@ -2,12 +2,75 @@
 
 #include "Helper/Graph/DirectShowFilterBlocker.h"
 #include "Outside/AudioFilters.h"
+#include "Support/LoggingHost.h"
 #include "Support/Media.h"
+#include "Support/RecordingGraph.h"
 
 namespace
 {
-// Runs alone because it registers filters.
-class FilterBlockerExclusive : public GraphFixture
+// A filter's moniker whose "CLSID" is an object, which no text can be made of.
+class CUnreadableMoniker : public CComObjectRootEx<>, public IMoniker, public IPropertyBag
+{
+public:
+    BEGIN_COM_MAP(CUnreadableMoniker)
+        COM_INTERFACE_ENTRY(IMoniker)
+        COM_INTERFACE_ENTRY(IPropertyBag)
+    END_COM_MAP()
+
+    STDMETHODIMP BindToStorage(IBindCtx*, IMoniker*, REFIID iid, void** ppv) override
+    {
+        return QueryInterface(iid, ppv);
+    }
+    STDMETHODIMP Read(LPCOLESTR, VARIANT* pValue, IErrorLog*) override
+    {
+        return CComVariant(static_cast<IMoniker*>(this)).Detach(pValue);
+    }
+    STDMETHODIMP Write(LPCOLESTR, VARIANT*) override { return E_NOTIMPL; }
+
+    STDMETHODIMP GetClassID(CLSID*) override { return E_NOTIMPL; }
+    STDMETHODIMP IsDirty() override { return E_NOTIMPL; }
+    STDMETHODIMP Load(IStream*) override { return E_NOTIMPL; }
+    STDMETHODIMP Save(IStream*, BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP GetSizeMax(ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    STDMETHODIMP BindToObject(IBindCtx*, IMoniker*, REFIID, void**) override { return E_NOTIMPL; }
+    STDMETHODIMP Reduce(IBindCtx*, DWORD, IMoniker**, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP ComposeWith(IMoniker*, BOOL, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP Enum(BOOL, IEnumMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP IsEqual(IMoniker*) override { return E_NOTIMPL; }
+    STDMETHODIMP Hash(DWORD*) override { return E_NOTIMPL; }
+    STDMETHODIMP IsRunning(IBindCtx*, IMoniker*, IMoniker*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTimeOfLastChange(IBindCtx*, IMoniker*, FILETIME*) override { return E_NOTIMPL; }
+    STDMETHODIMP Inverse(IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP CommonPrefixWith(IMoniker*, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP RelativePathTo(IMoniker*, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetDisplayName(IBindCtx*, IMoniker*, LPOLESTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP ParseDisplayName(IBindCtx*, IMoniker*, LPOLESTR, ULONG*, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP IsSystemMoniker(DWORD*) override { return E_NOTIMPL; }
+};
+
+// The system's graph, whose site takes the blocker and then refuses to let it go.
+class CClingingGraph : public WithInterfaces<Support::RecordingGraph, IObjectWithSite>
+{
+public:
+    STDMETHODIMP SetSite(IUnknown* pSite) override
+    {
+        if (m_pSite)
+            return E_ACCESSDENIED;
+        m_pSite = pSite;
+        return S_OK;
+    }
+    STDMETHODIMP GetSite(REFIID iid, void** ppv) override
+    {
+        *ppv = nullptr;
+        return m_pSite ? m_pSite->QueryInterface(iid, ppv) : E_FAIL;
+    }
+
+private:
+    CComPtr<IUnknown> m_pSite;
+};
+
+// Runs alone because it registers filters, and announces a logging host to the whole machine.
+class FilterBlockerExclusive : public GraphFixture, protected Support::LogCapture
 {
 protected:
     void SetUp() override
@@ -93,5 +156,19 @@ TEST_F(FilterBlockerExclusive, DetachesOnlyItself)
     EXPECT_HR(S_OK, m_pBlocker->DetachFromGraph());
     EXPECT_HR(S_OK, m_pBlocker->DetachFromGraph());
     EXPECT_TRUE(SiteOf(m_pGraph).IsEqualObject(m_pMapper));
+}
+
+TEST_F(FilterBlockerExclusive, FailuresAreLoggedWithTheirCalls)
+{
+    using testing::ElementsAre;
+    using testing::EndsWith;
+    EXPECT_THAT(MessagesOf([&] { EXPECT_HR(S_OK, m_pBlocker->SelectedFilter(Support::Make<CUnreadableMoniker>())); }),
+                ElementsAre(EndsWith("from call CComUtils::VariantCopyTo(vClsid, strClsid.RefBSTR())"),
+                            "Filter selected: {00000000-0000-0000-0000-000000000000}, <null>"));
+
+    const CComPtr<CClingingGraph> pGraph = new CClingingGraph;
+    ASSERT_OK(m_pBlocker->AttachToGraph(CComQIPtr<IGraphBuilder>(pGraph->GetUnknown())));
+    EXPECT_THAT(MessagesOf([&] { EXPECT_HR(E_ACCESSDENIED, m_pBlocker->DetachFromGraph()); }),
+                ElementsAre(EndsWith("from call pObjectWithSite->SetSite(NULL)")));
 }
 } // namespace

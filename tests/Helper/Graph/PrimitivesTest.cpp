@@ -24,10 +24,21 @@ private:
     const ULONG m_pid;
 };
 
+// A pin that cannot tell its direction.
+class CLostPin : public CBasePin
+{
+public:
+    explicit CLostPin(CBaseFilter& filter) : CBasePin(filter, L"Lost", PINDIR_OUTPUT) {}
+
+    HRESULT CheckMediaType(const CMediaType*) override { return S_OK; }
+    STDMETHODIMP QueryDirection(PIN_DIRECTION*) override { return E_UNEXPECTED; }
+};
+
 class CPidSource : public Support::CRecordingFilter
 {
 public:
     IPin* AddStream(ULONG pid) { return &AddPin<CPidPin>(*this, pid); }
+    void AddLostPin() { AddPin<CLostPin>(*this); }
 };
 
 TEST_F(GraphPrimitives, PinsAreClassifiedByTheTypesTheyOffer)
@@ -96,6 +107,19 @@ TEST_F(GraphPrimitives, PidSearchEndsAtAPinThatHasNone)
     pSource->AddOutput(kAudio);
     pSource->AddStream(0x102);
     EXPECT_HR(E_NOINTERFACE, FindStreamPinByPid(pSource, PINDIR_OUTPUT, 0x102, &pPin));
+}
+
+TEST_F(GraphPrimitives, PinThatCannotTellItsDirectionEndsASearchWithItsFailure)
+{
+    const auto pSource = MakeFilter<CPidSource>();
+    pSource->AddLostPin();
+    pSource->AddOutput(kAudio);
+
+    CComPtr<IPin> pPin;
+    EXPECT_HR(E_UNEXPECTED, FindStreamPinByPid(pSource, PINDIR_OUTPUT, 0x101, &pPin));
+    EXPECT_HR(E_UNEXPECTED, FindFirstAudioPin(pSource, PINDIR_OUTPUT, &pPin));
+    EXPECT_HR(E_UNEXPECTED, FindFirstUnconnectedVideoPin(pSource, PINDIR_OUTPUT, &pPin));
+    EXPECT_HR(E_UNEXPECTED, FindFirstPinByMajorType(pSource, PINDIR_OUTPUT, MEDIATYPE_Audio, &pPin));
 }
 
 TEST_F(GraphPrimitives, AddedFiltersAreFoundByClassAndByInterface)

@@ -2,6 +2,7 @@
 #include "../GraphFixture.h"
 
 #include "Helper/Information/QVPCVideoCodecInfo.h"
+#include "Support/LoggingHost.h"
 #include "Support/OutValue.h"
 
 using Support::ValueOf;
@@ -165,6 +166,11 @@ TEST_F(VideoCodecInfo, OlderDecoderIsReadThroughItsPropertySet)
     EXPECT_EQ(Pair(ValueOf(m_pInfo, &Info::GetNativeResolution)), Pair({640, 480}));
     EXPECT_EQ(Pair(ValueOf(m_pInfo, &Info::GetAspectRatio)), Pair({0, 0}));
 
+    // Each byte is a character by itself, up to the first zero.
+    pDecoder->properties = {{KY_PROPERTY_VD_FOURCC, BytesOf(0x00E98031)}};
+    ASSERT_OK(Snapshot());
+    EXPECT_EQ(ValueOf(m_pInfo, &Info::GetStreamFourcc), L"1\u0080\u00E9");
+
     pDecoder->Hide<IKyPropertySet>();
     ASSERT_OK(Snapshot());
     EXPECT_FALSE(m_pInfo);
@@ -185,5 +191,57 @@ TEST_F(VideoCodecInfo, NeedsARendererAndVideo)
     EXPECT_HR(E_FAIL, Snapshot());
     BuildGraph(CLSID_KyVideoDecoder, CMediaType(MEDIATYPE_Audio));
     EXPECT_HR(E_FAIL, Snapshot());
+}
+
+// The logging host is announced to the whole machine.
+class VideoCodecInfoExclusive : public VideoCodecInfo, protected Support::LogCapture
+{
+protected:
+    // The calls that the snapshot logged as failed, in order.
+    std::vector<std::string> FailedCalls(HRESULT expected)
+    {
+        std::vector<std::string> calls;
+        for (const std::string& message : MessagesOf([&] { EXPECT_HR(expected, Snapshot()); }))
+        {
+            if (const size_t from = message.find("), from call "); from != std::string::npos)
+                calls.push_back(message.substr(from + 13));
+        }
+        return calls;
+    }
+};
+
+TEST_F(VideoCodecInfoExclusive, FailedStepsAreLoggedWithTheirCalls)
+{
+    using testing::ElementsAre;
+    EXPECT_THAT(FailedCalls(E_NOINTERFACE), ElementsAre("DirectShowHelper::QueryGraphInterface(pGraph, IID_IQualProp, "
+                                                        "reinterpret_cast<void**>(&pQualProp))",
+                                                        "pObj->Initialize(filters)"));
+
+    BuildGraph(CLSID_CMPEG2VidDecoderDS, CMediaType(MEDIATYPE_Audio));
+    EXPECT_THAT(FailedCalls(E_FAIL), ElementsAre("CQVPCVideoStreamInfo::CreateVideoStreamInfo(inmt, outmt, pQualProp, "
+                                                 "NULL, &m_pVideoStreamInfo)",
+                                                 "pObj->Initialize(filters)"));
+
+    DirectShowHelper::ClearGraph(m_pGraph);
+    const auto pUnfed = Add<CFakeVideoDecoder>(L"Decoder", CLSID_CMPEG2VidDecoderDS);
+    Link(pUnfed, Add<CFakeRenderer>(L"Renderer"), Pictures(16, 9));
+    EXPECT_THAT(FailedCalls(E_FAIL),
+                ElementsAre("DirectShowHelper::FindFirstPinByMajorType(pVideoDecoder, PINDIR_INPUT, MEDIATYPE_NULL, "
+                            "&pVideoPin)",
+                            "pObj->Initialize(filters)"));
+
+    const auto pDecoder = BuildGraph(CLSID_KyVideoDecoder);
+    pDecoder->codecValues = {{CODECAPI_KyVideoDecoderBitRate, L"high"}};
+    EXPECT_THAT(FailedCalls(DISP_E_TYPEMISMATCH),
+                ElementsAre("CComUtils::VariantCopyTo(var, &m_lBitRate)", "Initialize(pCodecAPI)",
+                            "pObj->Initialize(inmt, outmt, pQualProp, pCodecAPI)",
+                            "CQVPCVideoStreamInfo::CreateVideoStreamInfo(inmt, outmt, pQualProp, pCodecAPI, "
+                            "&m_pVideoStreamInfo)",
+                            "pObj->Initialize(filters)"));
+
+    pDecoder->Hide<ICodecAPI>();
+    pDecoder->hrWithoutBuffer = E_NOTIMPL;
+    EXPECT_THAT(FailedCalls(S_OK), ElementsAre("pKyPropertySet->Get(AM_KYPROPSETID_VideoDecoding, "
+                                               "KY_PROPERTY_VD_COMPRESSOR_NAME, NULL, 0, NULL, 0, &ulSize)"));
 }
 } // namespace

@@ -228,6 +228,21 @@ TEST_F(SourceChoiceExclusive, PasswordReachesTheFilterButNotTheLog)
     EXPECT_THAT(log, Not(Contains(HasSubstr("secret"))));
 }
 
+TEST_F(SourceChoiceExclusive, RefusedOpeningIsLoggedWithItsCall)
+{
+    const auto pSource = InstallSource(CLSID_KyAsyncFileSource);
+    InstallSplitters()[L"MP4"]->AddInput();
+    pSource->Refuse("Load", E_ACCESSDENIED);
+    pSource->Refuse("OpenStream", E_ACCESSDENIED);
+
+    const auto log = MessagesOf([&] {
+        EXPECT_FAILS(Choose(nullptr, kLocal, L"video/mp4"));
+        EXPECT_FAILS(Choose(m_pStream, kLocal, L"video/mp4"));
+    });
+    EXPECT_THAT(log, Contains(EndsWith("from call pFileSourceFilter->Load(sPath.c_str(),pMediaType)")));
+    EXPECT_THAT(log, Contains(EndsWith("from call pZoltIStreamFileSource->OpenStream(pStream,pMediaType)")));
+}
+
 TEST_F(SourceChoiceExclusive, AsfReaderGetsTheRepairedStreamThroughAPrivateUri)
 {
     const auto pReader = InstallSource(CLSID_WMAsfReader);

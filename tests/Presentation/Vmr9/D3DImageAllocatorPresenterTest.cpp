@@ -114,6 +114,29 @@ TEST_F(AllocatorPresenter, HasOneSurfaceBetweenInitializeAndTerminate)
     EXPECT_HR(E_INVALIDARG, pPresenter->GetSurface(0, 0, 0, &pSurface));
 }
 
+// A renderer that does not mix, as the system's own, copies the decoded frames into the surface as they are.
+TEST_F(AllocatorPresenter, TakesFramesCopiedInOnlyInTheHostsFormatAndLetsThemBeLocked)
+{
+    Advise();
+    for (const DWORD dwFlags : {VMR9AllocFlag_OffscreenSurface, VMR9AllocFlag_TextureSurface})
+    {
+        VMR9AllocationInfo info{dwFlags, 320, 240, D3DFORMAT(MAKEFOURCC('Y', 'V', '1', '2')), D3DPOOL_DEFAULT, 2,
+                                {4, 3},  {320, 240}};
+        DWORD dwBuffers = 2;
+        EXPECT_HR(D3DERR_WRONGTEXTUREFORMAT, pPresenter->InitializeDevice(0, &info, &dwBuffers)) << dwFlags;
+        EXPECT_EQ(2u, dwBuffers);
+
+        info.Format = D3DFMT_X8R8G8B8;
+        ASSERT_OK(pPresenter->InitializeDevice(0, &info, &dwBuffers));
+        EXPECT_EQ(1u, dwBuffers);
+        CComPtr<IDirect3DSurface9> pSurface;
+        ASSERT_OK(pPresenter->GetSurface(0, 0, 0, &pSurface));
+        D3DLOCKED_RECT locked{};
+        EXPECT_OK(pSurface->LockRect(&locked, nullptr, 0)) << dwFlags;
+        EXPECT_OK(pSurface->UnlockRect());
+    }
+}
+
 TEST_F(AllocatorPresenter, DropsFramesUntilTheLastFlushEnds)
 {
     Advise();

@@ -118,8 +118,11 @@ HRESULT StoreMpegName(IQVCFStringVariantDictionary& dictionary, IKyAudioStreamIn
 
     LONG lVersion = 1;
     LONG lLayer = 1;
-    QV_RETURN_IF_FAILED(pMpegInfo->GetMpegVersion(&lVersion));
+    // Both are asked for, so that the log shows every failure.
+    const HRESULT hrVersion = QV_LOG_IF_FAILED(pMpegInfo->GetMpegVersion(&lVersion));
     QV_RETURN_IF_FAILED(pMpegInfo->GetMpegLayer(&lLayer));
+    if (FAILED(hrVersion))
+        return hrVersion;
 
     const wchar_t* pszVersion = lVersion == 1 ? L" 1" : lVersion == 2 ? L" 2" : lVersion == 4 ? L" 2.5" : L"";
     StoreText(dictionary, Key::AudioCodecName, FormatToWString(L"MPEG%s Layer %d", pszVersion, lLayer));

@@ -66,7 +66,10 @@ DisplaySettings CEngineVideo::GetDisplaySettings() const
 
 void CEngineVideo::UpdateFramerateConversion() const
 {
-    UpdateFramerateConverter(m_videoHost.settings, m_videoHost.cache);
+    const CGraphUse use(m_videoHost.graph);
+    CComPtr<IGraphBuilder> pGraphBuilder;
+    m_videoHost.GetGraph(&pGraphBuilder);
+    UpdateFramerateConverter(m_videoHost.settings, pGraphBuilder, m_videoHost.cache);
 }
 
 void CEngineVideo::OnNewApplicationWindow()

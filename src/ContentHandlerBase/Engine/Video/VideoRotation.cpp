@@ -30,7 +30,7 @@ DWORD KnownAngle(DWORD dwAngle)
 HRESULT SetEffectRotation(CFilterInterfaceCache& cache, long eRotation)
 {
     CComPtr<IGpuVideoRotation> pRotation;
-    QV_RETURN_IF_FAILED(cache.GetInterfaceFromCache(&pRotation));
+    QV_RETURN_IF_FAILED_AS("call", "GetInterfaceFromCache(&pRotation)", cache.GetInterfaceFromCache(&pRotation));
 
     const DWORD dwAngle = KnownAngle(eRotation);
     QV_LOG_INFO(L"Setting rotation to %lu degrees", dwAngle * 90);
@@ -44,7 +44,7 @@ HRESULT GetEffectRotation(CFilterInterfaceCache& cache, long* peRotation)
         *peRotation = QVPCVideoRotation_0;
 
     CComPtr<IGpuVideoRotation> pRotation;
-    QV_RETURN_IF_FAILED(cache.GetInterfaceFromCache(&pRotation));
+    QV_RETURN_IF_FAILED_AS("call", "GetInterfaceFromCache(&pRotation)", cache.GetInterfaceFromCache(&pRotation));
     QV_RETURN_IF_NULL_OUT(peRotation);
     *peRotation = KnownAngle(pRotation->GetAngle());
     return S_OK;

@@ -6,6 +6,7 @@
 #include "Outside/Ids/AudioSubtypes.h"
 #include "Outside/SourceFilterClasses.h"
 #include "Public/Ids/Diagnostics.h"
+#include "Support/LoggingHost.h"
 #include "Support/RecordingAudioDecoder.h"
 #include "Support/RecordingVideoDecoder.h"
 #include "Support/RecordingVideoMixer.h"
@@ -84,6 +85,29 @@ TEST(DebugInfo, DecoderNamesTheMpegVersionAndLayer)
     pDecoder->channelMask = 0;
     pDecoder->Hide<IKyAudioStreamInfoMpeg>();
     EXPECT_EQ(describe(), L"MPEG||448000|48000|");
+}
+
+namespace
+{
+// The logging host is announced to the whole machine.
+class DebugInfoExclusive : public testing::Test, protected Support::LogCapture
+{
+};
+} // namespace
+
+TEST_F(DebugInfoExclusive, DecoderIsAskedForTheMpegLayerAlsoWhenTheVersionFails)
+{
+    const CComPtr pDecoder = new CRecordingAudioDecoder;
+    pDecoder->streamType = KyAudioStreamTypeMpeg;
+    pDecoder->mpegResult = E_UNEXPECTED;
+    std::wstring description;
+    const auto log = MessagesOf([&] {
+        description =
+            Describe([&](auto* pDictionary) { DIH::ExtractDebugInfoFromKyAudio(pDictionary, pDecoder->GetUnknown()); });
+    });
+    EXPECT_EQ(L"MPEG||448000|48000|6", description);
+    for (const char* pszCall : {"pMpegInfo->GetMpegVersion(&lVersion)", "pMpegInfo->GetMpegLayer(&lLayer)"})
+        EXPECT_THAT(log, testing::Contains(testing::HasSubstr(std::string("), from call ") + pszCall))) << pszCall;
 }
 
 using StreamInformation = GraphOfFakes;

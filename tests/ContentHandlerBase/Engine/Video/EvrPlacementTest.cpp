@@ -2,6 +2,7 @@
 
 #include "ContentHandlerBase/Engine/Video/Geometry/Rects.h"
 #include "Edges.h"
+#include "Support/LoggingHost.h"
 #include "VideoFixture.h"
 
 using namespace Support;
@@ -147,3 +148,20 @@ TEST_P(EvrPlacement, BlacksTheBordersWhileActiveAndTheWholeRectangleWhenStopped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windowless, EvrPlacement, testing::Bool());
+
+namespace
+{
+// The logging host is announced to the whole machine.
+class EvrPlacementExclusive : public EvrPlacement, protected LogCapture
+{
+};
+} // namespace
+
+TEST_P(EvrPlacementExclusive, RefusedStreamRectangleIsLoggedAsTheEnginesCall)
+{
+    m_evr->streams.clear();
+    const auto log = MessagesOf([&] { EXPECT_FAILS(m_pHandler->SetTargetArea(104, 45, 128, 150)); });
+    EXPECT_THAT(log, testing::Contains(testing::HasSubstr("), from call SetStreamOutputRect(pEvr, rcTargetN)")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windowless, EvrPlacementExclusive, testing::Values(true));

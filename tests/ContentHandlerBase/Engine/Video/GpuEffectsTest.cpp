@@ -4,6 +4,7 @@
 #include "FakeGpuEffect.h"
 #include "Presentation/Vmr9/D3DImageAllocatorPresenter.h"
 #include "Support/Evr.h"
+#include "Support/LoggingHost.h"
 #include "Support/SurfaceHost.h"
 #include "VideoFixture.h"
 
@@ -149,6 +150,64 @@ TEST(EffectTopology, OrdersTransformsByTypeAndPlacesThePictureInTheLastThatRende
     ASSERT_OK(SetStreamOutputRectOnRenderingPlugins(pWrapper, rect));
     EXPECT_EQ(EdgesOf(rect), EdgesOf(two->outputRect));
     EXPECT_EQ(Edges{}, EdgesOf(one->outputRect));
+}
+
+namespace
+{
+// An EVR whose topology is no more than a source node, or that has no topology to give.
+class CLoneSourceEvr : public WithInterfaces<CUnknown, IMFGetService>
+{
+public:
+    CLoneSourceEvr()
+    {
+        EXPECT_OK(CALL_LIBRARY(L"mf.dll", MFCreateTopology)(&m_pTopology));
+        CComPtr<IMFTopologyNode> pSource;
+        EXPECT_OK(CALL_LIBRARY(L"mf.dll", MFCreateTopologyNode)(MF_TOPOLOGY_SOURCESTREAM_NODE, &pSource));
+        EXPECT_OK(m_pTopology->AddNode(pSource));
+    }
+
+    IMFTopology* Topology() const { return m_pTopology; }
+
+    STDMETHODIMP GetService(REFGUID, REFIID iid, void** ppObject) override
+    {
+        if (bHasTopology)
+            return m_pTopology->QueryInterface(iid, ppObject);
+        *ppObject = nullptr;
+        return MF_E_UNSUPPORTED_SERVICE;
+    }
+
+    bool bHasTopology = true;
+
+private:
+    CComPtr<IMFTopology> m_pTopology;
+};
+
+class EffectTopologyExclusive : public testing::Test, protected LogCapture
+{
+};
+} // namespace
+
+TEST_F(EffectTopologyExclusive, FailuresOnASourceWithoutOutputAreLoggedAsTheCallsThatFailed)
+{
+    using testing::Contains;
+    using testing::HasSubstr;
+    const CComPtr<CLoneSourceEvr> pEvr = new CLoneSourceEvr;
+    const CComPtr<CRecordingFilter> pPresenter = new CRecordingFilter;
+    const MFVideoNormalizedRect rect{0, 0, 1, 1};
+
+    const auto log = MessagesOf([&] {
+        EXPECT_FAILS(ReconnectToCustomPresenter(pEvr->Topology(), pPresenter->GetUnknown()));
+        EXPECT_FAILS(SetStreamOutputRectOnRenderingPlugins(pEvr, rect));
+        pEvr->bHasTopology = false;
+        EXPECT_HR(MF_E_UNSUPPORTED_SERVICE, SetStreamOutputRectOnRenderingPlugins(pEvr, rect));
+    });
+    for (const char* pszCall :
+         {"pSourceNode->GetOutput(0, &pRendererNode, NULL)", "pCurrNode->GetOutput(0, &pNextNode, &dwTmp)",
+          "pEvr->GetService(MR_VIDEO_RENDER_SERVICE, __uuidof(IMFTopology), "
+          "reinterpret_cast<void**>(&pTopology))"})
+    {
+        EXPECT_THAT(log, Contains(HasSubstr(std::string("), from call ") + pszCall))) << pszCall;
+    }
 }
 
 TEST_F(GpuEffects, AreChainedBeforeTheVmr9ExceptThoseMissingOrRefusing)

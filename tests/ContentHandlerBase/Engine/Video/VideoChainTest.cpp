@@ -1,13 +1,19 @@
 #include "ContentHandlerBase/Engine/Video/Chain/FormatConversion.h"
 #include "ContentHandlerBase/Engine/Video/Chain/FramerateConversion.h"
+#include "ContentHandlerBase/Engine/Video/Renderers/RendererConnection.h"
 #include "Outside/VideoDecoders.h"
 #include "Outside/VideoPostProcessing.h"
 #include "Support/LoggingHost.h"
 #include "VideoFixture.h"
 
+#include <optional>
+
 using namespace Support;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 namespace
 {
@@ -25,7 +31,11 @@ public:
     }
 
     STDMETHODIMP ResetColorspace() override { return Record("Reset"); }
-    STDMETHODIMP AddColorspace(KyColorspaceType type) override { return Record("Add", type); }
+    STDMETHODIMP AddColorspace(KyColorspaceType type) override
+    {
+        const HRESULT hr = Record("Add", type);
+        return type == m_refusedColorspace ? E_FAIL : hr;
+    }
     STDMETHODIMP SetTarget(long width, long height, long width2, long height2, KyResizeMethod method,
                            KyFramePlacement placement) override
     {
@@ -38,6 +48,8 @@ public:
     STDMETHODIMP EnableSplitScreen(BOOL enable) override { return Record("EnableSplitScreen", enable); }
     UNUSED_METHOD(Reserved4)
     UNUSED_METHOD(Reserved6)
+
+    std::optional<KyColorspaceType> m_refusedColorspace;
 
 private:
     DWORD m_flags = 0;
@@ -170,36 +182,61 @@ TEST_F(VideoChain, SlideshowConverterGetsAFixedRate)
 
 namespace
 {
+// Without the stand-ins of the outside filters.
+class VideoChainAlone : public VideoFixture
+{
+};
+} // namespace
+
+TEST_F(VideoChainAlone, SlideshowConverterThatCannotBeHadIsMissing)
+{
+    IPin* const pPin = m_pDecoder->AddOutput(VideoType());
+    ASSERT_OK(OpenWith(m_pDecoder));
+
+    CComPtr<IPin> pOutputPin;
+    EXPECT_HR(E_NOINTERFACE, CHH::InsertFramerateConverter(GraphInterface<IGraphBuilder>(), pPin, &pOutputPin));
+    EXPECT_FALSE(pOutputPin);
+}
+
+namespace
+{
 // The logging host is announced to the whole machine.
 class VideoChainExclusive : public VideoChain, protected LogCapture
 {
+protected:
+    // The log of stages that all fail, run behind a decoder's pin of the given type in a graph of their own.
+    std::vector<std::string> LogOfFailingStages(const CMediaType& type, const std::function<void(CChainEnd&)>& stages)
+    {
+        IPin* const pDecodedPin = m_pDecoder->AddOutput(type);
+        return MessagesOf([&] {
+            CComPtr<IGraphBuilder> pGraph;
+            ASSERT_OK(pGraph.CoCreateInstance(CLSID_FilterGraphNoThread));
+            ASSERT_OK(pGraph->AddFilter(m_pDecoder, L"Decoder"));
+            CChainEnd chain(pGraph, pDecodedPin);
+            stages(chain);
+            EXPECT_EQ(pDecodedPin, chain.Pin());
+            ASSERT_OK(pGraph->RemoveFilter(m_pDecoder));
+        });
+    }
+
+    const CQVPCGraphSettings& m_settings = *m_pHandler;
+    CAdapterQuestion m_adapter;
 };
 } // namespace
 
 TEST_F(VideoChainExclusive, FailedStagesAreLoggedWithTheCallsThatFailed)
 {
-    using testing::Contains;
-    using testing::HasSubstr;
     RequestResize();
     m_pHandler->m_eFramerateConversionMethod.value = EFramerateConversionMethod::Interpolate;
     m_colorspace->Refuse("Add");
     m_resizer->Refuse("SetTarget");
     m_framerate->Refuse("SetFlags");
-    IPin* const pDecodedPin = m_pDecoder->AddOutput(VideoType(MEDIASUBTYPE_UYVY));
-    const CQVPCGraphSettings& settings = *m_pHandler;
 
-    const auto log = MessagesOf([&] {
-        CComPtr<IGraphBuilder> pGraph;
-        ASSERT_OK(pGraph.CoCreateInstance(CLSID_FilterGraphNoThread));
-        ASSERT_OK(pGraph->AddFilter(m_pDecoder, L"Decoder"));
-        CChainEnd chain(pGraph, pDecodedPin);
-        EXPECT_OK(PrepareColorspace(settings, chain));
-        AppendForcedResize(settings, chain);
-        AppendForcedFramerate(settings, chain);
-        CAdapterQuestion adapter;
-        EXPECT_OK(AppendYUY2Conversion(DecodeVideo_ForceYUY2Conversion, adapter, chain));
-        EXPECT_EQ(pDecodedPin, chain.Pin());
-        ASSERT_OK(pGraph->RemoveFilter(m_pDecoder));
+    const auto log = LogOfFailingStages(VideoType(MEDIASUBTYPE_UYVY), [&](CChainEnd& chain) {
+        EXPECT_OK(PrepareColorspace(m_settings, chain));
+        AppendForcedResize(m_settings, chain);
+        AppendForcedFramerate(m_settings, chain);
+        EXPECT_OK(AppendYUY2Conversion(DecodeVideo_ForceYUY2Conversion, m_adapter, chain));
     });
     for (const char* pszCall :
          {"pKyColorspaceConfig->AddColorspace(KyColorspaceType_NV12)",
@@ -210,9 +247,60 @@ TEST_F(VideoChainExclusive, FailedStagesAreLoggedWithTheCallsThatFailed)
     {
         EXPECT_THAT(log, Contains(HasSubstr(std::string("), from call ") + pszCall))) << pszCall;
     }
+    // Each stage is reported as the engine's RenderVideo, which handlers know; the conversion to YUY2 has no stage
+    // text.
     for (const char* pszStage : {"Failed preparing the colorspace for requested resize or framerate conversion method",
                                  "Failed resizing the video", "Failed converting the framerate"})
     {
-        EXPECT_THAT(log, Contains(HasSubstr(std::string("failed on exit scope (") + pszStage + ")"))) << pszStage;
+        EXPECT_THAT(log, Contains(HasSubstr(std::string("CQVPCContentHandlerDirectShowBase::RenderVideo failed on exit "
+                                                        "scope (") +
+                                            pszStage + ")")))
+            << pszStage;
     }
+    EXPECT_THAT(log, Not(Contains(HasSubstr("failed on exit scope:"))));
+}
+
+TEST_F(VideoChainExclusive, ColourSpacesBeyondTheFirstTwoForTheResizerFailUnlogged)
+{
+    RequestResize();
+    m_colorspace->m_refusedColorspace = KyColorspaceType_YUY2;
+
+    const auto log = LogOfFailingStages(VideoType(MEDIASUBTYPE_UYVY), [&](CChainEnd& chain) {
+        EXPECT_OK(PrepareColorspace(m_settings, chain));
+        EXPECT_OK(AppendYUY2Conversion(DecodeVideo_ForceYUY2Conversion, m_adapter, chain));
+    });
+    // Once, by the conversion to YUY2 in front of the renderer.
+    const std::string yuy2Call = "), from call pKyColorspaceConfig->AddColorspace(KyColorspaceType_YUY2)";
+    EXPECT_EQ(1, std::ranges::count_if(
+                     log, [&](const std::string& line) { return line.find(yuy2Call) != std::string::npos; }));
+    EXPECT_THAT(log, Contains(HasSubstr("failed on exit scope (Failed preparing the colorspace")));
+}
+
+TEST_F(VideoChainExclusive, RendererThatTakesNoPinIsTriedThroughTheConverterAndLogged)
+{
+    const CComPtr<CRecordingFilter> pRenderer = new CRecordingFilter;
+    const auto log = LogOfFailingStages(VideoType(), [&](CChainEnd& chain) {
+        ASSERT_OK(chain.Graph()->AddFilter(pRenderer, L"Renderer"));
+        EXPECT_FAILS(ConnectVideoPinToRenderer(chain.Graph(), chain.Pin(), pRenderer));
+        ASSERT_OK(chain.Graph()->RemoveFilter(pRenderer));
+    });
+    for (const char* pszCall : {"DirectShowHelper::ConnectFirstUnconnectedPinsByMajorTypeDirect(pGraph, pColorSpace, "
+                                "MEDIATYPE_NULL, pRenderer, MEDIATYPE_NULL)",
+                                "DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorType(pGraph, pVideoPin, "
+                                "pRenderer, MEDIATYPE_NULL)"})
+    {
+        EXPECT_THAT(log, Contains(HasSubstr(std::string("), from call ") + pszCall))) << pszCall;
+    }
+}
+
+TEST_F(VideoChainExclusive, ConverterUpdateNeedsAGraphAndAConverterInIt)
+{
+    const auto withoutGraph = MessagesOf([&] { m_pHandler->UpdateFramerateConversion(); });
+    EXPECT_THAT(withoutGraph, Contains(HasSubstr("ERROR: pointer pGraphBuilder is null")));
+
+    ASSERT_OK(Render());
+    const auto withoutConverter = MessagesOf([&] { m_pHandler->UpdateFramerateConversion(); });
+    EXPECT_THAT(withoutConverter,
+                Contains(HasSubstr("UpdateFramerateConverter failed on exit scope: HRESULT 0x80004002")));
+    EXPECT_THAT(withoutConverter, Not(Contains(HasSubstr("ERROR: pointer"))));
 }

@@ -13,7 +13,11 @@ HRESULT CClosedCaptions::Watch()
 
     const auto onChanged = [this] { return OnClosedCaptionChanged(); };
     CComPtr<CQVClosedCaptionCallback> pCCCallback;
-    QV_RETURN_IF_FAILED(CQVClosedCaptionCallback::CreateClosedCaptionCallback(onChanged, &pCCCallback));
+    QV_RETURN_IF_FAILED_AS("call",
+                           "CQVClosedCaptionCallback::CreateClosedCaptionCallback( "
+                           "boost::bind(&CQVPCContentHandlerDirectShowBase::OnClosedCaptionChanged, this), "
+                           "&pCCCallback)",
+                           CQVClosedCaptionCallback::CreateClosedCaptionCallback(onChanged, &pCCCallback));
     m_pCallback = pCCCallback;
     QV_RETURN_IF_FAILED(pClosedCaptionService->AddCallback(pCCCallback));
     return S_OK;

@@ -17,7 +17,7 @@ public:
     IPin* Pin() const { return m_pVideoOutPin; }
 
     // On success the chain ends at the stage's output pin. On failure it ends where it did, with nothing behind it,
-    // and the text, if any, is logged.
+    // and the text, if any, is logged as that of a failure of the engine's RenderVideo.
     void Extend(const wchar_t* pszFailure, const Stage& stage);
 
 private:

@@ -13,11 +13,12 @@
 
 namespace
 {
-// A colour space that the converter is to offer, with the text of the call that asks for it.
+// A colour space that the converter is to offer, with the text of the call that asks for it. A call without a text
+// fails unlogged, and shows only through its stage's failure.
 struct Colorspace
 {
     KyColorspaceType eColorspace;
-    const char* pszCall;
+    const char* pszCall = nullptr;
 };
 
 constexpr Colorspace kNV12{KyColorspaceType_NV12, "pKyColorspaceConfig->AddColorspace(KyColorspaceType_NV12)"};
@@ -27,7 +28,7 @@ constexpr Colorspace kRGB32{KyColorspaceType_RGB32, "pKyColorspaceConfig->AddCol
 
 // In order of preference.
 constexpr Colorspace kForInterpolation[] = {kNV12, kYV12};
-constexpr Colorspace kForConversion[] = {kNV12, kYV12, kYUY2, kRGB32};
+constexpr Colorspace kForConversion[] = {kNV12, kYV12, {KyColorspaceType_YUY2}, {KyColorspaceType_RGB32}};
 constexpr Colorspace kForRendering[] = {kYUY2, kYV12, kRGB32};
 
 struct OfferedFormats
@@ -73,9 +74,15 @@ void AppendColorspaceConverter(CChainEnd& chain, const wchar_t* pszFailure, std:
         QV_RETURN_IF_FAILED(pKyColorspace.QueryInterface(&pKyColorspaceConfig));
         QV_RETURN_IF_FAILED(pKyColorspaceConfig->ResetColorspace());
         for (const auto& [eColorspace, pszCall] : colorspaces)
-            QV_RETURN_IF_FAILED_AS("call", pszCall, pKyColorspaceConfig->AddColorspace(eColorspace));
-        QV_RETURN_IF_FAILED(DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(
-            pGraphBuilder, pVideoOutPin, pKyColorspace, MEDIATYPE_NULL));
+        {
+            if (const HRESULT hr = pKyColorspaceConfig->AddColorspace(eColorspace); FAILED(hr))
+                return pszCall ? QV_LOG_IF_FAILED_AS("call", pszCall, hr) : hr;
+        }
+        QV_RETURN_IF_FAILED_AS("call",
+                               "DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(pGraphBuilder, "
+                               "pVideoOutPin, pKyColorspace, MEDIATYPE_NULL)",
+                               DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(
+                                   pGraphBuilder, pVideoOutPin, pKyColorspace, MEDIATYPE_NULL));
         QV_RETURN_IF_FAILED(DirectShowHelper::FindFirstUnconnectedVideoPin(pKyColorspace, PINDIR_OUTPUT, &pOutputPin));
         return S_OK;
     });
@@ -116,25 +123,26 @@ void AppendForcedResize(const CQVPCGraphSettings& settings, CChainEnd& chain)
     QV_LOG_INFO(L"Forcing resize (width=%d, height=%d, method=%s, placement=%s)", lWidth, lHeight,
                 GetResizeMethodName(eMethod), GetFramePlacementName(ePlacement));
 
-    chain.Extend(L"Failed resizing the video",
-                 [&](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, CComPtr<IPin>& pOutputPin) {
-                     CComPtr<IBaseFilter> pKyResize;
-                     QV_RETURN_IF_FAILED(
-                         DirectShowHelper::AddFilterByCLSID(pGraphBuilder, CLSID_KyResize, L"Zolt Resize", &pKyResize));
-                     QV_RETURN_IF_FAILED(DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorType(
-                         pGraphBuilder, pVideoOutPin, pKyResize, MEDIATYPE_NULL));
-                     CComPtr<IKyResizeConfig> pKyResizeConfig;
-                     QV_RETURN_IF_FAILED(pKyResize.QueryInterface(&pKyResizeConfig));
-                     // Logged under the names that the settings' sizes have always had there.
-                     QV_RETURN_IF_FAILED_AS("call",
-                                            "pKyResizeConfig->SetTarget(m_lForcedResizeWidth, m_lForcedResizeHeight, "
-                                            "m_lForcedResizeWidth, m_lForcedResizeHeight, eMethod, ePlacement)",
-                                            pKyResizeConfig->SetTarget(lWidth, lHeight, lWidth, lHeight, eMethod,
-                                                                       ePlacement));
-                     QV_RETURN_IF_FAILED(
-                         DirectShowHelper::FindFirstUnconnectedVideoPin(pKyResize, PINDIR_OUTPUT, &pOutputPin));
-                     return S_OK;
-                 });
+    chain.Extend(L"Failed resizing the video", [&](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin,
+                                                   CComPtr<IPin>& pOutputPin) {
+        CComPtr<IBaseFilter> pKyResize;
+        QV_RETURN_IF_FAILED(
+            DirectShowHelper::AddFilterByCLSID(pGraphBuilder, CLSID_KyResize, L"Zolt Resize", &pKyResize));
+        QV_RETURN_IF_FAILED_AS("call",
+                               "DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorType(pGraphBuilder, "
+                               "pVideoOutPin, pKyResize, MEDIATYPE_NULL)",
+                               DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorType(pGraphBuilder, pVideoOutPin,
+                                                                                            pKyResize, MEDIATYPE_NULL));
+        CComPtr<IKyResizeConfig> pKyResizeConfig;
+        QV_RETURN_IF_FAILED(pKyResize.QueryInterface(&pKyResizeConfig));
+        // Logged under the names that the settings' sizes have always had there.
+        QV_RETURN_IF_FAILED_AS("call",
+                               "pKyResizeConfig->SetTarget(m_lForcedResizeWidth, m_lForcedResizeHeight, "
+                               "m_lForcedResizeWidth, m_lForcedResizeHeight, eMethod, ePlacement)",
+                               pKyResizeConfig->SetTarget(lWidth, lHeight, lWidth, lHeight, eMethod, ePlacement));
+        QV_RETURN_IF_FAILED(DirectShowHelper::FindFirstUnconnectedVideoPin(pKyResize, PINDIR_OUTPUT, &pOutputPin));
+        return S_OK;
+    });
 }
 
 HRESULT AppendYUY2Conversion(long lFlagsDecodeVideo, CAdapterQuestion& adapter, CChainEnd& chain)

@@ -83,39 +83,41 @@ void AppendForcedFramerate(const CQVPCGraphSettings& settings, CChainEnd& chain)
     const Conversion conversion(settings);
     QV_LOG_INFO(L"Forcing framerate (%s)", Describe(settings, conversion));
 
-    chain.Extend(L"Failed converting the framerate",
-                 [&](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, CComPtr<IPin>& pOutputPin) {
-                     CComPtr<IBaseFilter> pKyFramerate;
-                     QV_RETURN_IF_FAILED(DirectShowHelper::AddFilterByCLSID(
-                         pGraphBuilder, CLSID_KyFramerate, L"Zolt Framerate Converter", &pKyFramerate));
-                     CComPtr<IKyFramerateConversion> pKyFramerateConversion;
-                     QV_RETURN_IF_FAILED(pKyFramerate.QueryInterface(&pKyFramerateConversion));
-                     QV_RETURN_IF_FAILED(pKyFramerateConversion->SetMethod(conversion.eMethod));
-                     QV_RETURN_IF_FAILED(pKyFramerateConversion->SetFrameDuration(conversion.tFrameDuration));
-                     QV_RETURN_IF_FAILED(
-                         pKyFramerateConversion->SetFlags(IKYFRAMERATE_FLAG_HIGHSPEED | IKYFRAMERATE_FLAG_REFRESHRATE));
-                     QV_RETURN_IF_FAILED(SetSplitScreen(pKyFramerateConversion, conversion.bSplitScreen));
-                     QV_RETURN_IF_FAILED(DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(
-                         pGraphBuilder, pVideoOutPin, pKyFramerate, MEDIATYPE_NULL));
-                     QV_RETURN_IF_FAILED(
-                         DirectShowHelper::FindFirstUnconnectedVideoPin(pKyFramerate, PINDIR_OUTPUT, &pOutputPin));
-                     return S_OK;
-                 });
+    chain.Extend(L"Failed converting the framerate", [&](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin,
+                                                         CComPtr<IPin>& pOutputPin) {
+        CComPtr<IBaseFilter> pKyFramerate;
+        QV_RETURN_IF_FAILED_AS("call",
+                               "DirectShowHelper::AddFilterByCLSID(pGraphBuilder, CLSID_KyFramerate, "
+                               "L\"Zolt Framerate Converter\", &pKyFramerate)",
+                               DirectShowHelper::AddFilterByCLSID(pGraphBuilder, CLSID_KyFramerate,
+                                                                  L"Zolt Framerate Converter", &pKyFramerate));
+        CComPtr<IKyFramerateConversion> pKyFramerateConversion;
+        QV_RETURN_IF_FAILED(pKyFramerate.QueryInterface(&pKyFramerateConversion));
+        QV_RETURN_IF_FAILED(pKyFramerateConversion->SetMethod(conversion.eMethod));
+        QV_RETURN_IF_FAILED(pKyFramerateConversion->SetFrameDuration(conversion.tFrameDuration));
+        QV_RETURN_IF_FAILED(
+            pKyFramerateConversion->SetFlags(IKYFRAMERATE_FLAG_HIGHSPEED | IKYFRAMERATE_FLAG_REFRESHRATE));
+        QV_RETURN_IF_FAILED(SetSplitScreen(pKyFramerateConversion, conversion.bSplitScreen));
+        QV_RETURN_IF_FAILED_AS("call",
+                               "DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect("
+                               "pGraphBuilder, pVideoOutPin, pKyFramerate, MEDIATYPE_NULL)",
+                               DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(
+                                   pGraphBuilder, pVideoOutPin, pKyFramerate, MEDIATYPE_NULL));
+        QV_RETURN_IF_FAILED(DirectShowHelper::FindFirstUnconnectedVideoPin(pKyFramerate, PINDIR_OUTPUT, &pOutputPin));
+        return S_OK;
+    });
 }
 
-HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, CFilterInterfaceCache& cache)
-{
-    CComPtr<IKyFramerateConversion> pKyFramerateConversion;
-    const HRESULT hr = cache.FindFilterInterface(&pKyFramerateConversion);
-    return UpdateFramerateConverter(settings, SUCCEEDED(hr) ? pKyFramerateConversion.p : nullptr);
-}
-
-HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, IKyFramerateConversion* pKyFramerateConversion)
+HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, IGraphBuilder* pGraphBuilder,
+                                 CFilterInterfaceCache& cache)
 {
     QV_PROFILE_METHOD();
     QV_LOG_INFO(L"UpdateFramerateConversion");
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
+    QV_RETURN_IF_NULL(pGraphBuilder);
+    CComPtr<IKyFramerateConversion> pKyFramerateConversion;
+    QV_RETURN_IF_FAILED(cache.FindFilterInterface(&pKyFramerateConversion));
     QV_RETURN_IF_NULL(pKyFramerateConversion);
 
     const Conversion conversion(settings);
@@ -130,8 +132,9 @@ HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, IKyFramerat
 HRESULT CHH::InsertFramerateConverter(IGraphBuilder* pGraph, IPin* pPin, IPin** ppOutputPin)
 {
     CComPtr<IBaseFilter> pFilter;
-    QV_RETURN_IF_FAILED(
-        DirectShowHelper::AddFilterByCLSID(pGraph, CLSID_KyFramerate, L"Framerate converter", &pFilter));
+    if (FAILED(QV_LOG_IF_FAILED(
+            DirectShowHelper::AddFilterByCLSID(pGraph, CLSID_KyFramerate, L"Framerate converter", &pFilter))))
+        return E_NOINTERFACE; // A converter that cannot be had is as missing as one without its interface.
     const CComQIPtr<IKyFramerateConversion> pConversion(pFilter);
     QV_RETURN_IF_FALSE(pConversion, E_NOINTERFACE);
 

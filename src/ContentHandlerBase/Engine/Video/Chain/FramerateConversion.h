@@ -14,10 +14,10 @@ double GetMonitorAdaptedFramerate(const CQVPCGraphSettings& settings);
 // Extends the chain by a converter, unless the conversion method is None.
 void AppendForcedFramerate(const CQVPCGraphSettings& settings, CChainEnd& chain);
 
-// Brings the graph's converter, found through the cache, up to date, except for its method. Never adds one.
-HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, CFilterInterfaceCache& cache);
-// The same, for a converter that the caller has found; E_POINTER without one.
-HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, IKyFramerateConversion* pKyFramerateConversion);
+// Brings the graph's converter, found through the cache, up to date, except for its method. Never adds one: without a
+// graph, or without a converter in it, nothing happens but the log.
+HRESULT UpdateFramerateConverter(const CQVPCGraphSettings& settings, IGraphBuilder* pGraphBuilder,
+                                 CFilterInterfaceCache& cache);
 
 namespace CHH
 {

@@ -35,21 +35,26 @@ HRESULT AppendPostProcessing(const CQVPCGraphSettings& settings, long lFlagsDeco
         settings.m_bForceSoftwareDeinterlacing.value)
     {
         QV_LOG_INFO(L"Appending Zolt Deinterlacer");
-        chain.Extend(L"Failed appending Zolt Deinterlacer",
-                     [](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, CComPtr<IPin>& pOutputPin) {
-                         return QV_LOG_IF_FAILED(CHH::AppendTransformFilter(
-                             pGraphBuilder, pVideoOutPin, CLSID_KyDeinterlace, L"Zolt Deinterlacer", &pOutputPin));
-                     });
+        chain.Extend(L"Failed appending Zolt Deinterlacer", [](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin,
+                                                               CComPtr<IPin>& pOutputPin) {
+            return QV_LOG_IF_FAILED_AS("call",
+                                       "CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin, "
+                                       "CLSID_KyDeinterlace, L\"Zolt Deinterlacer\", &pOutputPin)",
+                                       CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin, CLSID_KyDeinterlace,
+                                                                  L"Zolt Deinterlacer", &pOutputPin));
+        });
     }
     if (lFlagsDecodeVideo & DecodeVideo_AppendDirectVobSub)
     {
         QV_LOG_INFO(L"Appending DirectVobSub filter");
-        chain.Extend(L"Failed appending DirectVobSub filter",
-                     [](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, CComPtr<IPin>& pOutputPin) {
-                         return QV_LOG_IF_FAILED(CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin,
-                                                                            CLSID_DirectVobSub, L"DirectVobSub",
-                                                                            &pOutputPin));
-                     });
+        chain.Extend(L"Failed appending DirectVobSub filter", [](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin,
+                                                                 CComPtr<IPin>& pOutputPin) {
+            return QV_LOG_IF_FAILED_AS("call",
+                                       "CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin, "
+                                       "guidDirectVobSub, L\"DirectVobSub\", &pOutputPin)",
+                                       CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin, CLSID_DirectVobSub,
+                                                                  L"DirectVobSub", &pOutputPin));
+        });
     }
 
     const HRESULT hrScan = PrepareColorspace(settings, chain);
@@ -63,8 +68,11 @@ HRESULT AppendPostProcessing(const CQVPCGraphSettings& settings, long lFlagsDeco
 HRESULT AppendCaptionDecoder(IGraphBuilder* pGraphBuilder, IPin* pLine21Pin, IPin** ppDecodedLine21Pin)
 {
     CComPtr<IBaseFilter> pFilter;
-    QV_RETURN_IF_FAILED(CHH::AppendTransformFilter(pGraphBuilder, pLine21Pin, CLSID_KyFilterClosedCaption,
-                                                   L"Zolt CC Decoder", ppDecodedLine21Pin, &pFilter));
+    QV_RETURN_IF_FAILED_AS("call",
+                           "CHH::AppendTransformFilter(pGraphBuilder, pLine21Pin, CLSID_KyFilterClosedCaption, "
+                           "L\"Zolt CC Decoder\", &pDecodedLine21Pin, &pFilter)",
+                           CHH::AppendTransformFilter(pGraphBuilder, pLine21Pin, CLSID_KyFilterClosedCaption,
+                                                      L"Zolt CC Decoder", ppDecodedLine21Pin, &pFilter));
     CComPtr<IKyClosedCaptionDisplay> pDisplay;
     QV_RETURN_IF_FAILED(pFilter.QueryInterface(&pDisplay));
     return QV_LOG_IF_FAILED(pDisplay->SetDisplayState(VARIANT_FALSE));

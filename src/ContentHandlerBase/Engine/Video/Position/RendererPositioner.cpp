@@ -92,7 +92,10 @@ HRESULT CRendererPositioner::PositionEvr(IMFGetService* pEvr, const DisplaySetti
     }
 
     const MFVideoNormalizedRect rcTargetN = CHH::ComputeNormalizedRect(rcClient, rcInClient);
-    return pMixerControl ? QV_LOG_IF_FAILED(SetStreamOutputRect(pEvr, pMixerControl, rcTargetN)) : S_OK;
+    if (!pMixerControl)
+        return S_OK;
+    return QV_LOG_IF_FAILED_AS("call", "SetStreamOutputRect(pEvr, rcTargetN)",
+                               SetStreamOutputRect(pEvr, pMixerControl, rcTargetN));
 }
 
 HRESULT CRendererPositioner::SetStreamOutputRect(IMFGetService* pEvr, IMFVideoMixerControl* pMixerControl,

@@ -26,10 +26,12 @@ HRESULT GetLastSourceNode(IMFTopology* pTopology, IMFTopologyNode** ppSourceNode
     QV_RETURN_IF_FAILED(pNodeCollection->GetElementCount(&dwElements));
     CComPtr<IUnknown> pSourceNodeUnk;
     QV_RETURN_IF_FAILED(pNodeCollection->GetElement(dwElements > 0 ? (dwElements - 1) : 0, &pSourceNodeUnk));
-    QV_RETURN_IF_FAILED(pSourceNodeUnk.QueryInterface(ppSourceNode));
+    QV_RETURN_IF_FAILED_AS("call", "pSourceNodeUnk.QueryInterface(&pSourceNode)",
+                           pSourceNodeUnk.QueryInterface(ppSourceNode));
     return S_OK;
 }
 
+// The input index is asked for though nothing reads it: the interface does not let a caller pass none.
 HRESULT GetNextNode(IMFTopologyNode* pNode, IMFTopologyNode** ppNextNode)
 {
     DWORD dwInput = 0;
@@ -72,10 +74,12 @@ HRESULT ReconnectToCustomPresenter(IMFTopology* pTopology, IUnknown* pCustomPres
     CComPtr<IMFTopologyNode> pSourceNode;
     QV_RETURN_IF_FAILED(GetLastSourceNode(pTopology, &pSourceNode));
     CComPtr<IMFTopologyNode> pRendererNode;
-    QV_RETURN_IF_FAILED(GetNextNode(pSourceNode, &pRendererNode));
+    QV_RETURN_IF_FAILED_AS("call", "pSourceNode->GetOutput(0, &pRendererNode, NULL)",
+                           GetNextNode(pSourceNode, &pRendererNode));
     QV_RETURN_IF_FAILED(pSourceNode->DisconnectOutput(0));
     QV_RETURN_IF_FAILED(pRendererNode->SetObject(pCustomPresenterObj));
-    return QV_LOG_IF_FAILED(pSourceNode->ConnectOutput(0, pRendererNode, 0));
+    return QV_LOG_IF_FAILED_AS("call", "pSourceNode->ConnectOutput(0, pRendererNode, NULL)",
+                               pSourceNode->ConnectOutput(0, pRendererNode, 0));
 }
 
 HRESULT InsertEffectTransform(IMFTopology* pTopology, IMFTransform* pEffect)
@@ -105,17 +109,24 @@ HRESULT InsertEffectTransform(IMFTopology* pTopology, IMFTransform* pEffect)
 HRESULT SetStreamOutputRectOnRenderingPlugins(IMFGetService* pEvr, const MFVideoNormalizedRect& rcTargetN)
 {
     CComPtr<IMFTopology> pTopology;
-    QV_RETURN_IF_FAILED(pEvr->GetService(MR_VIDEO_RENDER_SERVICE, IID_PPV_ARGS(&pTopology)));
+    QV_RETURN_IF_FAILED_AS("call",
+                           "pEvr->GetService(MR_VIDEO_RENDER_SERVICE, __uuidof(IMFTopology), "
+                           "reinterpret_cast<void**>(&pTopology))",
+                           pEvr->GetService(MR_VIDEO_RENDER_SERVICE, IID_PPV_ARGS(&pTopology)));
     CComPtr<IMFTopologyNode> pCurrNode;
     QV_RETURN_IF_FAILED(GetLastSourceNode(pTopology, &pCurrNode));
+    CComPtr<IMFTopologyNode> pNextNode;
+    HRESULT hr =
+        QV_LOG_IF_FAILED_AS("call", "pCurrNode->GetOutput(0, &pNextNode, &dwTmp)", GetNextNode(pCurrNode, &pNextNode));
 
     CComPtr<IMFVideoMixerControl> pLastPlugin;
-    HRESULT hr = S_OK;
-    for (CComPtr<IMFTopologyNode> pNextNode; SUCCEEDED(hr = GetNextNode(pCurrNode, &pNextNode)); pCurrNode = pNextNode)
+    while (SUCCEEDED(hr))
     {
         const CComQIPtr<IMFVideoMixerControl> pMixerControl(ObjectOf(pNextNode));
         if (pMixerControl && IsRenderingPlugin(pMixerControl))
             pLastPlugin = pMixerControl;
+        pCurrNode = std::exchange(pNextNode, nullptr);
+        hr = GetNextNode(pCurrNode, &pNextNode);
     }
     return pLastPlugin ? pLastPlugin->SetStreamOutputRect(0, &rcTargetN) : hr;
 }

@@ -13,10 +13,16 @@ HRESULT ConnectThroughColorspaceConverter(IGraphBuilder* pGraph, IPin* pVideoPin
     ScopeExit removeConverter([&] { DirectShowHelper::DisconnectAndRemoveFilter(pGraph, pColorSpace); });
     QV_RETURN_IF_FAILED(
         DirectShowHelper::AddFilterByCLSID(pGraph, CLSID_KyColorspace, L"Zolt Colorspace Converter", &pColorSpace));
-    QV_RETURN_IF_FAILED(DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(
-        pGraph, pVideoPin, pColorSpace, MEDIATYPE_NULL));
-    QV_RETURN_IF_FAILED(DirectShowHelper::ConnectFirstUnconnectedPinsByMajorTypeDirect(
-        pGraph, pColorSpace, MEDIATYPE_NULL, pRenderer, MEDIATYPE_NULL));
+    QV_RETURN_IF_FAILED_AS("call",
+                           "DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(pGraph, pVideoPin, "
+                           "pColorSpace, MEDIATYPE_NULL)",
+                           DirectShowHelper::ConnectPinToFirstUnconnectedPinByMajorTypeDirect(
+                               pGraph, pVideoPin, pColorSpace, MEDIATYPE_NULL));
+    QV_RETURN_IF_FAILED_AS("call",
+                           "DirectShowHelper::ConnectFirstUnconnectedPinsByMajorTypeDirect(pGraph, pColorSpace, "
+                           "MEDIATYPE_NULL, pRenderer, MEDIATYPE_NULL)",
+                           DirectShowHelper::ConnectFirstUnconnectedPinsByMajorTypeDirect(
+                               pGraph, pColorSpace, MEDIATYPE_NULL, pRenderer, MEDIATYPE_NULL));
     removeConverter.Dismiss();
     return S_OK;
 }

@@ -127,9 +127,11 @@ void CVideoPainter::RepaintPicture(HWND hwnd, bool bPaintMessage) const
 // reordering its list of filters for a change of state, and crashes in the middle of it.
 void CVideoPainter::FollowMonitor() const
 {
+    const CGraphUse use(m_host.graph); // Without the setup lock, on the child window's thread too.
     CComPtr<IKyFramerateConversion> pConverter;
-    if (SUCCEEDED(m_host.cache.FindFilterInterface(&pConverter)))
-        UpdateFramerateConverter(m_host.settings, pConverter);
+    CComPtr<IGraphBuilder> pGraphBuilder;
+    if (SUCCEEDED(m_host.cache.FindFilterInterface(&pConverter)) && SUCCEEDED(m_host.GetGraph(&pGraphBuilder)))
+        UpdateFramerateConverter(m_host.settings, pGraphBuilder, m_host.cache);
 }
 
 HRESULT CVideoPainter::DisplayChanged() const
