@@ -19,7 +19,8 @@ PlayingCost PlayThroughBareGraph(const std::wstring& file);
 struct DemultiplexingCost
 {
     double seconds;
-    size_t peakMemory; // Of the process, in bytes.
+    size_t peakMemory;       // Of the process, in bytes.
+    double processorSeconds; // Of the process, user and kernel, in the same span as the seconds.
 };
 
 // Video on PID 0x100 and audio on PID 0x101 go to null sinks.
@@ -30,6 +31,9 @@ inline void Check(HRESULT hr)
     if (FAILED(hr))
         throw CAtlException(hr);
 }
+
+// User and kernel time of the whole process so far.
+double ProcessorSeconds();
 
 class Stopwatch
 {

@@ -70,6 +70,7 @@ public:
 DemultiplexingCost Demultiplex(const std::wstring& file)
 {
     const Stopwatch stopwatch;
+    const double processorStart = ProcessorSeconds();
     CComPtr<IQVPCCustomFilterFactory> pFactory;
     CComPtr<IUnknown> pFilter;
     Check(pFactory.CoCreateInstance(CLSID_QVPCCustomFilterFactory));
@@ -84,5 +85,5 @@ DemultiplexingCost Demultiplex(const std::wstring& file)
 
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    return {stopwatch.Seconds(), memory.PeakWorkingSetSize};
+    return {stopwatch.Seconds(), memory.PeakWorkingSetSize, ProcessorSeconds() - processorStart};
 }

@@ -1,8 +1,16 @@
 #include "Bench.h"
 
+#include <bit>
 #include <cstdio>
 
-// Bench component|bare|demux FILE: prints the two figures of one measurement.
+double ProcessorSeconds()
+{
+    FILETIME unused, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &unused, &unused, &kernel, &user);
+    return (std::bit_cast<uint64_t>(kernel) + std::bit_cast<uint64_t>(user)) / 1e7;
+}
+
+// Bench component|bare|demux FILE: prints the figures of one measurement.
 int wmain(int argc, wchar_t* argv[])
 try
 {
@@ -14,7 +22,7 @@ try
     if (what == L"demux")
     {
         const DemultiplexingCost cost = Demultiplex(argv[2]);
-        std::printf("%f %zu\n", cost.seconds, cost.peakMemory);
+        std::printf("%f %zu %f\n", cost.seconds, cost.peakMemory, cost.processorSeconds);
         return 0;
     }
     const PlayingCost cost = what == L"bare" ? PlayThroughBareGraph(argv[2]) : PlayThroughComponent(argv[2]);

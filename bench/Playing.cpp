@@ -7,20 +7,11 @@
 #include "Support/TestWindow.h"
 #include "Support/Wait.h"
 
-#include <bit>
-
 using namespace Support;
 
 namespace
 {
 constexpr SIZE kWindowSize = {640, 360};
-
-double ProcessorSeconds()
-{
-    FILETIME unused, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &unused, &unused, &kernel, &user);
-    return (std::bit_cast<uint64_t>(kernel) + std::bit_cast<uint64_t>(user)) / 1e7;
-}
 
 template <class WaitForEnd>
 PlayingCost Watch(const TestWindow& window, const Stopwatch& sinceStart, WaitForEnd waitForEnd)

@@ -22,11 +22,14 @@ install_packages() {
     [ ${#missing[@]} -gt 0 ] || return 0
 
     say "Installing ${missing[*]}"
-    # Another checkout may be installing at this moment; apt's own lock covers only part of the work.
-    as_root flock /var/lock/playback-component-apt sh -c 'apt-get update -qq &&
+    with_apt_lock sh -c 'apt-get update -qq &&
         DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "$@"' \
         sh "${missing[@]}" >&2
 }
+
+# Another checkout may be installing or updating the package lists at this moment; apt's own lock covers only part of
+# the work, and an update that finds the lists locked fails at once.
+with_apt_lock() { as_root flock /var/lock/playback-component-apt "$@"; }
 
 # build ARCH [TARGET...]
 build() {

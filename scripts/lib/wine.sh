@@ -1,8 +1,10 @@
 # Gives a script this checkout's own Wine prefix and a display, and ends both when the script ends.
 # Sourced after setup.sh.
 
-# The command prefix that enters the Wine 10 root; empty when the machine's own Wine runs.
+# The command prefix that enters a Debian root of ours; empty when the machine's own Wine runs.
 wine_root_command=()
+# The architecture whose DLLs are registered and whose programs run.
+wine_arch=x64
 
 wine_major_version() {
     "${wine_root_command[@]}" wine --version 2>/dev/null | sed -n 's/^wine-\([0-9]*\).*/\1/p'
@@ -12,40 +14,95 @@ debian_mirror() {
     apt-get indextargets --format '$(REPO_URI)' 'Origin: Debian' 'Label: Debian' | sed -n 1p
 }
 
-make_wine10_root() {
-    local target=$1 mirror
+# The Debian roots that bring a Wine which the machine lacks: Wine 10 for 64 bits, and Wine 8 or 10 with its 32-bit
+# side. The machine's own Wine never gets a 32-bit side, since its wine command would then prefer it for every prefix.
+# Each root is made once, in the user's cache folder.
+wine_root_suite() {
+    case $1 in
+    debian13 | debian13-i386) echo trixie ;;
+    debian12-i386) echo bookworm ;;
+    esac
+}
+
+wine_root_packages() {
+    case $1 in
+    debian13) printf '%s\n' "${wine_packages[@]}" ;;
+    *-i386)
+        printf '%s\n' wine wine64 wine32:i386 ffmpeg iso-codes
+        printf '%s:i386\n' libgl1 libegl1 libgl1-mesa-dri gstreamer1.0-libav gstreamer1.0-plugins-good \
+            gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly
+        ;;
+    esac
+}
+
+# make_wine_root FOLDER: under the lock of the caller.
+make_wine_root() {
+    local target=$1 name suite mirror packages
     [ ! -e "$target/.complete" ] || return 0
+    name=$(basename "$target")
+    suite=$(wine_root_suite "$name")
+    mapfile -t packages < <(wine_root_packages "$name")
     install_packages debootstrap
-    as_root apt-get update -qq >&2
+    with_apt_lock apt-get update -qq >&2
     mirror=$(debian_mirror)
     [ -n "$mirror" ] || fail "No Debian mirror found in this machine's apt sources."
 
-    say "Making a Debian 13 root for Wine 10 in $target (once, a few minutes)"
+    say "Making a Debian root ($suite) for Wine in $target (once, a few minutes)"
     as_root rm -rf "$target"
-    as_root debootstrap --variant=minbase --include=ca-certificates trixie "$target" "$mirror" >"$target.log" 2>&1 ||
+    as_root debootstrap --variant=minbase --include=ca-certificates "$suite" "$target" "$mirror" >"$target.log" 2>&1 ||
         fail "debootstrap failed, see $target.log"
     as_root cp -L /etc/resolv.conf /etc/hosts "$target/etc/"
+    [[ $name != *-i386 ]] || as_root chroot "$target" dpkg --add-architecture i386
     as_root chroot "$target" sh -c 'apt-get update -qq &&
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@" && apt-get clean' \
-        sh "${wine_packages[@]}" >>"$target.log" 2>&1 || fail "Installing Wine 10 failed, see $target.log"
+        sh "${packages[@]}" >>"$target.log" 2>&1 || fail "Installing Wine failed, see $target.log"
     as_root touch "$target/.complete"
 }
 
-# use_wine10 SCRIPT [ARGS...]: makes the rest of the script use Wine 10. Where the machine's own Wine is older, the
-# script starts again in a private mount namespace, in which the Debian 13 root sees this checkout.
-use_wine10() {
+# The root that runs the Wine of ARCH, Wine 10 where WINE10 is not empty; none where the machine's own Wine does.
+wine_root_name() {
+    if [ "$1" = x86 ]; then
+        if [ -n "$2" ]; then echo debian13-i386; else echo debian12-i386; fi
+    elif [ -n "$2" ] && [ "$(wine_major_version)" -lt 10 ]; then
+        echo debian13
+    fi
+}
+
+# read_wine_options ARGUMENTS...: reads the leading --x86 (or --x64, the default) and --wine10, in any order, into
+# wine_arch, wine_arch_chosen and wine10; wine_options is how many it read.
+read_wine_options() {
+    wine10= wine_options=0 wine_arch_chosen=
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --x86 | --x64) wine_arch=${1#--} wine_arch_chosen=1 ;;
+        --wine10) wine10=10 ;;
+        *) break ;;
+        esac
+        shift
+        wine_options=$((wine_options + 1))
+    done
+}
+
+# use_wine ARCH WINE10 SCRIPT [ARGS...]: makes the rest of the script run the programs of ARCH, on Wine 10 where WINE10
+# is not empty. Where that Wine comes from a Debian root, the script starts again in a private mount namespace, in which
+# the root sees this checkout.
+use_wine() {
+    wine_arch=$1
+    local name
     install_packages "${wine_packages[@]}"
-    [ "$(wine_major_version)" -lt 10 ] || return 0
+    name=$(wine_root_name "$1" "$2")
+    shift 2
+    [ -n "$name" ] || return 0
 
     local cache=${XDG_CACHE_HOME:-$HOME/.cache}/playback-component
-    local target=$cache/debian13 folder
-    if [ -z "${QV_IN_MOUNT_NAMESPACE:-}" ]; then
+    local target=$cache/$name folder
+    if [ "${QV_IN_MOUNT_NAMESPACE:-}" != "$name" ]; then
         mkdir -p "$cache"
-        (flock 9 && make_wine10_root "$target") 9>"$cache/debian13.lock"
+        (flock 9 && make_wine_root "$target") 9>"$cache/$name.lock"
         as_root mkdir -p "$target$root"
         local user_namespace=()
         [ "$(id -u)" -eq 0 ] || user_namespace=(--map-root-user)
-        QV_IN_MOUNT_NAMESPACE=1 exec unshare --mount "${user_namespace[@]}" "$@"
+        QV_IN_MOUNT_NAMESPACE=$name exec unshare --mount "${user_namespace[@]}" "$@"
     fi
 
     for folder in /proc /dev /tmp "$root"; do
@@ -121,8 +178,14 @@ prepare_prefix() {
 start_wine() {
     local version library
     version=$(wine_major_version)
-    export WINEPREFIX=$root/build/wine$version WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
-    export WINEDEBUG=${WINEDEBUG:--all} LC_ALL=C.UTF-8 GST_REGISTRY=$root/build/wine$version.gstreamer
+    # Each architecture has a prefix of its own; the 32-bit one is made as a 32-bit Windows.
+    local prefix=$root/build/wine$version
+    if [ "$wine_arch" = x86 ]; then
+        prefix+=-x86
+        export WINEARCH=win32
+    fi
+    export WINEPREFIX=$prefix WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
+    export WINEDEBUG=${WINEDEBUG:--all} LC_ALL=C.UTF-8 GST_REGISTRY=$prefix.gstreamer
     # GStreamer's AIFF parser can start before it is linked, and opening the file then never ends. libav has another.
     export GST_PLUGIN_FEATURE_RANK=aiffparse:NONE
     # The software renderer's own threads are unknown to Wine, and one still running as a program exits takes it down.
@@ -148,7 +211,7 @@ start_wine() {
         "${wine_root_command[@]}" wineserver -p 8>&-
         [ "$WINEPREFIX/.complete" -nt "$root/scripts/lib/wine.sh" ] || prepare_prefix "$version"
         for library in PlaybackComponent PlaybackCompanion; do
-            in_wine regsvr32 /s "$root/build/x64/bin/$library.dll" || break
+            in_wine regsvr32 /s "$root/build/$wine_arch/bin/$library.dll" || break
             library=
         done
     } >"$WINEPREFIX.log" 2>&1 </dev/null

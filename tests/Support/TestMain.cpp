@@ -19,8 +19,9 @@ LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* pException)
     char path[MAX_PATH] = {};
     GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, static_cast<LPCSTR>(record.ExceptionAddress), &hModule);
     GetModuleFileNameA(hModule, path, MAX_PATH);
-    std::fprintf(stderr, "Crash: exception 0x%08lX at %s+0x%llX\n", record.ExceptionCode, path,
-                 static_cast<char*>(record.ExceptionAddress) - reinterpret_cast<char*>(hModule));
+    const auto offset = static_cast<unsigned long long>(static_cast<char*>(record.ExceptionAddress) -
+                                                        reinterpret_cast<char*>(hModule));
+    std::fprintf(stderr, "Crash: exception 0x%08lX at %s+0x%llX\n", record.ExceptionCode, path, offset);
     std::fflush(nullptr);
     TerminateProcess(GetCurrentProcess(), kCrashed);
     return EXCEPTION_EXECUTE_HANDLER;

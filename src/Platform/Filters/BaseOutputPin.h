@@ -36,9 +36,10 @@ protected:
     // Prefers the downstream pin's allocator to the system's.
     virtual HRESULT DecideAllocator(IMemInputPin* pInput, IMemAllocator** ppAllocator);
 
-private:
+    // Sets the buffer sizes and offers the allocator to the connected pin.
     HRESULT TryAllocator(IMemInputPin* pInput, IMemAllocator* pAllocator);
 
+private:
     // Both change only while the filter is stopped.
     CComPtr<IMemInputPin> m_pInput;
     CComPtr<IMemAllocator> m_pAllocator;

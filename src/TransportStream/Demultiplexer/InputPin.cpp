@@ -3,6 +3,7 @@
 #include "Platform/Filters/Samples.h"
 #include "TransportStream/Demultiplexer/Diagnostics.h"
 #include "TransportStream/Demultiplexer/Filter.h"
+#include "TransportStream/Demultiplexer/SampleAllocator.h"
 
 namespace Demultiplexer
 {
@@ -21,6 +22,16 @@ HRESULT CInputPin::CheckMediaType(const CMediaType* pType)
     return S_OK;
 }
 
+STDMETHODIMP CInputPin::GetAllocator(IMemAllocator** ppAllocator)
+{
+    if (!ppAllocator)
+        return E_POINTER;
+    const std::scoped_lock filterLock(Filter().FilterLock());
+    if (!m_pAllocator)
+        RETURN_IF_FAILED(CreateUnknown<CSampleAllocator>(&m_pAllocator));
+    return m_pAllocator.CopyTo(ppAllocator);
+}
+
 STDMETHODIMP CInputPin::Receive(IMediaSample* pSample)
 try
 {
@@ -28,7 +39,6 @@ try
         const std::scoped_lock filterLock(Filter().FilterLock());
         if (const HRESULT hr = CBaseInputPin::Receive(pSample); hr != S_OK)
             return hr;
-        const std::scoped_lock coreLock(m_core.Lock());
         m_core.ProcessInput(std::as_bytes(SampleData(pSample)));
     }
     m_core.WaitForInputRelease();

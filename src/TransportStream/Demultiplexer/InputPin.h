@@ -16,6 +16,7 @@ public:
     HRESULT CheckMediaType(const CMediaType* pType) override;
     STDMETHODIMP Receive(IMediaSample* pSample) override;
     STDMETHODIMP ReceiveCanBlock() override { return S_OK; }
+    STDMETHODIMP GetAllocator(IMemAllocator** ppAllocator) override; // Ours: see SampleAllocator.h.
     STDMETHODIMP EndOfStream() override;
     STDMETHODIMP BeginFlush() override;
     STDMETHODIMP EndFlush() override;
@@ -26,5 +27,6 @@ private:
 
     CFilter& m_demultiplexer;
     CTsDemultiplexer& m_core;
+    CComPtr<IMemAllocator> m_pAllocator; // Made on the first request, under the filter lock.
 };
 } // namespace Demultiplexer

@@ -2,6 +2,7 @@
 
 #include "Platform/Filters/Samples.h"
 #include "TransportStream/Demultiplexer/Diagnostics.h"
+#include "TransportStream/Demultiplexer/SampleAllocator.h"
 #include "TransportStream/Demultiplexer/StreamTypes.h"
 
 namespace Demultiplexer
@@ -95,6 +96,18 @@ HRESULT CMediaOutputPin::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_P
     DemuxTrace(L"CMediaOutputPin::DecideBufferSize() - Buffer info count: %d, size: %d\n", granted.cBuffers,
                granted.cbBuffer);
     return S_OK;
+}
+
+HRESULT CMediaOutputPin::DecideAllocator(IMemInputPin* pInput, IMemAllocator** ppAllocator)
+{
+    // A pin that needs buffers of its own, such as a renderer's surfaces, refuses ours, and ours refuses what it cannot
+    // give, such as an alignment beyond a page.
+    CComPtr<IMemAllocator> pAllocator;
+    ALLOCATOR_PROPERTIES granted{};
+    if (SUCCEEDED(CreateUnknown<CSampleAllocator>(&pAllocator)) && SUCCEEDED(TryAllocator(pInput, pAllocator)) &&
+        SUCCEEDED(pAllocator->GetProperties(&granted)) && granted.cBuffers > 0)
+        return pAllocator.CopyTo(ppAllocator);
+    return CBaseOutputPin::DecideAllocator(pInput, ppAllocator);
 }
 
 HRESULT CMediaOutputPin::DeliverBeginFlush()
@@ -207,7 +220,7 @@ void CMediaOutputPin::DeliverEnd(std::unique_lock<CMonitor>& coreLock)
 void CMediaOutputPin::DeliverEndOrWait(std::unique_lock<CMonitor>& coreLock)
 {
     if (!m_core.TakeEndOfStream(m_stream))
-        return m_core.Lock().Wait();
+        return m_core.WaitForWork(m_stream);
     LogPrintf(LogControl, L"C%sOutputPin::ThreadProc(). Delivering end of stream.", m_label);
     DeliverEnd(coreLock);
 }
@@ -266,7 +279,7 @@ void CElementaryStreamPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
     {
         // A stream that the automatic choice is still to give would end before it began; the input's end ends it.
         if (m_core.GetAutoProgramMode() || std::exchange(m_bEndedWithoutHandler, true))
-            return m_core.Lock().Wait();
+            return m_core.WaitForWork(m_stream);
         LogPrintf(LogControl, L"%s end of stream", m_label);
         return DeliverEnd(coreLock);
     }

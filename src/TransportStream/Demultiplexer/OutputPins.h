@@ -31,6 +31,9 @@ protected:
     CMediaOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core, Stream stream, const wchar_t* label,
                     CMediaType initialType);
 
+    // Offers the demultiplexer's own allocator first: see SampleAllocator.h.
+    HRESULT DecideAllocator(IMemInputPin* pInput, IMemAllocator** ppAllocator) override;
+
     // One turn of the thread, entered and left with the core's lock held. Waits when there is nothing to do.
     virtual void DeliverNext(std::unique_lock<CMonitor>& coreLock) = 0;
 

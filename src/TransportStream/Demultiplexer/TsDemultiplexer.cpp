@@ -11,6 +11,9 @@ constexpr size_t kEnoughSamples = 10;
 constexpr size_t kEnoughAudioAlone = 5;
 constexpr size_t kTooManySamples = 101;
 
+// Of the input, handed over under the lock at a time.
+constexpr size_t kInputSlice = 128 * kTsPacketSize;
+
 // The names under which the log knows the ways to select a stream.
 const wchar_t* SetterName(Stream stream, const PidRequest& request)
 {
@@ -121,16 +124,48 @@ void CTsDemultiplexer::SetPlaybackSpeed(double dblSpeed, bool bAdjustTimeStamps)
 
 void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
 {
+    std::unique_lock lock(m_monitor);
     for (MediaStream* pStream : {&m_video, &m_audio})
         pStream->bConnected = m_owner.IsOutputConnected(pStream->kind);
-    Process(bytes);
+
+    // The lock goes to a waiting output thread between the slices, which keeps one that waits for the lock from
+    // waiting as long as a whole input sample takes: the queue would grow up to its limit.
+    for (;;)
+    {
+        const ByteSpan slice = bytes.first(std::min(bytes.size(), kInputSlice));
+        bytes = bytes.subspan(slice.size());
+        Process(slice);
+        if (bytes.empty())
+            break;
+        m_monitor.LetWaiterIn(); // A thread that waits for the lock has it now, and gives it back after one sample.
+    }
 
     // Only now, so that the callback may change the selection.
     for (const CContentAdvisory& advisory : m_psi.TakeAdvisoryChanges())
         m_owner.OnContentAdvisoryChanged(advisory);
 
     m_bInputHeld |= HasEnoughBufferedData();
-    m_monitor.NotifyAll();
+    std::array<bool, kStreams.size()> toDeliver{};
+    for (const Stream stream : kStreams)
+        toDeliver[static_cast<size_t>(stream)] = CountToDeliver(stream) > 0;
+    lock.unlock();
+
+    // Each output thread waits only for something to deliver. Woken here, it finds the lock free; one that is busy
+    // delivering costs the call nothing.
+    for (const Stream stream : kStreams)
+    {
+        if (toDeliver[static_cast<size_t>(stream)])
+            m_monitor.Notify(ConditionOf(stream));
+    }
+}
+
+// Teletext packets are there to take as soon as they have come.
+size_t CTsDemultiplexer::CountToDeliver(Stream stream) const
+{
+    if (stream == Stream::Teletext)
+        return m_teletext ? m_teletext->Samples().GetCount() + (m_teletext->Samples().GetOpenSize() > 0 ? 1 : 0) : 0;
+    const MediaStream& media = stream == Stream::Video ? m_video : m_audio;
+    return media.handler ? media.SampleCount() : 0;
 }
 
 void CTsDemultiplexer::OnPacket(ByteSpan packet)
@@ -206,9 +241,10 @@ void CTsDemultiplexer::WaitForInputRelease()
 {
     const std::scoped_lock lock(m_monitor);
     while (m_bInputHeld)
-        m_monitor.Wait();
+        m_monitor.Wait(kInputCondition);
 }
 
+// Also at the end of the stream and at a flush, after which the output threads have to look again.
 void CTsDemultiplexer::ReleaseInput()
 {
     m_bInputHeld = false;
@@ -217,8 +253,10 @@ void CTsDemultiplexer::ReleaseInput()
 
 void CTsDemultiplexer::AfterDelivery()
 {
-    if (m_bInputHeld && !HasEnoughBufferedData())
-        ReleaseInput();
+    if (!m_bInputHeld || HasEnoughBufferedData())
+        return;
+    m_bInputHeld = false;
+    m_monitor.Notify(kInputCondition);
 }
 
 CStreamBuffer* CTsDemultiplexer::HandlerQueue(Stream stream)

@@ -68,8 +68,8 @@ public:
     bool GetAutoProgramMode() const { return m_bAutoProgramMode; }
 
     // For the input pin.
-    void ProcessInput(ByteSpan bytes);
-    void WaitForInputRelease(); // Takes the lock itself.
+    void ProcessInput(ByteSpan bytes); // Takes the lock itself.
+    void WaitForInputRelease();        // Takes the lock itself.
     void EndOfStream();
     void Flush();
     void Reset(); // The selection of PIDs stays.
@@ -81,6 +81,10 @@ public:
     // True once for each end of the input, when the stream's handler has nothing left to deliver: also for a stream
     // whose type is unknown, which the input never feeds.
     bool TakeEndOfStream(Stream stream);
+
+    // Called with the lock held once. Returns when the stream may have something to deliver, or after any change of
+    // the selection, the state or the end of the stream.
+    void WaitForWork(Stream stream) { m_monitor.Wait(ConditionOf(stream)); }
 
     // For the PSI manager.
     void ClearPidMap() { m_pids.clear(); }
@@ -109,6 +113,11 @@ private:
     void ResetMediaHandlers();
     void ReleaseInput();
     bool HasEnoughBufferedData() const;
+    size_t CountToDeliver(Stream stream) const;
+
+    // The input waits on the first condition of the monitor, each output thread on one of its own.
+    static constexpr size_t kInputCondition = 0;
+    static constexpr size_t ConditionOf(Stream stream) { return kInputCondition + 1 + static_cast<size_t>(stream); }
 
     ICoreOwner& m_owner;
     CMonitor m_monitor; // Notified when there is something to deliver, and when the input is released.
@@ -124,4 +133,6 @@ private:
     bool m_bAutoProgramMode = false;
     bool m_bAutoProgramSignalled = false;
 };
+
+static_assert(kStreams.size() < CMonitor::kConditions, "a condition for the input and one for each output");
 } // namespace Demultiplexer

@@ -17,7 +17,7 @@ TEST(InputForwarding, MovesOnlyClientMousePositionsAndWrapsEachCoordinateAtSixte
         {WM_LBUTTONDOWN, MAKELPARAM(10, 20), {-20, -30, 0, 0}, MAKELPARAM(65526, 65526)},
         {WM_NCLBUTTONDOWN, MAKELPARAM(10, 20), {100, 50, 300, 200}, MAKELPARAM(10, 20)},
         {WM_MOUSEACTIVATE, MAKELPARAM(1, 0x201), {100, 50, 300, 200}, MAKELPARAM(1, 0x201)},
-        {WM_KEYUP, 0xC0000001, {100, 50, 300, 200}, 0xC0000001},
+        {WM_KEYUP, static_cast<LPARAM>(0xC0000001), {100, 50, 300, 200}, static_cast<LPARAM>(0xC0000001)},
     };
     for (const auto& c : cases)
     {

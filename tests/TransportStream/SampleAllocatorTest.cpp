@@ -1,0 +1,97 @@
+#include "Platform/Filters/MediaType.h"
+#include "TransportStream/Demultiplexer/SampleAllocator.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+
+using Demultiplexer::CSampleAllocator;
+
+namespace
+{
+CComPtr<IMemAllocator> MakeAllocator(LONG count, LONG size)
+{
+    CComPtr<IMemAllocator> pAllocator;
+    EXPECT_EQ(CreateUnknown<CSampleAllocator>(&pAllocator), S_OK);
+    ALLOCATOR_PROPERTIES request{count, size, 16, 8};
+    ALLOCATOR_PROPERTIES granted{};
+    EXPECT_EQ(pAllocator->SetProperties(&request, &granted), S_OK);
+    EXPECT_EQ(granted.cbBuffer, size);
+    return pAllocator;
+}
+
+CComPtr<IMediaSample> Take(IMemAllocator* pAllocator, DWORD flags = 0, HRESULT expected = S_OK)
+{
+    CComPtr<IMediaSample> pSample;
+    EXPECT_EQ(pAllocator->GetBuffer(&pSample, nullptr, nullptr, flags), expected);
+    return pSample;
+}
+
+BYTE* PointerOf(IMediaSample* pSample)
+{
+    BYTE* pBuffer = nullptr;
+    EXPECT_EQ(pSample->GetPointer(&pBuffer), S_OK);
+    return pBuffer;
+}
+} // namespace
+
+TEST(SampleAllocator, HandsOutTheBufferGivenBackLastAndWaitsWhileAllAreOut)
+{
+    const CComPtr<IMemAllocator> pAllocator = MakeAllocator(2, 1000);
+    Take(pAllocator, 0, VFW_E_NOT_COMMITTED);
+    ASSERT_EQ(pAllocator->Commit(), S_OK);
+
+    CComPtr<IMediaSample> pFirst = Take(pAllocator);
+    CComPtr<IMediaSample> pSecond = Take(pAllocator);
+    ASSERT_TRUE(pFirst && pSecond);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(PointerOf(pFirst)) % 16, 0u);
+    EXPECT_EQ(pFirst->GetSize(), 1000);
+    Take(pAllocator, AM_GBF_NOWAIT, VFW_E_TIMEOUT);
+
+    ALLOCATOR_PROPERTIES request{1, 10, 1, 0};
+    ALLOCATOR_PROPERTIES granted{};
+    EXPECT_EQ(pAllocator->SetProperties(&request, &granted), VFW_E_ALREADY_COMMITTED);
+
+    BYTE* pSecondBuffer = PointerOf(pSecond);
+    pSecond.Release();
+    EXPECT_EQ(PointerOf(Take(pAllocator)), pSecondBuffer);
+
+    // A decommit frees a thread that waits, whether it has begun to wait or not.
+    auto waiting = std::async(std::launch::async, [&] { return Take(pAllocator, 0, VFW_E_NOT_COMMITTED); });
+    pSecond = Take(pAllocator);
+    EXPECT_EQ(pAllocator->Decommit(), S_OK);
+    EXPECT_FALSE(waiting.get());
+
+    EXPECT_EQ(pAllocator->SetProperties(&request, &granted), VFW_E_BUFFERS_OUTSTANDING);
+    pFirst.Release();
+    pSecond.Release();
+    EXPECT_EQ(pAllocator->SetProperties(&request, &granted), S_OK);
+}
+
+TEST(SampleAllocator, SampleComesBackWithoutWhatItCarried)
+{
+    const CComPtr<IMemAllocator> pAllocator = MakeAllocator(1, 100);
+    ASSERT_EQ(pAllocator->Commit(), S_OK);
+    {
+        const CComPtr<IMediaSample> pSample = Take(pAllocator);
+        REFERENCE_TIME start = 10;
+        EXPECT_EQ(pSample->SetTime(&start, nullptr), S_OK);
+        REFERENCE_TIME read[2] = {};
+        EXPECT_EQ(pSample->GetTime(&read[0], &read[1]), VFW_S_NO_STOP_TIME);
+        EXPECT_EQ(read[1], 11);
+        EXPECT_EQ(pSample->SetActualDataLength(101), VFW_E_BUFFER_OVERFLOW);
+        EXPECT_EQ(pSample->SetActualDataLength(7), S_OK);
+        EXPECT_EQ(pSample->SetDiscontinuity(TRUE), S_OK);
+        CMediaType type(MEDIATYPE_Video);
+        EXPECT_EQ(pSample->SetMediaType(&type), S_OK);
+    }
+
+    const CComPtr<IMediaSample> pSample = Take(pAllocator);
+    REFERENCE_TIME read[2] = {};
+    EXPECT_EQ(pSample->GetTime(&read[0], &read[1]), VFW_E_SAMPLE_TIME_NOT_SET);
+    EXPECT_EQ(pSample->GetActualDataLength(), 100);
+    EXPECT_EQ(pSample->IsDiscontinuity(), S_FALSE);
+    AM_MEDIA_TYPE* pType = reinterpret_cast<AM_MEDIA_TYPE*>(1);
+    EXPECT_EQ(pSample->GetMediaType(&pType), S_FALSE);
+    EXPECT_EQ(pType, nullptr);
+}
