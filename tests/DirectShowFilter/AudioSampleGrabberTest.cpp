@@ -68,8 +68,12 @@ public:
 
     STDMETHODIMP ReceiveSamples(const WAVEFORMATEX* pFormat, ULONG frames, const BYTE* pData) override
     {
-        const std::scoped_lock lock(m_lock);
-        m_bytes.insert(m_bytes.end(), pData, pData + frames * pFormat->nBlockAlign);
+        {
+            const std::scoped_lock lock(m_lock);
+            m_bytes.insert(m_bytes.end(), pData, pData + frames * pFormat->nBlockAlign);
+        }
+        if (m_onFirstBuffer && !m_received.exchange(true))
+            m_onFirstBuffer();
         return S_OK;
     }
     STDMETHODIMP GetLatency(ULONG* pMilliseconds) override { return ReturnValue(pMilliseconds, m_latencyMs); }
@@ -80,8 +84,13 @@ public:
         return m_bytes;
     }
 
+    // Runs on the advise thread, within the call that brings the first buffer.
+    void OnFirstBuffer(std::function<void()> action) { m_onFirstBuffer = std::move(action); }
+
 private:
     const ULONG m_latencyMs;
+    std::function<void()> m_onFirstBuffer;
+    std::atomic<bool> m_received = false;
     std::mutex m_lock;
     std::vector<BYTE> m_bytes;
 };
@@ -213,4 +222,44 @@ TEST(AudioSampleGrabber, LetsThroughWhatItCannotInterpret)
         EXPECT_EQ(noise, graph.pSink->Bytes());
         EXPECT_EQ(0u, graph.FramesGrabbedAt(1000));
     }
+}
+
+TEST(AudioSampleGrabber, ACallbackCanHandOverToAnotherFromWithinItsCall)
+{
+    GrabberGraph graph(TestGraph::Clocked, kType, AudioSamples(kFormat, NoiseBytes(2 * 3000), 30));
+    const CComPtr<CCallback> pNext = new CCallback(0);
+    graph.pCallback->OnFirstBuffer([&] { EXPECT_OK(graph.pGrabber->RegisterCallback(pNext, 50)); });
+    ASSERT_OK(graph.Control()->Run());
+
+    ASSERT_TRUE(WaitUntil([&] { return pNext->Bytes().size() >= 2 * 100; }));
+    EXPECT_EQ(2 * 100u, graph.pCallback->Bytes().size());
+    EXPECT_EQ(0u, pNext->Bytes().size() % (2 * 50));
+}
+
+// The callback under way waits for two more samples to pass the grabber, as one that waits for the stream would.
+TEST(AudioSampleGrabber, ARegistrationWaitsForTheCallbackUnderWayWithoutHoldingUpTheStream)
+{
+    GrabberGraph graph(TestGraph::Clocked, kType, AudioSamples(kFormat, NoiseBytes(2 * 6000), 30));
+    const auto sent = [&] { return graph.pSource->Output().SentCount(); };
+    std::atomic<bool> entered = false;
+    std::atomic<bool> registering = false;
+    std::atomic<bool> streamMoved = false;
+    graph.pCallback->OnFirstBuffer([&] {
+        entered = true;
+        EXPECT_TRUE(WaitUntil([&] { return registering.load(); }));
+        const size_t before = sent();
+        streamMoved = WaitUntil([&] { return sent() >= before + 2; });
+    });
+    ASSERT_OK(graph.Control()->Run());
+    ASSERT_TRUE(WaitUntil([&] { return entered.load(); }));
+
+    registering = true;
+    EXPECT_OK(graph.pGrabber->RegisterCallback(nullptr, 100));
+    EXPECT_TRUE(streamMoved);
+
+    // Some 300 ms of stream later, nothing more has reached the callback.
+    const size_t received = graph.pCallback->Bytes().size();
+    const size_t sentAfter = sent();
+    EXPECT_TRUE(WaitUntil([&] { return sent() >= sentAfter + 10; }));
+    EXPECT_EQ(received, graph.pCallback->Bytes().size());
 }

@@ -276,6 +276,41 @@ TEST(Demultiplexer, StreamThatALateTableLeavesUntypedStillEnds)
     EXPECT_TRUE(std::equal(audio.begin(), audio.end(), channel.audio.begin()));
 }
 
+TEST(Demultiplexer, OutputsThatAHostChangesAfterTheInputsEndEndAgain)
+{
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000"));
+    const struct
+    {
+        const char* name;
+        std::function<void(IKyDemultiplexer*)> change;
+        bool bVideoToo;
+    } cases[] = {
+        {"both streams chosen again",
+         [](IKyDemultiplexer* pDemux) { pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0); }, true},
+        {"the audio chosen again as a type that is not delivered",
+         [](IKyDemultiplexer* pDemux) { CComQIPtr<IKyDemultiplexer2>(pDemux)->put_AudioPid2(kAudioPid, 0); }, false},
+        {"a new speed", [](IKyDemultiplexer* pDemux) { pDemux->put_PlaybackSpeed(1.0, VARIANT_FALSE); }, true},
+    };
+    for (const auto& test : cases)
+    {
+        Rig rig(channel.stream);
+        rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+        EXPECT_OK(rig.RunAtOnce()) << test.name;
+        ASSERT_OK(rig.graph.RunToEnd()) << test.name;
+        const size_t videoSamples = rig.pVideo->SampleCount();
+        ASSERT_EQ(1, rig.pVideo->EndOfStreamCount()) << test.name;
+        ASSERT_EQ(1, rig.pAudio->EndOfStreamCount()) << test.name;
+
+        // The change flushes the outputs, which drops what they held and takes them out of their end; nothing more can
+        // come to them.
+        test.change(rig.pDemux);
+        EXPECT_TRUE(WaitUntil([&] { return rig.pAudio->EndOfStreamCount() == 2; })) << test.name;
+        EXPECT_TRUE(WaitUntil([&] { return rig.pVideo->EndOfStreamCount() == (test.bVideoToo ? 2 : 1); })) << test.name;
+        EXPECT_EQ(test.bVideoToo ? 0 : videoSamples, rig.pVideo->SampleCount()) << test.name;
+        EXPECT_EQ(0u, rig.pAudio->SampleCount()) << test.name;
+    }
+}
+
 TEST(Demultiplexer, DamageCostsOnlyTheDamagedData)
 {
     const Bytes whole = Channel(L"channel-h264.ts");
@@ -411,6 +446,23 @@ TEST(Demultiplexer, OutputsThatWaitForTheAutomaticChoiceEndOnlyWithTheInput)
         EXPECT_GT(received.size(), extracted.size() / 2) << kind;
         EXPECT_TRUE(std::equal(received.rbegin(), received.rend(), extracted.rbegin())) << kind;
     }
+}
+
+TEST(Demultiplexer, AutomaticModeThatFindsNoProgrammeEndsItsOutputs)
+{
+    // The first programme's audio is of a type that the choice does not take, so no choice comes; with every output
+    // connected, the input would wait for one for ever.
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  87 E101 F000"));
+    Rig rig(channel.stream);
+    CRecordingSink* pTeletext = rig.graph.Add<CRecordingSink>();
+    ASSERT_OK(rig.graph.Connect({rig.Filter(), pTeletext}));
+    CComQIPtr<IKyDemultiplexer3>(rig.pDemux)->put_AutoProgramMode(VARIANT_TRUE);
+    ASSERT_OK(rig.RunAtOnce());
+    ASSERT_OK(rig.graph.RunToEnd());
+    EXPECT_EQ(0, ValueOf(rig.pDemux, &IKyDemultiplexer::get_VideoPid));
+    EXPECT_EQ(0u, rig.pVideo->SampleCount());
+    EXPECT_EQ(0u, rig.pAudio->SampleCount());
+    EXPECT_OK(rig.graph.Control()->Stop());
 }
 
 TEST(Demultiplexer, TeletextAloneReleasesTheInput)

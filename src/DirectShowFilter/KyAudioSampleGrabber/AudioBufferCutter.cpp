@@ -37,6 +37,6 @@ void CAudioBufferCutter::Append(const CMediaType& type, std::span<const BYTE> da
         // The buffer's first frame may have come with an earlier sample, which makes the offset negative.
         if (chunk.size() / frameSize == missing)
             onComplete({start + durationOf(static_cast<LONGLONG>(used) - m_framesPerBuffer), type,
-                        std::exchange(m_partial, {})});
+                        std::exchange(m_partial, {}), static_cast<ULONG>(m_framesPerBuffer)});
     }
 }

@@ -12,6 +12,7 @@ struct GrabbedBuffer
     REFERENCE_TIME time;
     CMediaType type; // Has a whole wave format.
     std::vector<BYTE> data;
+    ULONG frames; // The count in force when the buffer was cut, which a later registration may have changed.
 };
 
 class CAudioBufferCutter

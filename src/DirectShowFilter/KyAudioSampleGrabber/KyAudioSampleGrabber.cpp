@@ -13,6 +13,14 @@ bool IsWaveAudio(const CMediaType& type, const GUID& subtype)
     return type.majortype == MEDIATYPE_Audio && type.subtype == subtype && type.formattype == FORMAT_WaveFormatEx;
 }
 
+ULONG LatencyOf(IZoltAudioSampleGrabberCallback* pCallback)
+{
+    ULONG latencyMs = 0;
+    if (pCallback)
+        pCallback->GetLatency(&latencyMs);
+    return latencyMs;
+}
+
 } // namespace
 
 HRESULT CKyAudioSampleGrabberFilter::Create(IBaseFilter** ppFilter)
@@ -39,17 +47,23 @@ CKyAudioSampleGrabberFilter::~CKyAudioSampleGrabberFilter()
 STDMETHODIMP CKyAudioSampleGrabberFilter::RegisterCallback(IZoltAudioSampleGrabberCallback* pCallback,
                                                            LONG framesPerBuffer)
 {
+    // The advise thread goes on running: joining it would hold this caller up for as long as a callback takes, and
+    // would never end when the callback itself calls in here.
     QV_TRACE_METHOD();
-    const std::scoped_lock lock(m_grabLock);
-    const bool threadRan = m_thread.IsRunning();
-    RemoveAdvise();
+    const ULONG latencyMs = LatencyOf(pCallback);
+    CComPtr<IZoltAudioSampleGrabberCallback> pOld;
+    {
+        const std::scoped_lock lock(m_grabLock);
+        m_cutter.SetFramesPerBuffer(framesPerBuffer);
+        const std::scoped_lock queueLock(m_queueLock);
+        m_queue.clear();
+        pOld = std::exchange(m_pCallback, pCallback);
+        m_latencyMs = latencyMs;
+    }
 
-    m_cutter.SetFramesPerBuffer(framesPerBuffer);
-    m_pCallback = pCallback;
-    RefreshLatency();
-    DeleteBuffers();
-    if (threadRan)
-        AddAdvise();
+    // Once a call to the old callback under way has returned, none follows. On the advise thread, that call is this
+    // one's caller, and the lock is its own already.
+    const std::scoped_lock deliveryLock(m_deliveryLock);
     return S_OK;
 }
 
@@ -74,7 +88,7 @@ STDMETHODIMP CKyAudioSampleGrabberFilter::Stop()
 STDMETHODIMP CKyAudioSampleGrabberFilter::SetSyncSource(IReferenceClock* pClock)
 {
     QV_TRACE_METHOD();
-    const std::scoped_lock lock(m_grabLock);
+    const std::scoped_lock lock(m_adviseLock);
     RemoveAdvise();
     DeleteBuffers();
     m_pClock = pClock;
@@ -102,7 +116,7 @@ HRESULT CKyAudioSampleGrabberFilter::NewSegment(REFERENCE_TIME start, REFERENCE_
 {
     QV_TRACE_METHOD();
     const HRESULT hr = CTransInPlaceFilter::NewSegment(start, stop, rate);
-    const std::scoped_lock lock(m_grabLock);
+    const std::scoped_lock lock(m_adviseLock);
     RemoveAdvise();
     DeleteBuffers();
     AddAdvise();
@@ -146,12 +160,13 @@ void CKyAudioSampleGrabberFilter::Enqueue(GrabbedBuffer buffer)
         QV_LOG_TRACE(L"%s->wBitsPerSample: %d", pName, format.wBitsPerSample);
     }
 
-    buffer.time -= m_latencyMs * kUnitsPerMillisecond;
     const std::scoped_lock lock(m_queueLock);
+    buffer.time -= m_latencyMs * kUnitsPerMillisecond;
     m_queue.push_back(std::move(buffer));
 }
 
-std::optional<GrabbedBuffer> CKyAudioSampleGrabberFilter::TakeDueBuffer(REFERENCE_TIME now)
+std::optional<GrabbedBuffer> CKyAudioSampleGrabberFilter::TakeDueBuffer(REFERENCE_TIME now,
+                                                                        CComPtr<IZoltAudioSampleGrabberCallback>& pCallback)
 {
     const std::scoped_lock lock(m_queueLock);
     if (m_queue.empty() || m_queue.front().time > now)
@@ -159,6 +174,7 @@ std::optional<GrabbedBuffer> CKyAudioSampleGrabberFilter::TakeDueBuffer(REFERENC
 
     GrabbedBuffer buffer = std::move(m_queue.front());
     m_queue.pop_front();
+    pCallback = m_pCallback;
     return buffer;
 }
 
@@ -172,7 +188,7 @@ void CKyAudioSampleGrabberFilter::DeleteBuffers()
 void CKyAudioSampleGrabberFilter::AddAdvise()
 {
     QV_TRACE_METHOD();
-    const std::scoped_lock lock(m_grabLock);
+    const std::scoped_lock lock(m_adviseLock);
     RemoveAdvise();
 
     DWORD_PTR cookie = 0;
@@ -185,7 +201,7 @@ void CKyAudioSampleGrabberFilter::AddAdvise()
 void CKyAudioSampleGrabberFilter::RemoveAdvise()
 {
     QV_TRACE_METHOD();
-    const std::scoped_lock lock(m_grabLock);
+    const std::scoped_lock lock(m_adviseLock);
     if (const auto cookie = std::exchange(m_adviseCookie, std::nullopt))
         m_pClock->Unadvise(*cookie);
 
@@ -223,23 +239,29 @@ void CKyAudioSampleGrabberFilter::DeliverDueBuffers()
     REFERENCE_TIME now = 0;
     m_pClock->GetTime(&now);
     now -= m_streamStart;
-    while (const auto buffer = TakeDueBuffer(now))
+    for (;;)
     {
+        const std::scoped_lock deliveryLock(m_deliveryLock);
+        CComPtr<IZoltAudioSampleGrabberCallback> pCallback;
+        const auto buffer = TakeDueBuffer(now, pCallback);
+        if (!buffer)
+            return;
+
         QV_LOG_TRACE(L"Samples produced");
-        if (!m_pCallback)
+        if (!pCallback)
         {
             QV_LOG_WARNING(L"No callback");
             continue;
         }
-        RefreshLatency();
-        m_pCallback->ReceiveSamples(GetWaveFormat(buffer->type), m_cutter.FramesPerBuffer(), buffer->data.data());
+        UpdateLatency(pCallback);
+        pCallback->ReceiveSamples(GetWaveFormat(buffer->type), buffer->frames, buffer->data.data());
     }
 }
 
-void CKyAudioSampleGrabberFilter::RefreshLatency()
+void CKyAudioSampleGrabberFilter::UpdateLatency(IZoltAudioSampleGrabberCallback* pCallback)
 {
-    ULONG latencyMs = 0;
-    if (m_pCallback)
-        m_pCallback->GetLatency(&latencyMs);
-    m_latencyMs = latencyMs;
+    const ULONG latencyMs = LatencyOf(pCallback);
+    const std::scoped_lock lock(m_queueLock);
+    if (m_pCallback == pCallback) // A callback that has just been replaced no longer decides.
+        m_latencyMs = latencyMs;
 }

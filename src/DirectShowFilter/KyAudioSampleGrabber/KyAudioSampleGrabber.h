@@ -36,28 +36,38 @@ private:
     static constexpr auto kLogCategory = LogCategory::Helper;
 
     void Enqueue(GrabbedBuffer buffer);
-    std::optional<GrabbedBuffer> TakeDueBuffer(REFERENCE_TIME now);
+    // Also gives the callback that the buffer was cut for.
+    std::optional<GrabbedBuffer> TakeDueBuffer(REFERENCE_TIME now, CComPtr<IZoltAudioSampleGrabberCallback>& pCallback);
     void DeleteBuffers();
 
     void AddAdvise();
     void RemoveAdvise();
     DWORD AdviseThread();
     void DeliverDueBuffers();
-    void RefreshLatency();
+    void UpdateLatency(IZoltAudioSampleGrabberCallback* pCallback);
 
-    // Guards the group below. The advise thread never takes it, so it may be held while that thread is joined; and the
-    // callback, the clock and the frame count change only while that thread does not exist.
-    std::recursive_mutex m_grabLock;
-    CComPtr<IZoltAudioSampleGrabberCallback> m_pCallback;
+    // Guards the clock, the advise and the advise thread's start and end. The advise thread never takes it, so it may
+    // be held while that thread is joined; the clock changes only while that thread does not exist.
+    std::recursive_mutex m_adviseLock;
     CComPtr<IReferenceClock> m_pClock;
-    CAudioBufferCutter m_cutter;
     std::optional<DWORD_PTR> m_adviseCookie;
 
-    std::atomic<ULONG> m_latencyMs = 0;
+    // Guards the cutting of samples into buffers, for the streaming thread. Never held while another thread is awaited.
+    std::mutex m_grabLock;
+    CComPtr<IZoltAudioSampleGrabberCallback> m_pCallback; // Changed under this lock and the queue lock, read under either.
+    CAudioBufferCutter m_cutter;
+
     std::atomic<REFERENCE_TIME> m_streamStart = 0;
 
+    // Taken after the grab lock. Holds the buffers cut for the callback of the moment, each stamped earlier by the
+    // latency that callback asks for.
     std::mutex m_queueLock;
     std::deque<GrabbedBuffer> m_queue;
+    ULONG m_latencyMs = 0;
+
+    // Held by the advise thread around each call to the callback, and taken by nothing else but a registration, which
+    // waits on it with no other lock held.
+    std::recursive_mutex m_deliveryLock;
 
     UniqueHandle m_tick; // The semaphore that the clock releases.
     CEvent m_stopThread;

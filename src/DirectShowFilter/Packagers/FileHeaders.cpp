@@ -103,6 +103,8 @@ bool CanDescribeAsAiff(const WaveFields& format)
     return AiffFrameSize(format) > 0;
 }
 
+// A header made for an announced duration is never rewritten, so it counts every byte of that duration, in whole
+// frames: a rate rounded to bytes per millisecond would leave the last ones outside the sound chunk.
 uint64_t AiffDataSize(const WaveFields& format, int64_t milliseconds)
 {
     const uint64_t size = format.bytesPerSecond * static_cast<uint64_t>(milliseconds) / 1000;

@@ -3,6 +3,7 @@
 #include "DirectShowFilter/QVMultipleAudioSource/QVVoidPointerHolder.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -163,11 +164,12 @@ HRESULT CKyMultipleAudioSourcePin::FillWithSilence(IMediaSample* pSample)
     return m_mediaTime < 0 || m_mediaTime >= duration ? S_FALSE : S_OK;
 }
 
-// Also moves the stream time and the media time to the end of the sample.
+// Also moves the stream time and the media time to the end of the sample. At a negative rate the media time goes back,
+// while the stream time, by which the renderer schedules, still goes forward.
 HRESULT CKyMultipleAudioSourcePin::Stamp(IMediaSample* pSample, LONGLONG size, REFERENCE_TIME mediaStart,
                                          REFERENCE_TIME duration)
 {
-    REFERENCE_TIME streamStart = std::exchange(m_streamTime, m_streamTime + duration);
+    REFERENCE_TIME streamStart = std::exchange(m_streamTime, m_streamTime + std::abs(duration));
     REFERENCE_TIME mediaEnd = mediaStart + duration;
     m_mediaTime = mediaEnd;
     mediaStart = std::max<REFERENCE_TIME>(mediaStart, 0);

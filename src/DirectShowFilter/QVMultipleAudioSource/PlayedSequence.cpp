@@ -113,6 +113,7 @@ HRESULT CPlayedSequence::Append(const FileCreator& createFile)
     const auto append = [&](IQVMALiveMultipleAudioSequence* pLive) {
         CComPtr<IQVMAAudioSampleSequence> pFile;
         RETURN_IF_FAILED(createFile(&pFile));
+        // Without a crossfade nothing overlaps: a file begins on the time line where the one before it ends.
         if (!m_crossfade)
             return pLive->InsertSequence(kAppend, nullptr, pFile, 0);
 

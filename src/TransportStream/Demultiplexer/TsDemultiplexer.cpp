@@ -73,13 +73,24 @@ void CTsDemultiplexer::Select(MediaStream& stream, PidRequest request)
                   record->second.mediaType);
         SetType(stream, record->second.mediaType);
     }
+    EndIfInputEnded(*stream.handler);
 }
 
 void CTsDemultiplexer::SelectTeletext(long lPid)
 {
     m_teletext.reset();
     if (const auto pid = static_cast<uint16_t>(lPid))
-        m_teletext.emplace(pid);
+        EndIfInputEnded(m_teletext.emplace(pid));
+}
+
+void CTsDemultiplexer::EndIfInputEnded(CStreamHandlerBase& handler)
+{
+    // A stream that the host chooses or restarts after the input's end gets nothing more, and its pin, which the change
+    // has flushed out of its end downstream, would otherwise never end again.
+    if (!m_bInputEnded)
+        return;
+    handler.Samples().SetEndOfStream();
+    m_monitor.NotifyAll();
 }
 
 void CTsDemultiplexer::SetType(MediaStream& stream, MediaStreamType type)
@@ -232,8 +243,10 @@ bool CTsDemultiplexer::HasEnoughBufferedData() const
         return m_video.SampleCount() >= kEnoughSamples;
     }
 
-    // With the tables read and nothing selected, the stream waits for the host's choice.
-    return !m_teletext && m_psi.IsPsiComplete() &&
+    // With the tables read and nothing selected, the stream waits for the host's choice; but not for an automatic
+    // choice that the tables did not give, which would hold it for ever.
+    const bool bNoAutoProgram = m_bAutoProgramMode && !m_psi.GetProgramChoice().IsComplete();
+    return !m_teletext && m_psi.IsPsiComplete() && !bNoAutoProgram &&
            std::ranges::all_of(kStreams, [this](Stream stream) { return m_owner.IsOutputConnected(stream); });
 }
 
@@ -287,6 +300,7 @@ void CTsDemultiplexer::EndOfStream()
         if (CStreamBuffer* pQueue = HandlerQueue(stream))
             pQueue->SetEndOfStream();
     }
+    m_bInputEnded = true;
     ReleaseInput();
 }
 
@@ -294,14 +308,17 @@ void CTsDemultiplexer::ResetMediaHandlers()
 {
     for (MediaStream* pStream : {&m_video, &m_audio})
     {
-        if (pStream->handler)
-            pStream->handler->Reset();
+        if (!pStream->handler)
+            continue;
+        pStream->handler->Reset();
+        EndIfInputEnded(*pStream->handler);
     }
     m_monitor.NotifyAll();
 }
 
 void CTsDemultiplexer::Flush()
 {
+    m_bInputEnded = false;
     ResetMediaHandlers();
     if (m_teletext)
         m_teletext->Samples().Reset();

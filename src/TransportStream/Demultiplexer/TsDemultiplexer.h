@@ -109,6 +109,7 @@ private:
     CStreamBuffer* HandlerQueue(Stream stream); // Whatever the type.
     void Select(MediaStream& stream, PidRequest request);
     void SelectTeletext(long lPid);
+    void EndIfInputEnded(CStreamHandlerBase& handler);
     void SetType(MediaStream& stream, MediaStreamType type);
     void ResetMediaHandlers();
     void ReleaseInput();
@@ -130,6 +131,7 @@ private:
     double m_dblSpeed = 1.0;
     bool m_bAdjustTimeStamps = false;
     bool m_bInputHeld = false;
+    bool m_bInputEnded = false; // From the input's end to its next flush or stop.
     bool m_bAutoProgramMode = false;
     bool m_bAutoProgramSignalled = false;
 };

@@ -237,6 +237,22 @@ TEST_F(MultipleAudioSource, OtherRatesMoveThroughTheSequenceInSilence)
     EXPECT_TRUE(IsSound(Pcm(4 * 2 * kRate / 20), Play()));
     EXPECT_EQ(4 * kUnitsPerSecond / 10, m_pSink->Samples().back().stop);
 
+    // Backwards the media time goes back, and the stream time still forward.
+    ASSERT_OK(m_graph.Control()->Stop());
+    ASSERT_OK(pRate->SetPlaybackRate(-2));
+    const size_t forwards = m_pSink->SampleCount(); // A flush while stopped leaves them.
+    ASSERT_OK(m_graph.RunToEnd());
+    const std::vector<TestSample> samples = m_pSink->Samples();
+    ASSERT_LT(forwards + 1, samples.size());
+    for (size_t i = forwards; i < samples.size(); ++i)
+    {
+        EXPECT_EQ(kUnitsPerSecond / 10, samples[i].stop - samples[i].start.value_or(0)) << i;
+        if (i > forwards)
+        {
+            EXPECT_EQ(samples[i - 1].stop, samples[i].start) << i;
+        }
+    }
+
     // Back at rate 1 the sound goes on from the media time, which here has passed the start.
     ASSERT_OK(m_graph.Control()->Stop());
     ASSERT_OK(pRate->SetPlaybackRate(-32));
