@@ -51,18 +51,29 @@ public:
     // Called with the lock held once; returns with it, after a notification of the condition or spuriously.
     void Wait(size_t condition = 0)
     {
-        const unsigned news = m_news[condition].load(std::memory_order_relaxed);
+        const unsigned news = m_news[condition].load();
         unlock();
         const bool bNews = SpinUntil([&] { return m_news[condition].load(std::memory_order_relaxed) != news; });
         lock();
-        if (!bNews && m_news[condition].load(std::memory_order_relaxed) == news)
+        if (bNews)
+            return;
+        // Counted before the last look at the news, so that a notification that comes after that look, even from a
+        // thread without the lock, finds this thread counted and wakes it under the lock, after it has gone to sleep.
+        m_sleepers[condition].fetch_add(1);
+        if (m_news[condition].load() == news)
             SleepConditionVariableCS(&m_conditions[condition], &m_section, INFINITE);
+        m_sleepers[condition].fetch_sub(1);
     }
 
+    // Also without the lock, as the input notifies once it has left it.
     void Notify(size_t condition)
     {
-        m_news[condition].fetch_add(1, std::memory_order_relaxed);
+        m_news[condition].fetch_add(1);
+        if (m_sleepers[condition].load() == 0)
+            return; // A waiter that has not counted itself yet still has its last look at the news to come.
+        lock();
         WakeAllConditionVariable(&m_conditions[condition]);
+        unlock();
     }
 
     void NotifyAll()
@@ -95,6 +106,7 @@ private:
     CRITICAL_SECTION m_section;
     std::array<CONDITION_VARIABLE, kConditions> m_conditions{}; // Zero is the initial state.
     std::array<std::atomic<unsigned>, kConditions> m_news{};    // Counts the notifications.
+    std::array<std::atomic<unsigned>, kConditions> m_sleepers{}; // Waiters that found no news, changed under the lock.
     std::atomic<unsigned> m_spinners = 0;                       // Threads that spin for the lock.
 };
 } // namespace Demultiplexer
