@@ -25,6 +25,16 @@ bool IsDVDecoderInGraph(IGraphBuilder* pGraphBuilder)
     return SUCCEEDED(DirectShowHelper::IsFilterInGraph(pGraphBuilder, CLSID_DVVideoCodec, &pDecoder)) && pDecoder;
 }
 
+// One transform filter behind the chain's end; a failed append is logged under the call text given.
+void AppendTransformStage(CChainEnd& chain, const wchar_t* pszFailure, const char* pszCall, const CLSID& clsid,
+                          const wchar_t* pszName)
+{
+    chain.Extend(pszFailure, [&](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, CComPtr<IPin>& pOutputPin) {
+        return QV_LOG_IF_FAILED_AS("call", pszCall,
+                                   CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin, clsid, pszName, &pOutputPin));
+    });
+}
+
 HRESULT AppendPostProcessing(const CQVPCGraphSettings& settings, long lFlagsDecodeVideo, CAdapterQuestion& adapter,
                              CChainEnd& chain)
 {
@@ -35,26 +45,18 @@ HRESULT AppendPostProcessing(const CQVPCGraphSettings& settings, long lFlagsDeco
         settings.m_bForceSoftwareDeinterlacing.value)
     {
         QV_LOG_INFO(L"Appending Zolt Deinterlacer");
-        chain.Extend(L"Failed appending Zolt Deinterlacer", [](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin,
-                                                               CComPtr<IPin>& pOutputPin) {
-            return QV_LOG_IF_FAILED_AS("call",
-                                       "CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin, "
-                                       "CLSID_KyDeinterlace, L\"Zolt Deinterlacer\", &pOutputPin)",
-                                       CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin, CLSID_KyDeinterlace,
-                                                                  L"Zolt Deinterlacer", &pOutputPin));
-        });
+        AppendTransformStage(chain, L"Failed appending Zolt Deinterlacer",
+                             "CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin, CLSID_KyDeinterlace, "
+                             "L\"Zolt Deinterlacer\", &pOutputPin)",
+                             CLSID_KyDeinterlace, L"Zolt Deinterlacer");
     }
     if (lFlagsDecodeVideo & DecodeVideo_AppendDirectVobSub)
     {
         QV_LOG_INFO(L"Appending DirectVobSub filter");
-        chain.Extend(L"Failed appending DirectVobSub filter", [](IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin,
-                                                                 CComPtr<IPin>& pOutputPin) {
-            return QV_LOG_IF_FAILED_AS("call",
-                                       "CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin, "
-                                       "guidDirectVobSub, L\"DirectVobSub\", &pOutputPin)",
-                                       CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin, CLSID_DirectVobSub,
-                                                                  L"DirectVobSub", &pOutputPin));
-        });
+        AppendTransformStage(chain, L"Failed appending DirectVobSub filter",
+                             "CHH::AppendTransformFilter(pGraphBuilder, pVideoOutPin, guidDirectVobSub, "
+                             "L\"DirectVobSub\", &pOutputPin)",
+                             CLSID_DirectVobSub, L"DirectVobSub");
     }
 
     const HRESULT hrScan = PrepareColorspace(settings, chain);
