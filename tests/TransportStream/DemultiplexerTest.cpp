@@ -1,3 +1,5 @@
+#include "Platform/Filters/RenderedInputPin.h"
+#include "Platform/Filters/Samples.h"
 #include "Public/CustomFilterFactory.h"
 #include "Public/Demultiplexer.h"
 #include "Support/Media.h"
@@ -12,6 +14,7 @@
 #include "TransportStream/Demultiplexer/StreamTypes.h"
 #include "TransportStream/Psi/TsPacketHeader.h"
 
+#include <deque>
 #include <sstream>
 
 using namespace Support;
@@ -29,17 +32,24 @@ CComPtr<IBaseFilter> NewDemultiplexer()
     return CComQIPtr<IBaseFilter>(ValueOf(pFactory, &IQVPCCustomFilterFactory::CreateDemultiplexerFilter));
 }
 
+// The stream in odd pieces.
+std::vector<TestSample> Pieces(const Bytes& stream)
+{
+    std::vector<TestSample> pieces;
+    for (ByteReader reader(stream); !reader.Empty();)
+    {
+        const std::string_view piece = reader.Chars(std::min(997 + pieces.size() % 7 * 1301, reader.Remaining()));
+        pieces.push_back({{piece.begin(), piece.end()}, 0, 1});
+    }
+    return pieces;
+}
+
 // The demultiplexer between a source that gives the stream in odd pieces and a sink for each output.
 struct Rig
 {
     explicit Rig(const Bytes& stream)
     {
-        std::vector<TestSample> pieces;
-        for (ByteReader reader(stream); !reader.Empty();)
-        {
-            const std::string_view piece = reader.Chars(std::min(997 + pieces.size() % 7 * 1301, reader.Remaining()));
-            pieces.push_back({{piece.begin(), piece.end()}, 0, 1});
-        }
+        const std::vector<TestSample> pieces = Pieces(stream);
         pSource = graph.Add<CTestSource>(CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_TRANSPORT), pieces);
         pieceCount = pieces.size();
         pDemux = graph.AddFilter(NewDemultiplexer());
@@ -134,6 +144,63 @@ public:
     std::vector<std::tuple<std::wstring, long, long>> advisories;
 };
 
+// Holds on to the last buffers it was given, as a decoder that works ahead does, and checks that what they show has not
+// changed by the time it lets them go.
+class CHoldingSink : public WithInterfaces<CBaseFilter, IAMFilterMiscFlags>
+{
+public:
+    CHoldingSink() : WithInterfaces(CLSID_NULL) { AddPin<CPin>(*this); }
+    STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
+
+    // Everything received, end to end, and whether a buffer changed while it was held; the last ones are let go here.
+    std::pair<Bytes, bool> Take() { return static_cast<CPin*>(GetPin(0))->Take(); }
+
+private:
+    class CPin : public CRenderedInputPin
+    {
+    public:
+        explicit CPin(CBaseFilter& filter) : CRenderedInputPin(filter, L"Input") {}
+        HRESULT CheckMediaType(const CMediaType*) override { return S_OK; }
+
+        STDMETHODIMP Receive(IMediaSample* pSample) override
+        {
+            if (const HRESULT hr = CRenderedInputPin::Receive(pSample); hr != S_OK)
+                return hr;
+            const std::span<const BYTE> data = SampleData(pSample);
+            const std::scoped_lock lock(m_lock);
+            m_held.emplace_back(pSample, Bytes(std::as_bytes(data).begin(), std::as_bytes(data).end()));
+            m_received = std::move(m_received) + m_held.back().second;
+            if (m_held.size() > kHeld)
+                LetGo();
+            return S_OK;
+        }
+
+        std::pair<Bytes, bool> Take()
+        {
+            const std::scoped_lock lock(m_lock);
+            while (!m_held.empty())
+                LetGo();
+            return {std::move(m_received), m_bChanged};
+        }
+
+    private:
+        // Fewer than the demultiplexer's pin has buffers.
+        static constexpr size_t kHeld = 6;
+
+        void LetGo()
+        {
+            const std::span<const BYTE> data = SampleData(m_held.front().first);
+            m_bChanged |= !std::ranges::equal(std::as_bytes(data), m_held.front().second);
+            m_held.pop_front();
+        }
+
+        std::mutex m_lock;
+        std::deque<std::pair<CComPtr<IMediaSample>, Bytes>> m_held;
+        Bytes m_received;
+        bool m_bChanged = false;
+    };
+};
+
 const Bytes kPat = SectionPackets(0, {Section(0x00, 1, Hex("0000 E010 0005 F000"))});
 
 constexpr long kTeletextPid = 0x102;
@@ -197,6 +264,28 @@ TEST(Demultiplexer, DeliversWhatFfmpegExtracts)
         EXPECT_EQ(videoSubtype, video.at(0).newType.value().subtype);
         EXPECT_EQ(audioSubtype, rig.pAudio->Samples().at(0).newType.value().subtype);
     }
+}
+
+TEST(Demultiplexer, BuffersKeepWhatTheyShowWhileTheConnectedPinHoldsThem)
+{
+    const wchar_t* const name = L"channel-mpeg2.ts";
+    TestGraph graph;
+    IBaseFilter* pSource =
+        graph.Add<CTestSource>(CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_TRANSPORT), Pieces(Channel(name)));
+    const CComQIPtr<IKyDemultiplexer> pDemux = graph.AddFilter(NewDemultiplexer());
+    CHoldingSink* pVideo = graph.Add<CHoldingSink>();
+    CHoldingSink* pAudio = graph.Add<CHoldingSink>();
+    ASSERT_OK(graph.Connect({pSource, CComQIPtr<IBaseFilter>(pDemux), pVideo}));
+    ASSERT_OK(graph.Connect({CComQIPtr<IBaseFilter>(pDemux), pAudio}));
+    pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+    ASSERT_OK(graph.RunToEnd());
+
+    const auto [video, bVideoChanged] = pVideo->Take();
+    const auto [audio, bAudioChanged] = pAudio->Take();
+    EXPECT_FALSE(bVideoChanged);
+    EXPECT_FALSE(bAudioChanged);
+    EXPECT_TRUE(Extracted(name, "v") == video);
+    EXPECT_TRUE(Extracted(name, "a") == audio);
 }
 
 TEST(Demultiplexer, EndsEveryOutputWhateverItsStreamCarries)

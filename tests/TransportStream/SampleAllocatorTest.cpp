@@ -95,3 +95,56 @@ TEST(SampleAllocator, SampleComesBackWithoutWhatItCarried)
     EXPECT_EQ(pSample->GetMediaType(&pType), S_FALSE);
     EXPECT_EQ(pType, nullptr);
 }
+
+TEST(SampleAllocator, BufferShowsASampleThatFitsAndGivesItBackOnlyOnceReturned)
+{
+    const auto sampleOf = [](size_t size) {
+        auto pSample = std::make_unique<CRefTimeBuffer>();
+        pSample->Append(std::vector<std::byte>(size, std::byte{7}));
+        return pSample;
+    };
+    CComPtr<IMemAllocator> pAllocator;
+    ASSERT_EQ(CreateUnknown<CSampleAllocator>(&pAllocator), S_OK);
+    auto& allocator = static_cast<CSampleAllocator&>(*pAllocator);
+    ALLOCATOR_PROPERTIES request{1, 1000, 16, 0};
+    ALLOCATOR_PROPERTIES granted{};
+    ASSERT_EQ(pAllocator->SetProperties(&request, &granted), S_OK);
+    ASSERT_EQ(pAllocator->Commit(), S_OK);
+
+    // Left to the caller, to be copied: too large for the buffers, or nothing to show.
+    for (const size_t size : {1001u, 0u})
+    {
+        SamplePtr pSample = sampleOf(size);
+        IMediaSample* pBuffer = nullptr;
+        EXPECT_EQ(allocator.GetBufferShowing(pSample, &pBuffer), S_FALSE) << size;
+        EXPECT_TRUE(pSample && !pBuffer) << size;
+    }
+
+    SamplePtr pSample = sampleOf(1000);
+    const auto* pBytes = reinterpret_cast<const BYTE*>(pSample->Bytes().data());
+    CComPtr<IMediaSample> pBuffer;
+    ASSERT_EQ(allocator.GetBufferShowing(pSample, &pBuffer), S_OK);
+    EXPECT_FALSE(pSample);
+    EXPECT_EQ(PointerOf(pBuffer), pBytes);
+    EXPECT_EQ(pBuffer->GetSize(), 1000);
+    EXPECT_EQ(pBuffer->GetActualDataLength(), 1000);
+    Take(pAllocator, AM_GBF_NOWAIT, VFW_E_TIMEOUT);
+    EXPECT_TRUE(allocator.TakeReturnedSamples().empty());
+
+    pBuffer.Release();
+    const std::vector<SamplePtr> returned = allocator.TakeReturnedSamples();
+    ASSERT_EQ(returned.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(returned[0]->Bytes().data()), pBytes);
+    EXPECT_TRUE(allocator.TakeReturnedSamples().empty());
+    const CComPtr<IMediaSample> pOwn = Take(pAllocator);
+    EXPECT_NE(PointerOf(pOwn), pBytes);
+    EXPECT_EQ(pOwn->GetSize(), 1000);
+
+    // Buffers asked for with a prefix never show a sample: there is nothing before its bytes to give.
+    const CComPtr<IMemAllocator> pPrefixed = MakeAllocator(1, 1000);
+    ASSERT_EQ(pPrefixed->Commit(), S_OK);
+    pSample = sampleOf(10);
+    IMediaSample* pNone = nullptr;
+    EXPECT_EQ(static_cast<CSampleAllocator&>(*pPrefixed).GetBufferShowing(pSample, &pNone), S_FALSE);
+    EXPECT_TRUE(pSample);
+}

@@ -20,59 +20,70 @@ class CMonitor
 public:
     static constexpr size_t kConditions = 4;
 
-    CMonitor() { InitializeCriticalSection(&m_section); }
+    CMonitor() { InitializeCriticalSection(&m_lock.section); }
     CMonitor(const CMonitor&) = delete;
     CMonitor& operator=(const CMonitor&) = delete;
-    ~CMonitor() { DeleteCriticalSection(&m_section); }
+    ~CMonitor() { DeleteCriticalSection(&m_lock.section); }
 
     void lock()
     {
-        if (TryEnterCriticalSection(&m_section))
-            return;
-        m_spinners.fetch_add(1, std::memory_order_relaxed);
-        const bool bTaken = SpinUntil([this] { return TryEnterCriticalSection(&m_section) != FALSE; });
-        m_spinners.fetch_sub(1, std::memory_order_relaxed);
-        if (!bTaken)
-            EnterCriticalSection(&m_section);
+        if (!TryEnterCriticalSection(&m_lock.section))
+            Contend();
+        if (m_lock.depth++ == 0)
+            m_lock.bHeld.store(true, std::memory_order_relaxed);
     }
 
-    void unlock() { LeaveCriticalSection(&m_section); }
+    void unlock()
+    {
+        if (--m_lock.depth == 0)
+            m_lock.bHeld.store(false, std::memory_order_relaxed);
+        LeaveCriticalSection(&m_lock.section);
+    }
 
     // Called with the lock held once. Lets in a thread that waits or spins for the lock, and takes it back.
     void LetWaiterIn()
     {
-        const bool bSpinner = m_spinners.load(std::memory_order_relaxed) > 0;
+        const bool bSpinner = m_spinners.count.load(std::memory_order_relaxed) > 0;
         unlock();
         if (bSpinner)
-            SpinUntil([this] { return m_spinners.load(std::memory_order_relaxed) == 0; });
+            SpinUntil([this] { return m_spinners.count.load(std::memory_order_relaxed) == 0; });
         lock();
     }
 
     // Called with the lock held once; returns with it, after a notification of the condition or spuriously.
     void Wait(size_t condition = 0)
     {
-        const unsigned news = m_news[condition].load();
+        Condition& waited = m_conditions[condition];
+        const unsigned news = waited.news.load();
         unlock();
-        const bool bNews = SpinUntil([&] { return m_news[condition].load(std::memory_order_relaxed) != news; });
+        const bool bNews = SpinUntil([&] { return waited.news.load(std::memory_order_relaxed) != news; });
         lock();
         if (bNews)
             return;
         // Counted before the last look at the news, so that a notification that comes after that look, even from a
         // thread without the lock, finds this thread counted and wakes it under the lock, after it has gone to sleep.
-        m_sleepers[condition].fetch_add(1);
-        if (m_news[condition].load() == news)
-            SleepConditionVariableCS(&m_conditions[condition], &m_section, INFINITE);
-        m_sleepers[condition].fetch_sub(1);
+        waited.sleepers.fetch_add(1);
+        if (waited.news.load() == news)
+        {
+            // The sleep leaves the lock, which spinners are to see.
+            m_lock.depth = 0;
+            m_lock.bHeld.store(false, std::memory_order_relaxed);
+            SleepConditionVariableCS(&waited.variable, &m_lock.section, INFINITE);
+            m_lock.depth = 1;
+            m_lock.bHeld.store(true, std::memory_order_relaxed);
+        }
+        waited.sleepers.fetch_sub(1);
     }
 
     // Also without the lock, as the input notifies once it has left it.
     void Notify(size_t condition)
     {
-        m_news[condition].fetch_add(1);
-        if (m_sleepers[condition].load() == 0)
+        Condition& notified = m_conditions[condition];
+        notified.news.fetch_add(1);
+        if (notified.sleepers.load() == 0)
             return; // A waiter that has not counted itself yet still has its last look at the news to come.
         lock();
-        WakeAllConditionVariable(&m_conditions[condition]);
+        WakeAllConditionVariable(&notified.variable);
         unlock();
     }
 
@@ -83,6 +94,19 @@ public:
     }
 
 private:
+    // A thread that spins for the lock only looks at it until it is free: an attempt to take it writes to the lock,
+    // which would take its memory away from the holder at every turn.
+    void Contend()
+    {
+        m_spinners.count.fetch_add(1, std::memory_order_relaxed);
+        const bool bTaken = SpinUntil([this] {
+            return !m_lock.bHeld.load(std::memory_order_relaxed) && TryEnterCriticalSection(&m_lock.section) != FALSE;
+        });
+        m_spinners.count.fetch_sub(1, std::memory_order_relaxed);
+        if (!bTaken)
+            EnterCriticalSection(&m_lock.section);
+    }
+
     // True when done within about 100 microseconds, somewhat more than the input takes for one of its samples, so that
     // an output thread that has delivered is still awake when the next sample's news comes.
     template <class Done>
@@ -103,10 +127,33 @@ private:
         }
     }
 
-    CRITICAL_SECTION m_section;
-    std::array<CONDITION_VARIABLE, kConditions> m_conditions{}; // Zero is the initial state.
-    std::array<std::atomic<unsigned>, kConditions> m_news{};    // Counts the notifications.
-    std::array<std::atomic<unsigned>, kConditions> m_sleepers{}; // Waiters that found no news, changed under the lock.
-    std::atomic<unsigned> m_spinners = 0;                       // Threads that spin for the lock.
+    // What one thread writes while others spin on it has a cache line of its own, away from the data that the holder of
+    // the lock works on: otherwise every turn of a spinning thread would stall the holder.
+    static constexpr size_t kCacheLine = 64;
+
+    struct alignas(kCacheLine) Lock
+    {
+        CRITICAL_SECTION section;
+        std::atomic<bool> bHeld = false; // Written by the holder, read by spinners.
+        unsigned depth = 0;              // Of the holder's recursion.
+    };
+
+    struct alignas(kCacheLine) Condition
+    {
+        CONDITION_VARIABLE variable{};       // Zero is the initial state.
+        std::atomic<unsigned> news = 0;      // Counts the notifications.
+        std::atomic<unsigned> sleepers = 0;  // Waiters that found no news, changed under the lock.
+    };
+
+    struct alignas(kCacheLine) Spinners
+    {
+        std::atomic<unsigned> count = 0; // Threads that spin for the lock.
+    };
+
+    Lock m_lock;
+    std::array<Condition, kConditions> m_conditions;
+    Spinners m_spinners;
+    // Keeps what follows the monitor off its last line.
+    [[maybe_unused]] alignas(kCacheLine) std::byte m_end[kCacheLine]{};
 };
 } // namespace Demultiplexer

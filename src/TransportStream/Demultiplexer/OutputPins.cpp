@@ -102,12 +102,22 @@ HRESULT CMediaOutputPin::DecideAllocator(IMemInputPin* pInput, IMemAllocator** p
 {
     // A pin that needs buffers of its own, such as a renderer's surfaces, refuses ours, and ours refuses what it cannot
     // give, such as an alignment beyond a page.
+    m_pOwnAllocator.Release();
     CComPtr<IMemAllocator> pAllocator;
     ALLOCATOR_PROPERTIES granted{};
     if (SUCCEEDED(CreateUnknown<CSampleAllocator>(&pAllocator)) && SUCCEEDED(TryAllocator(pInput, pAllocator)) &&
         SUCCEEDED(pAllocator->GetProperties(&granted)) && granted.cBuffers > 0)
+    {
+        m_pOwnAllocator = pAllocator;
         return pAllocator.CopyTo(ppAllocator);
+    }
     return CBaseOutputPin::DecideAllocator(pInput, ppAllocator);
+}
+
+CSampleAllocator* CMediaOutputPin::OwnAllocator() const
+{
+    IMemAllocator* pAllocator = Allocator();
+    return pAllocator && pAllocator == m_pOwnAllocator ? static_cast<CSampleAllocator*>(pAllocator) : nullptr;
 }
 
 HRESULT CMediaOutputPin::DeliverBeginFlush()
@@ -172,16 +182,27 @@ void CMediaOutputPin::DeliverSample(std::unique_lock<CMonitor>& coreLock, Sample
     // With adjusted time stamps a fast stream is all gaps, which the decoder is not to know.
     const bool bMarkDiscontinuities = m_core.GetPlaybackSpeed() == 1.0 || !m_core.AdjustsTimeStamps();
     const unsigned flushCount = m_flushCount;
+    std::vector<SamplePtr> returned;
     {
         const CUnlocked unlocked(coreLock);
-        DeliverInBuffers(*pSample, bMarkDiscontinuities, flushCount);
+        DeliverInBuffers(pSample, bMarkDiscontinuities, flushCount);
+        if (CSampleAllocator* pAllocator = OwnAllocator())
+            returned = pAllocator->TakeReturnedSamples();
     }
+    // Their memory serves again. A sample lent to a buffer comes back with it.
     if (CStreamBuffer* pQueue = m_core.GetQueue(m_stream))
-        pQueue->Recycle(std::move(pSample));
+    {
+        if (pSample)
+            pQueue->Recycle(std::move(pSample));
+        for (SamplePtr& pReturned : returned)
+            pQueue->Recycle(std::move(pReturned));
+    }
 }
 
-HRESULT CMediaOutputPin::DeliverInBuffers(const CRefTimeBuffer& sample, bool bMarkDiscontinuities, unsigned flushCount)
+HRESULT CMediaOutputPin::DeliverInBuffers(SamplePtr& pSample, bool bMarkDiscontinuities, unsigned flushCount)
 {
+    // Lent to a buffer, the sample lives on until this thread takes it back.
+    const CRefTimeBuffer& sample = *pSample;
     REFERENCE_TIME start = sample.time.value_or(0);
     REFERENCE_TIME stop = start + 1;
     bool bDiscontinuity = sample.bDiscontinuity;
@@ -189,10 +210,9 @@ HRESULT CMediaOutputPin::DeliverInBuffers(const CRefTimeBuffer& sample, bool bMa
     for (ByteReader rest(sample.Bytes()); !rest.Empty();)
     {
         CComPtr<IMediaSample> pBuffer;
-        RETURN_IF_FAILED(GetDeliveryBuffer(&pBuffer));
-        const ByteSpan part = rest.Bytes(std::min(rest.Remaining(), SampleBuffer(pBuffer).size()));
-        RETURN_IF_FAILED(SetSampleData(pBuffer, {reinterpret_cast<const BYTE*>(part.data()), part.size()}));
-        if (part.empty() || flushCount != m_flushCount)
+        if (const HRESULT hr = GetBufferWith(pSample, rest, &pBuffer); hr != S_OK)
+            return hr;
+        if (flushCount != m_flushCount)
             return S_FALSE;
 
         bDiscontinuity |= m_bDiscontinuityPending.exchange(false);
@@ -207,6 +227,27 @@ HRESULT CMediaOutputPin::DeliverInBuffers(const CRefTimeBuffer& sample, bool bMa
         Deliver(pBuffer);
     }
     return S_OK;
+}
+
+// The pin's own allocator shows a whole sample that fits its buffers; otherwise as much of the rest as fits is copied.
+// S_FALSE when a buffer can take nothing.
+HRESULT CMediaOutputPin::GetBufferWith(SamplePtr& pSample, ByteReader& rest, IMediaSample** ppBuffer)
+{
+    CSampleAllocator* pAllocator = OwnAllocator();
+    if (pAllocator && pSample && rest.Remaining() == pSample->Size())
+    {
+        if (const HRESULT hr = pAllocator->GetBufferShowing(pSample, ppBuffer); hr != S_FALSE)
+        {
+            if (SUCCEEDED(hr))
+                rest.Bytes(rest.Remaining());
+            return hr;
+        }
+    }
+
+    RETURN_IF_FAILED(GetDeliveryBuffer(ppBuffer));
+    const ByteSpan part = rest.Bytes(std::min(rest.Remaining(), SampleBuffer(*ppBuffer).size()));
+    RETURN_IF_FAILED(SetSampleData(*ppBuffer, {reinterpret_cast<const BYTE*>(part.data()), part.size()}));
+    return part.empty() ? S_FALSE : S_OK;
 }
 
 void CMediaOutputPin::DeliverEnd(std::unique_lock<CMonitor>& coreLock)

@@ -10,6 +10,8 @@
 
 namespace Demultiplexer
 {
+class CSampleAllocator;
+
 class CMediaOutputPin : public CBaseOutputPin
 {
 public:
@@ -49,11 +51,14 @@ protected:
 
 private:
     void ThreadProc();
-    HRESULT DeliverInBuffers(const CRefTimeBuffer& sample, bool bMarkDiscontinuities, unsigned flushCount);
+    HRESULT DeliverInBuffers(SamplePtr& pSample, bool bMarkDiscontinuities, unsigned flushCount);
+    HRESULT GetBufferWith(SamplePtr& pSample, ByteReader& rest, IMediaSample** ppBuffer);
+    CSampleAllocator* OwnAllocator() const; // Null while the pin delivers in another allocator's buffers.
     HRESULT ChangeMediaType();
     CMediaType PreferredType();
 
     CPosPassThru m_position;
+    CComPtr<IMemAllocator> m_pOwnAllocator; // Chosen at the connection, when the connected pin took it.
     std::mutex m_typeLock; // Held only to copy or replace m_preferredType.
     CMediaType m_preferredType;
     MediaStreamType m_streamType = MediaStreamType_Unknown;

@@ -26,9 +26,12 @@ public:
     CSample& operator=(const CSample&) = delete;
     ~CSample() { DeleteMediaType(m_pType); }
 
-    // Under the allocator's lock.
-    void HandOut(LONG size)
+    // Under the allocator's lock. A buffer that shows a sample has its size.
+    void HandOut(LONG size, SamplePtr pShown = nullptr)
     {
+        m_pShown = std::move(pShown);
+        if (m_pShown)
+            size = static_cast<LONG>(m_pShown->Size());
         m_size = size;
         m_actual = size;
         m_start = m_stop = m_mediaStart = m_mediaStop = 0;
@@ -65,7 +68,7 @@ public:
     {
         if (!ppBuffer)
             return E_POINTER;
-        *ppBuffer = m_pBuffer;
+        *ppBuffer = m_pShown ? reinterpret_cast<BYTE*>(const_cast<std::byte*>(m_pShown->Bytes().data())) : m_pBuffer;
         return S_OK;
     }
 
@@ -150,6 +153,7 @@ public:
     // Its own memory, which it has while the allocator is committed or it is out.
     BYTE* m_pMemory = nullptr;
     BYTE* m_pBuffer = nullptr;
+    SamplePtr m_pShown; // While it is out.
 
 private:
     static HRESULT Set(bool& flag, BOOL value)
@@ -258,6 +262,32 @@ STDMETHODIMP CSampleAllocator::Decommit()
 
 STDMETHODIMP CSampleAllocator::GetBuffer(IMediaSample** ppBuffer, REFERENCE_TIME*, REFERENCE_TIME*, DWORD flags)
 {
+    SamplePtr pNone;
+    return HandOut(ppBuffer, flags, pNone);
+}
+
+HRESULT CSampleAllocator::GetBufferShowing(SamplePtr& pSample, IMediaSample** ppBuffer)
+{
+    if (!pSample || !ppBuffer)
+        return E_POINTER;
+    {
+        const std::scoped_lock lock(m_monitor);
+        const auto address = reinterpret_cast<uintptr_t>(pSample->Bytes().data());
+        if (pSample->Size() > static_cast<size_t>(m_properties.cbBuffer) || pSample->Empty() ||
+            m_properties.cbPrefix > 0 || address % std::max<LONG>(m_properties.cbAlign, 1) != 0)
+            return S_FALSE;
+    }
+    return HandOut(ppBuffer, 0, pSample);
+}
+
+std::vector<SamplePtr> CSampleAllocator::TakeReturnedSamples()
+{
+    const std::scoped_lock lock(m_monitor);
+    return std::exchange(m_returned, {});
+}
+
+HRESULT CSampleAllocator::HandOut(IMediaSample** ppBuffer, DWORD flags, SamplePtr& pShown)
+{
     if (!ppBuffer)
         return E_POINTER;
     *ppBuffer = nullptr;
@@ -274,7 +304,7 @@ STDMETHODIMP CSampleAllocator::GetBuffer(IMediaSample** ppBuffer, REFERENCE_TIME
 
     CSample* pSample = m_free.back();
     m_free.pop_back();
-    pSample->HandOut(m_properties.cbBuffer);
+    pSample->HandOut(m_properties.cbBuffer, std::move(pShown));
     lock.unlock();
 
     AddRef(); // Given back by the sample.
@@ -299,6 +329,8 @@ void CSampleAllocator::GiveBack(CSample& sample)
     {
         const std::scoped_lock lock(m_monitor);
         sample.SetMediaType(nullptr);
+        if (sample.m_pShown)
+            m_returned.push_back(std::move(sample.m_pShown));
         if (!m_bCommitted)
             FreeMemory(sample);
         m_free.push_back(&sample);

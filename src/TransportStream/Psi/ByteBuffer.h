@@ -3,48 +3,82 @@
 
 #include "Foundation/Bytes/ByteReader.h"
 
-#include <vector>
+#include <cstring>
+#include <memory>
 
 template <size_t N>
 class CBufferT
 {
 public:
-    CBufferT() { m_bytes.reserve(N); }
+    CBufferT() : m_pBytes(new std::byte[N]), m_capacity(N) {}
+    CBufferT(CBufferT&&) noexcept = default;
+    CBufferT& operator=(CBufferT&&) noexcept = default;
 
-    ByteSpan Bytes() const { return m_bytes; }
-    size_t Size() const { return m_bytes.size(); }
-    size_t Capacity() const { return m_bytes.capacity(); }
-    bool Empty() const { return m_bytes.empty(); }
+    ByteSpan Bytes() const { return {m_pBytes.get(), m_size}; }
+    size_t Size() const { return m_size; }
+    size_t Capacity() const { return m_capacity; }
+    bool Empty() const { return m_size == 0; }
 
     void Append(ByteSpan bytes)
     {
-        if (const size_t needed = Size() + bytes.size(); needed > m_bytes.capacity())
-            m_bytes.reserve((needed / N + 1) * N);
-        // Plain pointers make this a block copy; a span's iterators do not.
-        m_bytes.insert(m_bytes.end(), bytes.data(), bytes.data() + bytes.size());
+        if (const size_t needed = m_size + bytes.size(); needed > m_capacity)
+            Grow((needed / N + 1) * N);
+        CopyBytes(m_pBytes.get() + m_size, bytes.data(), bytes.size());
+        m_size += bytes.size();
     }
 
     // Takes up to count bytes from the front, and tells how many. A null destination discards them.
     size_t Read(std::byte* pDestination, size_t count)
     {
-        count = std::min(count, Size());
-        if (pDestination)
-            std::copy_n(m_bytes.begin(), count, pDestination);
-        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + count);
+        count = std::min(count, m_size);
+        if (pDestination && count > 0)
+            std::memcpy(pDestination, m_pBytes.get(), count);
+        m_size -= count;
+        if (m_size > 0)
+            std::memmove(m_pBytes.get(), m_pBytes.get() + count, m_size);
         return count;
     }
 
     // Empties the buffer and keeps its memory.
-    void Clear() { m_bytes.clear(); }
+    void Clear() { m_size = 0; }
 
     // Empties the buffer and shrinks it to one block.
     void Reset()
     {
-        if (m_bytes.capacity() > N)
+        if (m_capacity > N)
             *this = CBufferT();
         Clear();
     }
 
 private:
-    std::vector<std::byte> m_bytes;
+    void Grow(size_t capacity)
+    {
+        std::unique_ptr<std::byte[]> pBytes(new std::byte[capacity]);
+        if (m_size > 0)
+            std::memcpy(pBytes.get(), m_pBytes.get(), m_size);
+        m_pBytes = std::move(pBytes);
+        m_capacity = capacity;
+    }
+
+    // The pieces appended are mostly the payloads of single packets, less than 188 bytes. Copied here in blocks of 16
+    // bytes, the last block overlapping the one before, they take a fraction of the time that a call of the runtime's
+    // copy takes, which aligns its stores byte by byte first.
+    static void CopyBytes(std::byte* pDestination, const std::byte* pSource, size_t count)
+    {
+        constexpr size_t kBlock = 16;
+        if (count < kBlock)
+        {
+            if (count > 0)
+                std::memcpy(pDestination, pSource, count);
+            return;
+        }
+        const std::byte* const pLastBlock = pSource + count - kBlock;
+        for (; pSource < pLastBlock; pSource += kBlock, pDestination += kBlock)
+            std::memcpy(pDestination, pSource, kBlock);
+        std::memcpy(pDestination - (pSource - pLastBlock), pLastBlock, kBlock);
+    }
+
+    std::unique_ptr<std::byte[]> m_pBytes;
+    size_t m_size = 0;
+    size_t m_capacity;
 };
