@@ -5,14 +5,31 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 template <size_t N>
 class CBufferT
 {
 public:
     CBufferT() : m_pBytes(new std::byte[N]), m_capacity(N) {}
-    CBufferT(CBufferT&&) noexcept = default;
-    CBufferT& operator=(CBufferT&&) noexcept = default;
+
+    // What is moved from is left empty, and grows again when appended to.
+    CBufferT(CBufferT&& other) noexcept
+        : m_pBytes(std::move(other.m_pBytes)), m_size(std::exchange(other.m_size, 0)),
+          m_capacity(std::exchange(other.m_capacity, 0))
+    {
+    }
+
+    CBufferT& operator=(CBufferT&& other) noexcept
+    {
+        if (this != &other)
+        {
+            m_pBytes = std::move(other.m_pBytes);
+            m_size = std::exchange(other.m_size, 0);
+            m_capacity = std::exchange(other.m_capacity, 0);
+        }
+        return *this;
+    }
 
     ByteSpan Bytes() const { return {m_pBytes.get(), m_size}; }
     size_t Size() const { return m_size; }
@@ -21,8 +38,9 @@ public:
 
     void Append(ByteSpan bytes)
     {
+        std::unique_ptr<std::byte[]> pOld; // Freed after the copy, since the bytes may be this buffer's own.
         if (const size_t needed = m_size + bytes.size(); needed > m_capacity)
-            Grow((needed / N + 1) * N);
+            pOld = Grow((needed / N + 1) * N);
         CopyBytes(m_pBytes.get() + m_size, bytes.data(), bytes.size());
         m_size += bytes.size();
     }
@@ -51,13 +69,14 @@ public:
     }
 
 private:
-    void Grow(size_t capacity)
+    // Returns the memory it had.
+    std::unique_ptr<std::byte[]> Grow(size_t capacity)
     {
         std::unique_ptr<std::byte[]> pBytes(new std::byte[capacity]);
         if (m_size > 0)
             std::memcpy(pBytes.get(), m_pBytes.get(), m_size);
-        m_pBytes = std::move(pBytes);
         m_capacity = capacity;
+        return std::exchange(m_pBytes, std::move(pBytes));
     }
 
     // The pieces appended are mostly the payloads of single packets, less than 188 bytes. Copied here in blocks of 16
