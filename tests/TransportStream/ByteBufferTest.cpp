@@ -35,6 +35,8 @@ TEST(ByteBuffer, KeepsEveryPieceAppendedAcrossGrowth)
         ASSERT_EQ(Of(buffer), expected) << size;
         EXPECT_EQ(buffer.Capacity() % 64, 0u);
         EXPECT_GE(buffer.Capacity(), buffer.Size());
+        // A pin's buffer that shows them gives them at the alignment asked for, in a 32-bit process too.
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer.Bytes().data()) % Buffer::kAlignment, 0u);
     }
 
     // Its own bytes, appended where they do not fit, come from the memory that it leaves.

@@ -1,17 +1,23 @@
 // A byte buffer that grows in blocks of N bytes. Its owner serialises the calls.
+//
+// Its bytes start on a cache line, as a buffer that shows them downstream has to give them at the alignment the
+// connected pin asks for; the heap of a 32-bit process aligns them to 8 bytes only.
 #pragma once
 
 #include "Foundation/Bytes/ByteReader.h"
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 template <size_t N>
 class CBufferT
 {
 public:
-    CBufferT() : m_pBytes(new std::byte[N]), m_capacity(N) {}
+    static constexpr size_t kAlignment = 64;
+
+    CBufferT() : m_pBytes(Allocate(N)), m_capacity(N) {}
 
     // What is moved from is left empty, and grows again when appended to.
     CBufferT(CBufferT&& other) noexcept
@@ -38,7 +44,7 @@ public:
 
     void Append(ByteSpan bytes)
     {
-        std::unique_ptr<std::byte[]> pOld; // Freed after the copy, since the bytes may be this buffer's own.
+        Storage pOld; // Freed after the copy, since the bytes may be this buffer's own.
         if (const size_t needed = m_size + bytes.size(); needed > m_capacity)
             pOld = Grow((needed / N + 1) * N);
         CopyBytes(m_pBytes.get() + m_size, bytes.data(), bytes.size());
@@ -69,10 +75,21 @@ public:
     }
 
 private:
-    // Returns the memory it had.
-    std::unique_ptr<std::byte[]> Grow(size_t capacity)
+    struct Free
     {
-        std::unique_ptr<std::byte[]> pBytes(new std::byte[capacity]);
+        void operator()(std::byte* pBytes) const { ::operator delete[](pBytes, std::align_val_t{kAlignment}); }
+    };
+    using Storage = std::unique_ptr<std::byte[], Free>;
+
+    static Storage Allocate(size_t size)
+    {
+        return Storage(static_cast<std::byte*>(::operator new[](size, std::align_val_t{kAlignment})));
+    }
+
+    // Returns the memory it had.
+    Storage Grow(size_t capacity)
+    {
+        Storage pBytes = Allocate(capacity);
         if (m_size > 0)
             std::memcpy(pBytes.get(), m_pBytes.get(), m_size);
         m_capacity = capacity;
@@ -97,7 +114,7 @@ private:
         std::memcpy(pDestination - (pSource - pLastBlock), pLastBlock, kBlock);
     }
 
-    std::unique_ptr<std::byte[]> m_pBytes;
+    Storage m_pBytes;
     size_t m_size = 0;
     size_t m_capacity;
 };
