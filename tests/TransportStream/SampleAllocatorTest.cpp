@@ -9,11 +9,11 @@ using Demultiplexer::CSampleAllocator;
 
 namespace
 {
-CComPtr<IMemAllocator> MakeAllocator(LONG count, LONG size)
+CComPtr<IMemAllocator> MakeAllocator(LONG count, LONG size, LONG prefix = 8)
 {
     CComPtr<IMemAllocator> pAllocator;
     EXPECT_EQ(CreateUnknown<CSampleAllocator>(&pAllocator), S_OK);
-    ALLOCATOR_PROPERTIES request{count, size, 16, 8};
+    ALLOCATOR_PROPERTIES request{count, size, 16, prefix};
     ALLOCATOR_PROPERTIES granted{};
     EXPECT_EQ(pAllocator->SetProperties(&request, &granted), S_OK);
     EXPECT_EQ(granted.cbBuffer, size);
@@ -103,12 +103,8 @@ TEST(SampleAllocator, BufferShowsASampleThatFitsAndGivesItBackOnlyOnceReturned)
         pSample->Append(std::vector<std::byte>(size, std::byte{7}));
         return pSample;
     };
-    CComPtr<IMemAllocator> pAllocator;
-    ASSERT_EQ(CreateUnknown<CSampleAllocator>(&pAllocator), S_OK);
+    const CComPtr<IMemAllocator> pAllocator = MakeAllocator(1, 1000, 0);
     auto& allocator = static_cast<CSampleAllocator&>(*pAllocator);
-    ALLOCATOR_PROPERTIES request{1, 1000, 16, 0};
-    ALLOCATOR_PROPERTIES granted{};
-    ASSERT_EQ(pAllocator->SetProperties(&request, &granted), S_OK);
     ASSERT_EQ(pAllocator->Commit(), S_OK);
 
     // Left to the caller, to be copied: too large for the buffers, or nothing to show.
@@ -147,4 +143,30 @@ TEST(SampleAllocator, BufferShowsASampleThatFitsAndGivesItBackOnlyOnceReturned)
     IMediaSample* pNone = nullptr;
     EXPECT_EQ(static_cast<CSampleAllocator&>(*pPrefixed).GetBufferShowing(pSample, &pNone), S_FALSE);
     EXPECT_TRUE(pSample);
+}
+
+// A stopped graph keeps none of the samples that its buffers showed, neither those back before the decommit nor those
+// that come back after it; once committed again, buffers show samples as before.
+TEST(SampleAllocator, DecommitFreesTheSamplesThatBuffersShowed)
+{
+    const CComPtr<IMemAllocator> pAllocator = MakeAllocator(2, 1000, 0);
+    auto& allocator = static_cast<CSampleAllocator&>(*pAllocator);
+    const auto show = [&] {
+        auto pSample = std::make_unique<CRefTimeBuffer>();
+        pSample->Append(std::vector<std::byte>(100, std::byte{1}));
+        CComPtr<IMediaSample> pBuffer;
+        EXPECT_EQ(allocator.GetBufferShowing(pSample, &pBuffer), S_OK);
+        return pBuffer;
+    };
+
+    ASSERT_EQ(pAllocator->Commit(), S_OK);
+    show(); // Back at once.
+    CComPtr<IMediaSample> pHeld = show();
+    ASSERT_EQ(pAllocator->Decommit(), S_OK);
+    pHeld.Release();
+    EXPECT_TRUE(allocator.TakeReturnedSamples().empty());
+
+    ASSERT_EQ(pAllocator->Commit(), S_OK);
+    show();
+    EXPECT_EQ(allocator.TakeReturnedSamples().size(), 1u);
 }

@@ -250,12 +250,16 @@ STDMETHODIMP CSampleAllocator::Commit()
     return S_OK;
 }
 
+// Samples that buffers have shown are freed too, after the lock, as are those that come back while decommitted: the pin
+// takes them back only when it delivers again, and a stopped graph would otherwise keep them all.
 STDMETHODIMP CSampleAllocator::Decommit()
 {
+    std::vector<SamplePtr> returned;
     const std::scoped_lock lock(m_monitor);
     m_bCommitted = false;
     for (CSample* pSample : m_free)
         FreeMemory(*pSample);
+    returned.swap(m_returned);
     m_monitor.NotifyAll();
     return S_OK;
 }
@@ -326,11 +330,13 @@ STDMETHODIMP CSampleAllocator::ReleaseBuffer(IMediaSample* pBuffer)
 
 void CSampleAllocator::GiveBack(CSample& sample)
 {
+    SamplePtr pUnwanted;
     {
         const std::scoped_lock lock(m_monitor);
         sample.SetMediaType(nullptr);
-        if (sample.m_pShown)
+        if (sample.m_pShown && m_bCommitted)
             m_returned.push_back(std::move(sample.m_pShown));
+        pUnwanted = std::move(sample.m_pShown); // Freed after the lock.
         if (!m_bCommitted)
             FreeMemory(sample);
         m_free.push_back(&sample);
