@@ -102,11 +102,13 @@ TEST(StreamBuffer, DeliveredSamplesServeAgainWithinTheirMemoryLimit)
     buffer.CloseOpenSample();
     EXPECT_EQ(pSmall, buffer.Pop().get());
 
-    // Twenty samples of 300,000 bytes, again and again. Each grows to five blocks of 64 KB, and three of those fit in a
-    // megabyte.
+    // Twenty samples of 100,000 bytes, again and again. Each grows to two blocks of 64 KB, and as many of those as fit
+    // are kept.
     for (int round = 0; round < 3; ++round)
-        cycle(20, 300'000);
-    EXPECT_EQ(3u * 320 * 1024, buffer.GetSpareCapacity());
+        cycle(20, 100'000);
+    constexpr size_t kCapacity = 2 * 64 * 1024;
+    static_assert(kMostSpareCapacity >= kCapacity);
+    EXPECT_EQ(kMostSpareCapacity / kCapacity * kCapacity, buffer.GetSpareCapacity());
 }
 
 TEST(PayloadExtractor, FollowsTheClocksAcrossTheirWrap)

@@ -12,9 +12,10 @@ inline constexpr size_t kLargestSampleSize = 2 * 1024 * 1024;
 
 // The memory that delivered samples kept for reuse may hold together. A spare keeps the memory of the largest sample it
 // has held, so a limit on their number alone would let the rare large pictures of a long stream gather in all of them,
-// and the longer the stream, the more. This much keeps the ten or so samples that a queue holds while the input waits,
-// at the rates of broadcast video; a sample that does not fit is freed.
-inline constexpr size_t kMostSpareCapacity = 1024 * 1024;
+// and the longer the stream, the more. This much keeps two or three pictures of broadcast video, enough that the input
+// allocates a few dozen times in four minutes of a 15 Mbit/s stream; more only raised the peak of long streams. A
+// sample that does not fit is freed.
+inline constexpr size_t kMostSpareCapacity = 256 * 1024;
 
 struct CRefTimeBuffer : CBufferT<65536>
 {
