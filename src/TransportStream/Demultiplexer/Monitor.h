@@ -140,9 +140,9 @@ private:
 
     struct alignas(kCacheLine) Condition
     {
-        CONDITION_VARIABLE variable{};       // Zero is the initial state.
-        std::atomic<unsigned> news = 0;      // Counts the notifications.
-        std::atomic<unsigned> sleepers = 0;  // Waiters that found no news, changed under the lock.
+        CONDITION_VARIABLE variable{};      // Zero is the initial state.
+        std::atomic<unsigned> news = 0;     // Counts the notifications.
+        std::atomic<unsigned> sleepers = 0; // Waiters that found no news, changed under the lock.
     };
 
     struct alignas(kCacheLine) Spinners

@@ -59,7 +59,7 @@ private:
 
     CPosPassThru m_position;
     CComPtr<IMemAllocator> m_pOwnAllocator; // Chosen at the connection, when the connected pin took it.
-    std::mutex m_typeLock; // Held only to copy or replace m_preferredType.
+    std::mutex m_typeLock;                  // Held only to copy or replace m_preferredType.
     CMediaType m_preferredType;
     MediaStreamType m_streamType = MediaStreamType_Unknown;
     std::atomic<bool> m_bTypeChanged = false;

@@ -32,9 +32,9 @@ public:
     STDMETHODIMP ReleaseBuffer(IMediaSample* pBuffer) override;
 
     // A buffer that shows the sample's bytes, waiting as GetBuffer does, which takes the sample; it comes back through
-    // TakeReturnedSamples once the buffer has, unless the allocator has been decommitted by then, which frees it. S_FALSE,
-    // and the sample left, when its bytes do not fit the buffers as they were asked for: larger, not aligned as asked,
-    // or with a prefix.
+    // TakeReturnedSamples once the buffer has, unless the allocator has been decommitted by then, which frees it.
+    // S_FALSE, and the sample left, when its bytes do not fit the buffers as they were asked for: larger, not aligned
+    // as asked, or with a prefix.
     HRESULT GetBufferShowing(SamplePtr& pSample, IMediaSample** ppBuffer);
     std::vector<SamplePtr> TakeReturnedSamples();
 
@@ -48,7 +48,7 @@ private:
     CMonitor m_monitor; // Guards all below; notified when a buffer comes back and at a decommit.
     ALLOCATOR_PROPERTIES m_properties{};
     std::vector<std::unique_ptr<CSample>> m_samples;
-    std::vector<CSample*> m_free; // The last one is handed out first.
+    std::vector<CSample*> m_free;      // The last one is handed out first.
     std::vector<SamplePtr> m_returned; // Shown by buffers that have come back.
     bool m_bCommitted = false;
 };

@@ -20,11 +20,7 @@ public:
     CBufferT() : m_pBytes(Allocate(N)), m_capacity(N) {}
 
     // What is moved from is left empty, and grows again when appended to.
-    CBufferT(CBufferT&& other) noexcept
-        : m_pBytes(std::move(other.m_pBytes)), m_size(std::exchange(other.m_size, 0)),
-          m_capacity(std::exchange(other.m_capacity, 0))
-    {
-    }
+    CBufferT(CBufferT&& other) noexcept : m_capacity(0) { *this = std::move(other); }
 
     CBufferT& operator=(CBufferT&& other) noexcept
     {
