@@ -4,12 +4,21 @@
 #include "DirectShowFilter/Packagers/PcmFilePackager.h"
 #include "Public/AudioPackagers.h"
 
+class CKyAIFFPackagerOutputPin final : public CPcmFileOutputPin
+{
+public:
+    using CPcmFileOutputPin::CPcmFileOutputPin;
+};
+
 class CKyAIFFPackagerFilter : public WithInterfaces<CPcmFilePackager, IKyAIFFPackagerSetDuration>
 {
 public:
     static HRESULT CreateAIFFPackager(IBaseFilter** ppFilter);
 
-    CKyAIFFPackagerFilter() : WithInterfaces(CLSID_KyAIFFPackager) {}
+    CKyAIFFPackagerFilter() : WithInterfaces(CLSID_KyAIFFPackager)
+    {
+        CreatePins<CTransformInputPin, CKyAIFFPackagerOutputPin>(*this);
+    }
 
     STDMETHODIMP SetDuration(LONGLONG duration) override;
 

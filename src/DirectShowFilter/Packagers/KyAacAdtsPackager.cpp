@@ -30,7 +30,7 @@ HRESULT CKyAacAdtsPackagerOutputFilter::CreateAacAdtsPackager(IBaseFilter** ppFi
 CKyAacAdtsPackagerOutputFilter::CKyAacAdtsPackagerOutputFilter()
     : CByteStreamPackager(CLSID_KyAacAdtsPackager, kAacSubtype)
 {
-    CreatePins<CTransformInputPin, CByteStreamOutputPin>(*this);
+    CreatePins<CTransformInputPin, CKyAacAdtsPackagerOutputPin>(*this);
 }
 
 HRESULT CKyAacAdtsPackagerOutputFilter::CheckInputType(const CMediaType* pInput)

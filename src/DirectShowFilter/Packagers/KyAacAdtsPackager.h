@@ -3,6 +3,12 @@
 
 #include "DirectShowFilter/Packagers/ByteStreamPackager.h"
 
+class CKyAacAdtsPackagerOutputPin final : public CByteStreamOutputPin
+{
+public:
+    using CByteStreamOutputPin::CByteStreamOutputPin;
+};
+
 class CKyAacAdtsPackagerOutputFilter : public CByteStreamPackager
 {
 public:

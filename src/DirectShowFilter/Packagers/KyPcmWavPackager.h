@@ -4,12 +4,21 @@
 #include "DirectShowFilter/Packagers/PcmFilePackager.h"
 #include "Public/AudioPackagers.h"
 
+class CKyPcmWavPackagerOutputPin final : public CPcmFileOutputPin
+{
+public:
+    using CPcmFileOutputPin::CPcmFileOutputPin;
+};
+
 class CKyPcmWavPackagerFilter : public WithInterfaces<CPcmFilePackager, IKyPcmWavPackagerSetDuration>
 {
 public:
     static HRESULT CreatePcmWavPackager(IBaseFilter** ppFilter);
 
-    CKyPcmWavPackagerFilter() : WithInterfaces(CLSID_KyPcmWavPackager) {}
+    CKyPcmWavPackagerFilter() : WithInterfaces(CLSID_KyPcmWavPackager)
+    {
+        CreatePins<CTransformInputPin, CKyPcmWavPackagerOutputPin>(*this);
+    }
 
     STDMETHODIMP SetDuration(LONGLONG duration) override;
 

@@ -1,6 +1,5 @@
 #include "DirectShowFilter/Packagers/PcmFilePackager.h"
 
-#include "DirectShowFilter/Common/PositionReportingForwarder.h"
 #include "Platform/Filters/Samples.h"
 
 namespace
@@ -9,34 +8,6 @@ namespace
 constexpr DWORD kSeekingCapabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards |
                                        AM_SEEKING_CanSeekBackwards | AM_SEEKING_CanGetCurrentPos |
                                        AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
-
-// Seeks upstream, but reports the packager's position.
-class CPcmFileOutputPin : public PositionReportingForwarder<CByteStreamOutputPin>
-{
-public:
-    explicit CPcmFileOutputPin(CPcmFilePackager& packager) : PositionReportingForwarder(packager), m_packager(packager)
-    {
-    }
-
-    STDMETHODIMP GetCurrentPosition(LONGLONG* pCurrent) override { return m_packager.GetCurrentPosition(pCurrent); }
-
-protected:
-    HRESULT CompleteConnect(IPin* pPeer) override
-    {
-        CComPtr<IStream> pStream;
-        RETURN_IF_FAILED(pPeer->QueryInterface(IID_PPV_ARGS(&pStream)));
-        return CByteStreamOutputPin::CompleteConnect(pPeer);
-    }
-
-    HRESULT GetUpstreamSeeking(IMediaSeeking** ppSeeking) override
-    {
-        const bool found = IsConnected() && SUCCEEDED(m_packager.Input().GetConnected().QueryInterface(ppSeeking));
-        return found ? S_OK : E_POINTER;
-    }
-
-private:
-    CPcmFilePackager& m_packager;
-};
 
 HRESULT Rewind(IStream* pStream)
 {
@@ -50,10 +21,20 @@ HRESULT WriteHeader(IStream* pStream, std::span<const BYTE> header)
 
 } // namespace
 
-CPcmFilePackager::CPcmFilePackager(const CLSID& classId) : WithInterfaces(classId, MEDIASUBTYPE_WAVE)
+HRESULT CPcmFileOutputPin::CompleteConnect(IPin* pPeer)
 {
-    CreatePins<CTransformInputPin, CPcmFileOutputPin>(*this);
+    CComPtr<IStream> pStream;
+    RETURN_IF_FAILED(pPeer->QueryInterface(IID_PPV_ARGS(&pStream)));
+    return CByteStreamOutputPin::CompleteConnect(pPeer);
 }
+
+HRESULT CPcmFileOutputPin::GetUpstreamSeeking(IMediaSeeking** ppSeeking)
+{
+    const bool found = IsConnected() && SUCCEEDED(m_packager.Input().GetConnected().QueryInterface(ppSeeking));
+    return found ? S_OK : E_POINTER;
+}
+
+CPcmFilePackager::CPcmFilePackager(const CLSID& classId) : WithInterfaces(classId, MEDIASUBTYPE_WAVE) {}
 
 HRESULT CPcmFilePackager::CheckInputType(const CMediaType* pInput)
 {

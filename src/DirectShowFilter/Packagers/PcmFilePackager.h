@@ -2,6 +2,7 @@
 // before the first of them, and again with the true sizes at the end unless a duration was announced.
 #pragma once
 
+#include "DirectShowFilter/Common/PositionReportingForwarder.h"
 #include "DirectShowFilter/Packagers/ByteStreamPackager.h"
 #include "DirectShowFilter/Packagers/FileHeaders.h"
 
@@ -40,6 +41,7 @@ protected:
         LONGLONG announcedDuration; // 0 for none.
     };
 
+    // The concrete packager creates the pins.
     explicit CPcmFilePackager(const CLSID& classId);
 
     // In the unit that MakeHeader expects; 0 or less withdraws it. It takes effect with the next header.
@@ -64,4 +66,22 @@ private:
     LONGLONG m_headerLength = 0;
     std::atomic<LONGLONG> m_dataBytes = 0;
     std::atomic<DWORD> m_bytesPerSecond = 0;
+};
+
+// Seeks upstream, but reports the packager's position. It connects only to a pin that takes the headers as a stream.
+class CPcmFileOutputPin : public PositionReportingForwarder<CByteStreamOutputPin>
+{
+public:
+    explicit CPcmFileOutputPin(CPcmFilePackager& packager) : PositionReportingForwarder(packager), m_packager(packager)
+    {
+    }
+
+    STDMETHODIMP GetCurrentPosition(LONGLONG* pCurrent) override { return m_packager.GetCurrentPosition(pCurrent); }
+
+protected:
+    HRESULT CompleteConnect(IPin* pPeer) override;
+    HRESULT GetUpstreamSeeking(IMediaSeeking** ppSeeking) override;
+
+private:
+    CPcmFilePackager& m_packager;
 };
