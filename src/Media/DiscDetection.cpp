@@ -64,8 +64,10 @@ STDMETHODIMP CQVPCGenericSource::GetDiscFormatDetector(VARIANT* pvarFormatDetect
     if (!m_pFormatDetector)
         QV_RETURN_IF_FAILED(GetDiscMetadata());
     QV_RETURN_IF_NULL(m_pFormatDetector);
-    pvarFormatDetector->vt = VT_DISPATCH;
-    return m_pFormatDetector.CopyTo(&pvarFormatDetector->pdispVal);
+    CComVariant var;
+    var.vt = VT_DISPATCH;
+    var.pdispVal = CComPtr(m_pFormatDetector).Detach();
+    return QV_LOG_IF_FAILED(var.Detach(pvarFormatDetector));
 }
 
 STDMETHODIMP CQVPCGenericSource::SetDiscType(LONG lDiscType)

@@ -167,7 +167,10 @@ STDMETHODIMP CQVPCGenericSource::GetTimeline(VARIANT* pvarTimeline)
         return E_POINTER;
     VariantInit(pvarTimeline);
     const ObjectLock lock(this);
-    return m_pTimeline ? CComVariant(m_pTimeline.Get()).Detach(pvarTimeline) : E_POINTER;
+    if (!m_pTimeline)
+        return E_POINTER;
+    CComVariant var(m_pTimeline.Get());
+    return QV_LOG_IF_FAILED(var.Detach(pvarTimeline));
 }
 
 HRESULT CQVPCGenericSource::SetText(LoggedText& member, BSTR bstrText)

@@ -7,6 +7,7 @@
 
 namespace DirectShowHelper
 {
-// Appends "Filters ( A;  B ) - Connections ( A(Out) --> B(In) ) - Unconnected Pins ( B(Out) <output> )".
+// Appends "Filters ( ... ) - Connections ( ... ) - Unconnected Pins ( ... )", such as
+// "Filters ( A;  B ) - Connections ( A(Out) --> B(In) ) - Unconnected Pins ( B(Out) <output> )".
 HRESULT DescribeGraph(IFilterGraph* pGraph, std::wstring& strDescription);
 } // namespace DirectShowHelper

@@ -96,5 +96,7 @@ HRESULT CQVPCVideoCodecInfo::DescribeRendererInput(IQualProp* pQualProp)
     CMediaType mt;
     if (SUCCEEDED(DirectShowHelper::GetPinByNumber(CComQIPtr<IBaseFilter>(pQualProp), PINDIR_INPUT, 0, &pVideoPin)))
         pVideoPin->ConnectionMediaType(mt.Put());
-    return QV_LOG_IF_FAILED(CQVPCVideoStreamInfo::CreateVideoStreamInfo(mt, mt, pQualProp, NULL, &m_pVideoStreamInfo));
+    return QV_LOG_IF_FAILED_AS(
+        "call", "CQVPCVideoStreamInfo::CreateVideoStreamInfo(dummyMt, dummyMt, pQualProp, NULL, &m_pVideoStreamInfo)",
+        CQVPCVideoStreamInfo::CreateVideoStreamInfo(mt, mt, pQualProp, NULL, &m_pVideoStreamInfo));
 }

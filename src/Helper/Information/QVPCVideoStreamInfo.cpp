@@ -1,6 +1,7 @@
 #include "Helper/Information/QVPCVideoStreamInfo.h"
 
 #include "RuntimeLogger/Log.h"
+#include "RuntimeLogger/StringManager.h"
 
 HRESULT CQVPCVideoStreamInfo::CreateVideoStreamInfo(const AM_MEDIA_TYPE& inmt, const AM_MEDIA_TYPE& outmt,
                                                     IQualProp* pQualProp, ICodecAPI* pCodecAPI,
@@ -34,7 +35,7 @@ try
     QV_RETURN_IF_NULL_OUT(ppObj);
 
     DirectShowHelper::VideoStreamValues values;
-    values.ReadPropertySet(pKyPropertySet);
+    QV_RETURN_IF_FAILED_AS("call", "pObj->Initialize(pKyPropertySet)", values.ReadPropertySet(pKyPropertySet));
     return hr = Publish(std::move(values), ppObj);
 }
 QV_CATCH_RETURN()
@@ -84,15 +85,15 @@ STDMETHODIMP CQVPCVideoStreamInfo::GetStreamType(QVPCVideoStreamType* peType)
 STDMETHODIMP CQVPCVideoStreamInfo::GetStreamCompressorName(BSTR* pbstrName)
 {
     QV_RETURN_IF_NULL_OUT(pbstrName);
-    *pbstrName = SysAllocString(m_values.compressorName.c_str());
-    return *pbstrName ? S_OK : E_OUTOFMEMORY;
+    return QV_LOG_IF_FAILED_AS("call", "m_bstrStreamCompressorName.CopyTo(pbstrName)",
+                               CComUtils::AssignBSTR(pbstrName, m_values.compressorName));
 }
 
 STDMETHODIMP CQVPCVideoStreamInfo::GetStreamFourcc(BSTR* pbstrFourcc)
 {
     QV_RETURN_IF_NULL_OUT(pbstrFourcc);
-    *pbstrFourcc = SysAllocString(m_values.fourcc.c_str());
-    return *pbstrFourcc ? S_OK : E_OUTOFMEMORY;
+    return QV_LOG_IF_FAILED_AS("call", "m_bstrStreamFourcc.CopyTo(pbstrFourcc)",
+                               CComUtils::AssignBSTR(pbstrFourcc, m_values.fourcc));
 }
 
 STDMETHODIMP CQVPCVideoStreamInfo::GetStreamFrameRate(double* pdblFramesPerSecond)

@@ -220,8 +220,11 @@ HRESULT VideoStreamValues::ReadCodecApi(ICodecAPI* pCodecAPI)
     return S_OK;
 }
 
-void VideoStreamValues::ReadPropertySet(IKyPropertySet* pKyPropertySet)
+HRESULT VideoStreamValues::ReadPropertySet(IKyPropertySet* pKyPropertySet)
 {
+    if (!pKyPropertySet)
+        return E_POINTER;
+
     CComPtr<IKyVideoDecoding> pVideoDecoding;
     if (SUCCEEDED(QV_LOG_IF_FAILED(pKyPropertySet->QueryInterface(&pVideoDecoding))))
         QV_LOG_IF_FAILED_AS("call", "pVideoDecoding->IsUsingDxVA(&m_bUseDXVA)", pVideoDecoding->IsUsingDxVA(&bUseDXVA));
@@ -269,6 +272,7 @@ void VideoStreamValues::ReadPropertySet(IKyPropertySet* pKyPropertySet)
                         "pKyPropertySet->Get(AM_KYPROPSETID_VideoDecoding, KY_PROPERTY_VD_ASPECT_RATIO, NULL, 0, "
                         "reinterpret_cast<void*>(&sizeAspect), sizeof(sizeAspect), &ulBytesReturned)",
                         GetDecodingProperty(pKyPropertySet, KY_PROPERTY_VD_ASPECT_RATIO, aspectRatio));
+    return S_OK;
 }
 
 QVPCVideoStreamType VideoStreamValues::StreamType() const

@@ -22,7 +22,8 @@ struct VideoStreamValues
     HRESULT ReadQuality(IQualProp* pQualProp);
     // Skips properties that the decoder does not have; fails for one of an unusable type.
     HRESULT ReadCodecApi(ICodecAPI* pCodecAPI);
-    void ReadPropertySet(IKyPropertySet* pKyPropertySet);
+    // Keeps the values of the properties that the decoder does not deliver; fails only without a property set.
+    HRESULT ReadPropertySet(IKyPropertySet* pKyPropertySet);
 
     QVPCVideoStreamType StreamType() const;
 

@@ -44,13 +44,15 @@ try
                          !MediaSource::HasKnownContainer(ParseMediaType(bstrMediaType));
     const CComBSTR strMediaType = FoundOrGiven(bLookUp ? LookUpMediaTypeOfUri(bstrURI) : CComBSTR(), bstrMediaType);
 
+    // A failed call is logged as it is spelled, so each stays on one line.
+    // clang-format off
     for (const auto& pContentHandlerFactory : m_factories.InOrder())
     {
-        QV_RETURN_IF_FAILED(pContentHandlerFactory->TestCreateContentHandler(bstrURI, strMediaType, bstrSourceType,
-                                                                             bstrOutputType, pbCanCreate));
+        QV_RETURN_IF_FAILED(pContentHandlerFactory->TestCreateContentHandler(bstrURI, strMediaType, bstrSourceType, bstrOutputType, pbCanCreate));
         if (*pbCanCreate)
             break;
     }
+    // clang-format on
     return S_OK;
 }
 QV_CATCH_RETURN()
@@ -78,17 +80,18 @@ try
     // For the factories that know nothing of directories.
     const CComBSTR bstrURI = bHasEntry ? LookUpUriOfEntry(pDirectory, bstrEntryId) : CComBSTR();
 
+    // A failed call is logged as it is spelled, so each stays on one line.
+    // clang-format off
     for (const auto& pContentHandlerFactory : m_factories.InOrder())
     {
         if (const CComQIPtr<IQVPCContentHandlerFactory2> pContentHandlerFactory2 = pContentHandlerFactory)
-            QV_RETURN_IF_FAILED(pContentHandlerFactory2->TestCreateContentHandler2(pDirectory, bstrEntryId,
-                                strMediaType, bstrSourceType, bstrOutputType, pbCanCreate));
+            QV_RETURN_IF_FAILED(pContentHandlerFactory2->TestCreateContentHandler2(pDirectory, bstrEntryId, strMediaType, bstrSourceType, bstrOutputType, pbCanCreate));
         else
-            QV_RETURN_IF_FAILED(pContentHandlerFactory->TestCreateContentHandler(bstrURI, strMediaType, bstrSourceType,
-                                                                                 bstrOutputType, pbCanCreate));
+            QV_RETURN_IF_FAILED(pContentHandlerFactory->TestCreateContentHandler(bstrURI, strMediaType, bstrSourceType, bstrOutputType, pbCanCreate));
         if (*pbCanCreate)
             break;
     }
+    // clang-format on
     return S_OK;
 }
 QV_CATCH_RETURN()

@@ -11,10 +11,6 @@ using QVRuntimeLogger::DescribeGuid;
     const auto pHandler = CurrentHandler();                                                                            \
     QV_RETURN_UNLESS(pHandler, QVPC_E_NO_CONTENT_HANDLER, "pointer m_pCurrentContentHandler is null")
 
-// Yields the handler's result and logs a failure, naming the handler by its member.
-#define QV_CALL_HANDLER(call)                                                                                          \
-    QVRuntimeLogger::LogIfFailed(QV_CALL_SITE, pHandler->call, "call", "m_pCurrentContentHandler->" #call)
-
 HRESULT CQVPCAdvancedMediaPlayback::FinalConstruct()
 {
     QVRuntimeLogger::LogProcessEnvironment(kLogCategory);
@@ -90,7 +86,8 @@ STDMETHODIMP CQVPCAdvancedMediaPlayback::TestContinueWithSource(IQVPCMediaSource
     QV_RETURN_IF_NULL(pSource);
     QV_RETURN_IF_NULL_OUT(peResult);
     QV_REQUIRE_HANDLER();
-    return hr = QV_CALL_HANDLER(TestContinueWithSource(pSource, peResult));
+    return hr = QV_LOG_IF_FAILED_AS("call", "m_pCurrentContentHandler->TestContinueWithSource(pSource, peResult)",
+                                    pHandler->TestContinueWithSource(pSource, peResult));
 }
 
 STDMETHODIMP CQVPCAdvancedMediaPlayback::ContinueWithSource(IQVPCMediaSource* pSource)
@@ -100,7 +97,8 @@ STDMETHODIMP CQVPCAdvancedMediaPlayback::ContinueWithSource(IQVPCMediaSource* pS
     QV_LOG_FAILURE_ON_EXIT(hr);
     QV_RETURN_IF_NULL(pSource);
     QV_REQUIRE_HANDLER();
-    return hr = QV_CALL_HANDLER(ContinueWithSource(pSource));
+    return hr = QV_LOG_IF_FAILED_AS("call", "m_pCurrentContentHandler->ContinueWithSource(pSource)",
+                                    pHandler->ContinueWithSource(pSource));
 }
 
 STDMETHODIMP CQVPCAdvancedMediaPlayback::HasContentHandler(VARIANT_BOOL* pbHasContentHandler)
@@ -139,7 +137,7 @@ STDMETHODIMP CQVPCAdvancedMediaPlayback::EndSetup()
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
     QV_REQUIRE_HANDLER();
-    hr = QV_CALL_HANDLER(EndSetup());
+    hr = QV_LOG_IF_FAILED_AS("call", "m_pCurrentContentHandler->EndSetup()", pHandler->EndSetup());
     if (FAILED(hr))
         return hr;
     QV_RETURN_IF_FAILED(InternalUpdateSettings());

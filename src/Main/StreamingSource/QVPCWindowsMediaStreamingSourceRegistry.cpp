@@ -76,7 +76,8 @@ HRESULT CQVPCWindowsMediaStreamingSourceRegistry::RegisterUri(const std::wstring
 {
     const std::scoped_lock lock(g_uriLock);
     auto pSource = std::make_shared<SourceEntry>(SourceEntry{{}, bstrSource});
-    QV_RETURN_IF_FAILED(pSource->m_pGITStream.Attach(pStream));
+    SourceEntry& source = *pSource;
+    QV_RETURN_IF_FAILED(source.m_pGITStream.Attach(pStream));
     QV_RETURN_IF_FAILED(AddRefRegistryKey());
     m_uris.insert(uri);
     g_sources.insert_or_assign(uri, std::move(pSource));

@@ -5,40 +5,82 @@
 #include "RuntimeLogger/Log.h"
 
 #include <algorithm>
-#include <string>
 
 namespace
 {
 using Speakers = ESpeakerConfiguration;
 
+// Each call of the remix chain comes with its text for the log.
 struct SpeakerSetup
 {
     Speakers eSpeakers;
     KyAudioSpeakerMode eMode;
     DWORD dwChannelMask;
-    const char* pszArguments; // For the log.
+    const char* pszCall;
 };
 
 constexpr SpeakerSetup kSpeakerSetups[] = {
-    {Speakers::Headphone, KyAudioSpeakerHeadphone, 0x3, "KyAudioSpeakerHeadphone,KSAUDIO_SPEAKER_STEREO"},
-    {Speakers::Stereo, KyAudioSpeakerNormal, 0x3, "KyAudioSpeakerNormal,KSAUDIO_SPEAKER_STEREO"},
-    {Speakers::Spdif, KyAudioSpeakerNormal, 0x3, "KyAudioSpeakerNormal,KSAUDIO_SPEAKER_STEREO"},
-    {Speakers::Quad, KyAudioSpeakerNormal, 0x33, "KyAudioSpeakerNormal,KSAUDIO_SPEAKER_QUAD"},
-    {Speakers::Surround, KyAudioSpeakerNormal, 0x107, "KyAudioSpeakerNormal,KSAUDIO_SPEAKER_SURROUND"},
-    {Speakers::FiveChannel, KyAudioSpeakerNormal, 0x37, "KyAudioSpeakerNormal, VUZUROZA_KSAUDIO_SPEAKER_5"},
-    {Speakers::SixChannel, KyAudioSpeakerNormal, 0x3F, "KyAudioSpeakerNormal,KSAUDIO_SPEAKER_5POINT1"},
-    {Speakers::SevenChannel, KyAudioSpeakerNormal, 0x13F, "KyAudioSpeakerNormal, VUZUROZA_KSAUDIO_SPEAKER_6POINT1"},
+    {Speakers::Headphone, KyAudioSpeakerHeadphone, 0x3,
+     "pKyAudioRemix->SetSpeakerSetup(KyAudioSpeakerHeadphone,KSAUDIO_SPEAKER_STEREO)"},
+    {Speakers::Stereo, KyAudioSpeakerNormal, 0x3,
+     "pKyAudioRemix->SetSpeakerSetup(KyAudioSpeakerNormal,KSAUDIO_SPEAKER_STEREO)"},
+    {Speakers::Spdif, KyAudioSpeakerNormal, 0x3,
+     "pKyAudioRemix->SetSpeakerSetup(KyAudioSpeakerNormal,KSAUDIO_SPEAKER_STEREO)"},
+    {Speakers::Quad, KyAudioSpeakerNormal, 0x33,
+     "pKyAudioRemix->SetSpeakerSetup(KyAudioSpeakerNormal,KSAUDIO_SPEAKER_QUAD)"},
+    {Speakers::Surround, KyAudioSpeakerNormal, 0x107,
+     "pKyAudioRemix->SetSpeakerSetup(KyAudioSpeakerNormal,KSAUDIO_SPEAKER_SURROUND)"},
+    {Speakers::FiveChannel, KyAudioSpeakerNormal, 0x37,
+     "pKyAudioRemix->SetSpeakerSetup(KyAudioSpeakerNormal, VUZUROZA_KSAUDIO_SPEAKER_5)"},
+    {Speakers::SixChannel, KyAudioSpeakerNormal, 0x3F,
+     "pKyAudioRemix->SetSpeakerSetup(KyAudioSpeakerNormal,KSAUDIO_SPEAKER_5POINT1)"},
+    {Speakers::SevenChannel, KyAudioSpeakerNormal, 0x13F,
+     "pKyAudioRemix->SetSpeakerSetup(KyAudioSpeakerNormal, VUZUROZA_KSAUDIO_SPEAKER_6POINT1)"},
     {Speakers::EightChannel, KyAudioSpeakerNormal, 0x63F,
-     "KyAudioSpeakerNormal, VUZUROZA_KSAUDIO_SPEAKER_7POINT1_SURROUND"},
+     "pKyAudioRemix->SetSpeakerSetup(KyAudioSpeakerNormal, VUZUROZA_KSAUDIO_SPEAKER_7POINT1_SURROUND)"},
 };
 
-// An argument of a remix call, with its text for the log.
 struct Remix
 {
     KyAudioRemixType eType;
-    const char* pszText;
+    const char* pszCall;
 };
-#define REMIX(type) (Remix{type, #type})
+
+// The decoder has remix types of its own for the basic mode.
+Remix BasicDownmix(bool bIsKyAudio2)
+{
+    return {
+        bIsKyAudio2 ? KyAudioDownmixDecoder : KyAudioRemixBasic,
+        "pKyAudioRemix->SetDownmixType(KyAudioStreamTypeAny,bIsKyAudio2 ? KyAudioDownmixDecoder : KyAudioRemixBasic)"};
+}
+
+Remix BasicUpmix(bool bIsKyAudio2)
+{
+    return {bIsKyAudio2 ? KyAudioRemixNone : KyAudioRemixBasic,
+            "pKyAudioRemix->SetUpmixType(KyAudioStreamTypeAny,bIsKyAudio2 ? KyAudioRemixNone : KyAudioRemixBasic)"};
+}
+
+constexpr Remix kDownmixDefault{KyAudioRemixDefault,
+                                "pKyAudioRemix->SetDownmixType(KyAudioStreamTypeAny,KyAudioRemixDefault)"};
+constexpr Remix kDownmixMovie{KyAudioDownmixMovie,
+                              "pKyAudioRemix->SetDownmixType(KyAudioStreamTypeAny,KyAudioDownmixMovie)"};
+constexpr Remix kDownmixMovieMaxx{KyAudioDownmixMovieMaxx,
+                                  "pKyAudioRemix->SetDownmixType(KyAudioStreamTypeAny,KyAudioDownmixMovieMaxx)"};
+constexpr Remix kDownmixHeadphoneMaxx{
+    KyAudioDownmixHeadphoneMaxx, "pKyAudioRemix->SetDownmixType(KyAudioStreamTypeAny,KyAudioDownmixHeadphoneMaxx)"};
+constexpr Remix kDownmixVirtualSpeakerMaxx{
+    KyAudioDownmixVirtualSpeakerMaxx,
+    "pKyAudioRemix->SetDownmixType(KyAudioStreamTypeAny,KyAudioDownmixVirtualSpeakerMaxx)"};
+constexpr Remix kDownmixDecSurround{KyAudioDownmixDecSurround,
+                                    "pKyAudioRemix->SetDownmixType(KyAudioStreamTypeAny,KyAudioDownmixDecSurround)"};
+
+constexpr Remix kUpmixDefault{KyAudioRemixDefault,
+                              "pKyAudioRemix->SetUpmixType(KyAudioStreamTypeAny,KyAudioRemixDefault)"};
+constexpr Remix kUpmixMovie{KyAudioUpmixMovie, "pKyAudioRemix->SetUpmixType(KyAudioStreamTypeAny,KyAudioUpmixMovie)"};
+constexpr Remix kUpmixPrologic{KyAudioUpmixPrologic,
+                               "pKyAudioRemix->SetUpmixType(KyAudioStreamTypeAny,KyAudioUpmixPrologic)"};
+constexpr Remix kUpmixEx7{KyAudioUpmixEx7, "pKyAudioRemix->SetUpmixType(KyAudioStreamTypeAny,KyAudioUpmixEx7)"};
+constexpr Remix kUpmixEx8{KyAudioUpmixEx8, "pKyAudioRemix->SetUpmixType(KyAudioStreamTypeAny,KyAudioUpmixEx8)"};
 
 bool IsStereoSpeakers(Speakers eSpeakers)
 {
@@ -53,38 +95,33 @@ bool HasTwoChannels(Speakers eSpeakers)
 Remix ChooseDownmix(Speakers eSpeakers, EDownmixMode eMode, bool bIsKyAudio2)
 {
     if (eMode == EDownmixMode::Basic)
-        return REMIX(bIsKyAudio2 ? KyAudioDownmixDecoder : KyAudioRemixBasic);
+        return BasicDownmix(bIsKyAudio2);
     if (eMode == EDownmixMode::ZoltSurround)
-        return HasTwoChannels(eSpeakers) ? REMIX(KyAudioDownmixMovieMaxx) : REMIX(KyAudioDownmixMovie);
+        return HasTwoChannels(eSpeakers) ? kDownmixMovieMaxx : kDownmixMovie;
     if (eMode == EDownmixMode::Headphone && eSpeakers == Speakers::Headphone)
-        return REMIX(KyAudioDownmixHeadphoneMaxx);
+        return kDownmixHeadphoneMaxx;
     if (eMode == EDownmixMode::VirtualSpeaker && IsStereoSpeakers(eSpeakers))
-        return REMIX(KyAudioDownmixVirtualSpeakerMaxx);
+        return kDownmixVirtualSpeakerMaxx;
     if (eMode == EDownmixMode::Ac3SurroundCompatible && IsStereoSpeakers(eSpeakers))
-        return REMIX(KyAudioDownmixDecSurround);
-    return REMIX(KyAudioRemixDefault);
+        return kDownmixDecSurround;
+    return kDownmixDefault;
 }
 
 Remix ChooseUpmix(Speakers eSpeakers, EUpmixMode eMode, bool bIsKyAudio2)
 {
     if (eMode == EUpmixMode::Basic || HasTwoChannels(eSpeakers))
-        return REMIX(bIsKyAudio2 ? KyAudioRemixNone : KyAudioRemixBasic);
+        return BasicUpmix(bIsKyAudio2);
     if (eMode == EUpmixMode::ZoltSurround)
-        return REMIX(KyAudioUpmixMovie);
+        return kUpmixMovie;
     if (eMode == EUpmixMode::Ac3Prologic1 && (eSpeakers == Speakers::Quad || eSpeakers == Speakers::Surround))
-        return REMIX(KyAudioUpmixPrologic);
+        return kUpmixPrologic;
     if (eMode == EUpmixMode::Ac3Prologic2 && eSpeakers == Speakers::FiveChannel)
-        return REMIX(KyAudioUpmixPrologic);
+        return kUpmixPrologic;
     if (eMode == EUpmixMode::Ac3DigitalEx && eSpeakers == Speakers::SevenChannel)
-        return REMIX(KyAudioUpmixEx7);
+        return kUpmixEx7;
     if (eMode == EUpmixMode::Ac3DigitalEx && eSpeakers == Speakers::EightChannel)
-        return REMIX(KyAudioUpmixEx8);
-    return REMIX(KyAudioRemixDefault);
-}
-
-std::string CallText(const char* pszStart, const char* pszArguments)
-{
-    return std::string("pKyAudioRemix->") + pszStart + pszArguments + ")";
+        return kUpmixEx8;
+    return kUpmixDefault;
 }
 
 // Logs the filter's name. A filter that cannot tell its name or class counts as another one.
@@ -135,11 +172,8 @@ HRESULT ConfigAudioFilter(IBaseFilter* pFilter, ESpeakerConfiguration eSpeakers,
 
     const Remix downmix = ChooseDownmix(eSpeakers, eDownmix, bIsKyAudio2);
     const Remix upmix = ChooseUpmix(eSpeakers, eUpmix, bIsKyAudio2);
-    QV_RETURN_IF_FAILED_AS("call", CallText("SetSpeakerSetup(", setup->pszArguments).c_str(),
-                           pKyAudioRemix->SetSpeakerSetup(setup->eMode, setup->dwChannelMask));
-    QV_RETURN_IF_FAILED_AS("call", CallText("SetDownmixType(KyAudioStreamTypeAny,", downmix.pszText).c_str(),
-                           pKyAudioRemix->SetDownmixType(KyAudioStreamTypeAny, downmix.eType));
-    QV_RETURN_IF_FAILED_AS("call", CallText("SetUpmixType(KyAudioStreamTypeAny,", upmix.pszText).c_str(),
-                           hr = pKyAudioRemix->SetUpmixType(KyAudioStreamTypeAny, upmix.eType));
+    QV_RETURN_IF_FAILED_AS("call", setup->pszCall, pKyAudioRemix->SetSpeakerSetup(setup->eMode, setup->dwChannelMask));
+    QV_RETURN_IF_FAILED_AS("call", downmix.pszCall, pKyAudioRemix->SetDownmixType(KyAudioStreamTypeAny, downmix.eType));
+    QV_RETURN_IF_FAILED_AS("call", upmix.pszCall, hr = pKyAudioRemix->SetUpmixType(KyAudioStreamTypeAny, upmix.eType));
     return hr;
 }

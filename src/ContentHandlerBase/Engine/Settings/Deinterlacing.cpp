@@ -94,8 +94,10 @@ HRESULT SetAtEvr(CFilterInterfaceCache& filters, const Technique& technique)
     QV_RETURN_IF_FAILED_AS("call", "FindFilterInterface(&pGetService)", filters.FindFilterInterface(&pGetService));
 
     CComPtr<IMFVideoProcessor> pVideoProcessor;
-    QV_RETURN_IF_FAILED(pGetService->GetService(MR_VIDEO_MIXER_SERVICE, __uuidof(IMFVideoProcessor),
-                                                reinterpret_cast<void**>(&pVideoProcessor)));
+    // A failed call is logged as it is spelled, so it stays on one line.
+    // clang-format off
+    QV_RETURN_IF_FAILED(pGetService->GetService(MR_VIDEO_MIXER_SERVICE, __uuidof(IMFVideoProcessor), reinterpret_cast<void**>(&pVideoProcessor)));
+    // clang-format on
 
     UINT uiCount = 0;
     CComHeapPtr<GUID> pModes;

@@ -24,14 +24,18 @@ WORD PackLimit(long lLimit)
     return lLimit < 1 || lLimit > kNoLimit ? kNoLimit : static_cast<WORD>(lLimit);
 }
 
-// The two names are for the log.
-HRESULT SetSplitScreen(IUnknown* pControl, const std::string& controlName, bool bEnable, const std::string& settingName)
+// How an effect's split screen is switched, in the texts that the log gives its two calls.
+struct SplitScreenCalls
+{
+    const char* pszQuery;
+    const char* pszEnable;
+};
+
+HRESULT SetSplitScreen(IUnknown* pControl, bool bEnable, const SplitScreenCalls& calls)
 {
     CComPtr<ISplitScreen> pSplitScreen;
-    QV_RETURN_IF_FAILED_AS("call", (controlName + ".QueryInterface(&pSplitScreen)").c_str(),
-                           pControl->QueryInterface(&pSplitScreen));
-    QV_RETURN_IF_FAILED_AS("call", ("pSplitScreen->EnableSplitScreen(" + settingName + " ? TRUE : FALSE)").c_str(),
-                           pSplitScreen->EnableSplitScreen(bEnable));
+    QV_RETURN_IF_FAILED_AS("call", calls.pszQuery, pControl->QueryInterface(&pSplitScreen));
+    QV_RETURN_IF_FAILED_AS("call", calls.pszEnable, pSplitScreen->EnableSplitScreen(bEnable));
     return S_OK;
 }
 
@@ -105,8 +109,9 @@ HRESULT CVideoEffectSettings::ConfigSmartResize(IUnknown* pEffect) const
     QV_RETURN_IF_FAILED_AS("call",
                            "pResize->EnableNonLinearStretch(m_bSmartResizeUseNonLinearStretching ? TRUE : FALSE)",
                            pResize->EnableNonLinearStretch(bStretch));
-    return hr = SetSplitScreen(pResize, "pResize", m_settings.m_bSmartResizeSplitScreen.value,
-                               "m_bSmartResizeSplitScreen");
+    return hr = SetSplitScreen(pResize, m_settings.m_bSmartResizeSplitScreen.value,
+                               {"pResize.QueryInterface(&pSplitScreen)",
+                                "pSplitScreen->EnableSplitScreen(m_bSmartResizeSplitScreen ? TRUE : FALSE)"});
 }
 
 HRESULT CVideoEffectSettings::ConfigSmartColor(IUnknown* pEffect) const
@@ -132,7 +137,9 @@ HRESULT CVideoEffectSettings::ConfigSmartColor(IUnknown* pEffect) const
     QV_RETURN_IF_FAILED(pColor->GetGammaRange(&fMin, &fMax, &fDefault));
     const auto fValue = static_cast<float>(MapToEffect(dblGamma, m_settings.m_gammaRange, {fMin, fDefault, fMax}));
     QV_RETURN_IF_FAILED(pColor->SetGammaValue(fValue));
-    return hr = SetSplitScreen(pColor, "pColor", m_settings.m_bSmartColorSplitScreen.value, "m_bSmartColorSplitScreen");
+    return hr = SetSplitScreen(pColor, m_settings.m_bSmartColorSplitScreen.value,
+                               {"pColor.QueryInterface(&pSplitScreen)",
+                                "pSplitScreen->EnableSplitScreen(m_bSmartColorSplitScreen ? TRUE : FALSE)"});
 }
 
 HRESULT CVideoEffectSettings::ConfigSmartSharpen(IUnknown* pEffect) const
@@ -150,8 +157,9 @@ HRESULT CVideoEffectSettings::ConfigSmartSharpen(IUnknown* pEffect) const
     QV_RETURN_IF_FAILED_AS("call",
                            "pSharpen->SetSharpenStrength(static_cast<UINT>(m_dblSmartSharpenSharpenStrength*100.0))",
                            pSharpen->SetSharpenStrength(static_cast<UINT>(dblStrength * 100.0)));
-    hr =
-        SetSplitScreen(pSharpen, "pSharpen", m_settings.m_bSmartSharpenSplitScreen.value, "m_bSmartSharpenSplitScreen");
+    hr = SetSplitScreen(pSharpen, m_settings.m_bSmartSharpenSplitScreen.value,
+                        {"pSharpen.QueryInterface(&pSplitScreen)",
+                         "pSplitScreen->EnableSplitScreen(m_bSmartSharpenSplitScreen ? TRUE : FALSE)"});
     if (FAILED(hr))
         return hr;
 
@@ -175,8 +183,9 @@ HRESULT CVideoEffectSettings::ConfigSmartSubtitle(IUnknown* pEffect) const
     QV_RETURN_IF_FAILED(pEffect->QueryInterface(&pSubtitle));
     QV_RETURN_IF_FAILED_AS("call", "pSubtitle->SetEnable(m_bSmartSubtitleDisplaySubtitles ? TRUE : FALSE)",
                            pSubtitle->SetEnable(m_settings.m_bSmartSubtitleDisplaySubtitles.value));
-    return hr = SetSplitScreen(pSubtitle, "pSubtitle", m_settings.m_bSmartSubtitleSplitScreen.value,
-                               "m_bSmartSubtitleSplitScreen");
+    return hr = SetSplitScreen(pSubtitle, m_settings.m_bSmartSubtitleSplitScreen.value,
+                               {"pSubtitle.QueryInterface(&pSplitScreen)",
+                                "pSplitScreen->EnableSplitScreen(m_bSmartSubtitleSplitScreen ? TRUE : FALSE)"});
 }
 
 void CVideoEffectSettings::LogSmartResize() const

@@ -25,7 +25,10 @@ HRESULT GetLastSourceNode(IMFTopology* pTopology, IMFTopologyNode** ppSourceNode
     DWORD dwElements = 0;
     QV_RETURN_IF_FAILED(pNodeCollection->GetElementCount(&dwElements));
     CComPtr<IUnknown> pSourceNodeUnk;
-    QV_RETURN_IF_FAILED(pNodeCollection->GetElement(dwElements > 0 ? (dwElements - 1) : 0, &pSourceNodeUnk));
+    // A failed call is logged as it is spelled.
+    // clang-format off
+    QV_RETURN_IF_FAILED(pNodeCollection->GetElement(dwElements > 0 ? (dwElements-1) : 0, &pSourceNodeUnk));
+    // clang-format on
     QV_RETURN_IF_FAILED_AS("call", "pSourceNodeUnk.QueryInterface(&pSourceNode)",
                            pSourceNodeUnk.QueryInterface(ppSourceNode));
     return S_OK;
