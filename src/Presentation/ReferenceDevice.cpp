@@ -22,14 +22,15 @@ D3DPRESENT_PARAMETERS PresentParameters(HWND hwndHost, D3DFORMAT backBufferForma
 }
 } // namespace
 
-HRESULT CreateReferenceDevice(HWND hwndHost, HWND hwndReference, D3DFORMAT backBufferFormat, ReferenceDevice* pResult)
+HRESULT CreateReferenceDevice(HWND hwndHost, HWND hwndReference, D3DFORMAT backBufferFormat,
+                              const ReferenceDeviceCallTexts& texts, ReferenceDevice* pResult)
 {
     MoveOver(hwndHost, hwndReference);
 
     CComPtr<IDirect3D9Ex> pD3DEx;
     CComPtr<IDirect3D9> pD3D;
     if (SUCCEEDED(Direct3DHelper::Direct3DCreate9Ex(&pD3DEx)))
-        QV_RETURN_IF_FAILED(pD3DEx.QueryInterface(&pD3D));
+        QV_RETURN_IF_FAILED_AS("call", texts.pszQueryD3D, pD3DEx.QueryInterface(&pD3D));
     else
         QV_RETURN_IF_FAILED(Direct3DHelper::Direct3DCreate9(&pD3D));
 
@@ -37,20 +38,23 @@ HRESULT CreateReferenceDevice(HWND hwndHost, HWND hwndReference, D3DFORMAT backB
     UINT uiAdapter = 0;
     QV_RETURN_IF_FAILED(Direct3DHelper::FindAdapterForMonitor(pD3D, hMonitor, &uiAdapter));
     DWORD dwBehavior = 0;
-    QV_RETURN_IF_FAILED(GetDeviceBehavior(pD3D, uiAdapter, &dwBehavior));
+    QV_RETURN_IF_FAILED(GetDeviceBehavior(pD3D, uiAdapter, texts.pszDeviceCaps, &dwBehavior));
 
     D3DPRESENT_PARAMETERS d3dpp = PresentParameters(hwndHost, backBufferFormat);
     CComPtr<IDirect3DDevice9> pD3DDevice;
     if (pD3DEx)
     {
         CComPtr<IDirect3DDevice9Ex> pD3DDeviceEx;
-        QV_RETURN_IF_FAILED(
+        QV_RETURN_IF_FAILED_AS(
+            "call", texts.pszCreateDeviceEx,
             pD3DEx->CreateDeviceEx(uiAdapter, D3DDEVTYPE_HAL, hwndHost, dwBehavior, &d3dpp, nullptr, &pD3DDeviceEx));
-        QV_RETURN_IF_FAILED(pD3DDeviceEx.QueryInterface(&pD3DDevice));
+        QV_RETURN_IF_FAILED_AS("call", texts.pszQueryDevice, pD3DDeviceEx.QueryInterface(&pD3DDevice));
     }
     else
     {
-        QV_RETURN_IF_FAILED(pD3D->CreateDevice(uiAdapter, D3DDEVTYPE_HAL, hwndHost, dwBehavior, &d3dpp, &pD3DDevice));
+        QV_RETURN_IF_FAILED_AS(
+            "call", texts.pszCreateDevice,
+            pD3D->CreateDevice(uiAdapter, D3DDEVTYPE_HAL, hwndHost, dwBehavior, &d3dpp, &pD3DDevice));
     }
 
     *pResult = {pD3D, pD3DDevice};
@@ -58,17 +62,18 @@ HRESULT CreateReferenceDevice(HWND hwndHost, HWND hwndReference, D3DFORMAT backB
 }
 
 HRESULT CreateHostRenderTarget(IDirect3DDevice9* pDevice, UINT uiWidth, UINT uiHeight, bool bMustLock,
-                               IDirect3DSurface9** ppSurface)
+                               const char* pszCallText, IDirect3DSurface9** ppSurface)
 {
     const BOOL bLockable = bMustLock || !CComQIPtr<IDirect3DDevice9Ex>(pDevice);
-    return QV_LOG_IF_FAILED(pDevice->CreateRenderTarget(uiWidth, uiHeight, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0,
-                                                        bLockable, ppSurface, nullptr));
+    return QV_LOG_IF_FAILED_AS("call", pszCallText,
+                               pDevice->CreateRenderTarget(uiWidth, uiHeight, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0,
+                                                           bLockable, ppSurface, nullptr));
 }
 
-HRESULT GetDeviceBehavior(IDirect3D9* pD3D, UINT uiAdapter, DWORD* pdwBehavior)
+HRESULT GetDeviceBehavior(IDirect3D9* pD3D, UINT uiAdapter, const char* pszCapsCallText, DWORD* pdwBehavior)
 {
     D3DCAPS9 caps{};
-    QV_RETURN_IF_FAILED(pD3D->GetDeviceCaps(uiAdapter, D3DDEVTYPE_HAL, &caps));
+    QV_RETURN_IF_FAILED_AS("call", pszCapsCallText, pD3D->GetDeviceCaps(uiAdapter, D3DDEVTYPE_HAL, &caps));
     const DWORD dwVertexProcessing = caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT
                                          ? D3DCREATE_HARDWARE_VERTEXPROCESSING
                                          : D3DCREATE_SOFTWARE_VERTEXPROCESSING;

@@ -2,40 +2,33 @@
 
 #include "RuntimeLogger/Log.h"
 
-namespace
-{
-HRESULT ReadAdvisory(IContentAdvisory* pContentAdvisory, CTvRatings& ratings)
-{
-    long lCount = 0;
-    QV_RETURN_IF_FAILED(pContentAdvisory->get_ValueCount(&lCount));
-    for (long l = 0; l < lCount; ++l)
-    {
-        CComPtr<IContentAdvisoryValue> pContentAdvisoryValue;
-        long lDimension = 0;
-        long lValue = 0;
-        QV_RETURN_IF_FAILED(pContentAdvisory->get_Value(l, &pContentAdvisoryValue));
-        QV_RETURN_IF_FAILED(pContentAdvisoryValue->get_DimensionIndex(&lDimension));
-        QV_RETURN_IF_FAILED(pContentAdvisoryValue->get_RatingValue(&lValue));
-        ratings.Set(lDimension, lValue);
-    }
-    return S_OK;
-}
-} // namespace
-
 void CContentAdvisoryCallback::Detach()
 {
     const ObjectLock lock(this);
     m_pContentHandler = nullptr;
 }
 
-CTvRatings CContentAdvisoryCallback::GetRatings()
+HRESULT CContentAdvisoryCallback::GetContentAdvisory(IContentAdvisory** ppContentAdvisory)
 {
     const ObjectLock lock(this);
-    CTvRatings ratings;
-    if (m_pContentAdvisory)
-        ReadAdvisory(m_pContentAdvisory, ratings); // What could be read stands.
-    ratings.AddCaptionAdvisory(m_lCaptionType, m_lCaptionFlags);
-    return ratings;
+    QV_RETURN_IF_NULL_OUT(ppContentAdvisory);
+    return m_pContentAdvisory.CopyTo(ppContentAdvisory);
+}
+
+HRESULT CContentAdvisoryCallback::GetType(long* plType)
+{
+    const ObjectLock lock(this);
+    QV_RETURN_IF_NULL_OUT(plType);
+    *plType = m_lCaptionType;
+    return S_OK;
+}
+
+HRESULT CContentAdvisoryCallback::GetFlags(long* plFlags)
+{
+    const ObjectLock lock(this);
+    QV_RETURN_IF_NULL_OUT(plFlags);
+    *plFlags = m_lCaptionFlags;
+    return S_OK;
 }
 
 STDMETHODIMP CContentAdvisoryCallback::ValueChanged(IContentAdvisory* pAdvisory)

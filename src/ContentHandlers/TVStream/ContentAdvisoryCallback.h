@@ -3,7 +3,6 @@
 #pragma once
 
 #include "ContentHandlerBase/QVPCContentHandlerBase.h"
-#include "ContentHandlers/TVStream/TvRatings.h"
 #include "Outside/ClosedCaptionAdvisory.h"
 #include "Public/Demultiplexer.h"
 
@@ -22,7 +21,11 @@ public:
     // For a handler that goes: a filter that has kept this object gets E_POINTER from then on.
     void Detach();
 
-    CTvRatings GetRatings();
+    // Copies of what was last reported: the stream's advisory (null before the first) and the captions' type and flags.
+    // Whoever reads more than one holds the object's lock across them, so that no report comes in between.
+    HRESULT GetContentAdvisory(IContentAdvisory** ppContentAdvisory);
+    HRESULT GetType(long* plType);
+    HRESULT GetFlags(long* plFlags);
 
     STDMETHODIMP ValueChanged(IContentAdvisory* pAdvisory) override;
     STDMETHODIMP OnContentAdvisoryUpdate(long lType, long lFlags) override;

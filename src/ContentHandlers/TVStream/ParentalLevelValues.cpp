@@ -3,6 +3,15 @@
 #include "ContentHandlerBase/Selection/Results.h"
 #include "RuntimeLogger/Log.h"
 
+HRESULT CParentalLevelValues::SetRegion(BSTR bstrRegion)
+try
+{
+    QV_RETURN_IF_FALSE(SysStringLen(bstrRegion) > 0, E_INVALIDARG);
+    m_region = BstrView(bstrRegion);
+    return S_OK;
+}
+QV_CATCH_RETURN()
+
 STDMETHODIMP CParentalLevelValues::get_Region(BSTR* pbstrRegion)
 {
     return m_region.empty() ? PresetOut(pbstrRegion) : CopyOut(m_region, pbstrRegion);

@@ -1,4 +1,4 @@
-// The parental levels of a programme as the host receives them. It does not change once it is made.
+// The parental levels of a programme as the host receives them. It does not change once it is handed out.
 #pragma once
 
 #include "ContentHandlers/TVStream/TvRatings.h"
@@ -14,17 +14,16 @@ public:
         COM_INTERFACE_ENTRY(IQVPCTvParentalLevelValues)
     END_COM_MAP()
 
-    // The region may be empty.
-    CParentalLevelValues(std::wstring_view region, std::vector<ParentalLevel> levels)
-        : m_region(region), m_levels(std::move(levels))
-    {
-    }
+    explicit CParentalLevelValues(std::vector<ParentalLevel> levels) : m_levels(std::move(levels)) {}
+
+    // Before the object is handed out; without it the object has no region. E_INVALIDARG for a null or empty name.
+    HRESULT SetRegion(BSTR bstrRegion);
 
     STDMETHODIMP get_Region(BSTR* pbstrRegion) override;
     STDMETHODIMP get_ValueCount(long* plCount) override;
     STDMETHODIMP GetValue(long lIndex, BSTR* pbstrDimension, BSTR* pbstrValue) override;
 
 private:
-    const std::wstring m_region;
+    std::wstring m_region;
     const std::vector<ParentalLevel> m_levels;
 };

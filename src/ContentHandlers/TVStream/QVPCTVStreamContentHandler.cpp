@@ -9,6 +9,47 @@
 #include "Public/SurfaceRendering.h"
 #include "RuntimeLogger/Log.h"
 
+namespace
+{
+HRESULT ReadAdvisory(IContentAdvisory* pContentAdvisory, CTvRatings& ratings)
+{
+    long lCount = 0;
+    QV_RETURN_IF_FAILED(pContentAdvisory->get_ValueCount(&lCount));
+    for (long l = 0; l < lCount; ++l)
+    {
+        CComPtr<IContentAdvisoryValue> pContentAdvisoryValue;
+        long lDimension = 0;
+        long lValue = 0;
+        QV_RETURN_IF_FAILED(pContentAdvisory->get_Value(l, &pContentAdvisoryValue));
+        QV_RETURN_IF_FAILED(pContentAdvisoryValue->get_DimensionIndex(&lDimension));
+        QV_RETURN_IF_FAILED(pContentAdvisoryValue->get_RatingValue(&lValue));
+        ratings.Set(lDimension, lValue);
+    }
+    return S_OK;
+}
+
+// What cannot be read counts as not reported. Under the callback's lock, so that all comes from one moment.
+CTvRatings ReadRatings(CContentAdvisoryCallback* pContentAdvisoryCallback)
+{
+    const CContentAdvisoryCallback::ObjectLock lock(pContentAdvisoryCallback);
+    CTvRatings ratings;
+    CComPtr<IContentAdvisory> pContentAdvisory;
+    QV_LOG_IF_FAILED_AS("call", "m_pContentAdvisoryCallback->GetContentAdvisory(&pContentAdvisory)",
+                        pContentAdvisoryCallback->GetContentAdvisory(&pContentAdvisory));
+    if (pContentAdvisory)
+        ReadAdvisory(pContentAdvisory, ratings); // What could be read stands.
+
+    long lType = 0;
+    long lFlags = 0;
+    QV_LOG_IF_FAILED_AS("call", "m_pContentAdvisoryCallback->GetType(&eType)",
+                        pContentAdvisoryCallback->GetType(&lType));
+    QV_LOG_IF_FAILED_AS("call", "m_pContentAdvisoryCallback->GetFlags(&eFlags)",
+                        pContentAdvisoryCallback->GetFlags(&lFlags));
+    ratings.AddCaptionAdvisory(lType, lFlags);
+    return ratings;
+}
+} // namespace
+
 STDMETHODIMP CQVPCTVStreamContentHandler::InitializeContentHandler(IQVPCMediaSource* pSource, IQVPCMediaTarget* pTarget)
 try
 {
@@ -25,8 +66,9 @@ void CQVPCTVStreamContentHandler::DeclareInterfaces()
         ReplaceWindowBySurfaceInterfaces(*this);
 
     AddSetupInterface(IID_IQVPCSetupEventQueue);
-    for (const IID& iid : {IID_IQVPCRTPerformanceData, IID_IQVPCRTPlayback, IID_IQVPCRTSeeking, IID_IQVPCRTPlaybackSpeed,
-                           IID_IQVPCRTTvChannelStream, IID_IQVPCRTTvParentalLevel, IID_IQVPCRTTeletextControl})
+    for (const IID& iid :
+         {IID_IQVPCRTPerformanceData, IID_IQVPCRTPlayback, IID_IQVPCRTSeeking, IID_IQVPCRTPlaybackSpeed,
+          IID_IQVPCRTTvChannelStream, IID_IQVPCRTTvParentalLevel, IID_IQVPCRTTeletextControl})
         AddRuntimeControlInterface(iid);
 
     for (const IID& iid : {IID_IQVPCRTAudioCodecInfo, IID_IQVPCRTAudioCodecAvailabilityInfo})
@@ -66,10 +108,13 @@ void CQVPCTVStreamContentHandler::FinalRelease()
     CQVPCContentHandlerDirectShowBase::FinalRelease();
 }
 
-HRESULT CQVPCTVStreamContentHandler::StopWatchingCaptionAdvisories(CContentAdvisoryCallback* pCallback)
+HRESULT CQVPCTVStreamContentHandler::StopWatchingCaptionAdvisories(CContentAdvisoryCallback* pContentAdvisoryCallback)
 {
     CComPtr<IKyClosedCaptionContentAdvisory> pClosedCaptionContentAdvisory;
     QV_RETURN_IF_FAILED(FindFilterInterface(&pClosedCaptionContentAdvisory));
+    CComPtr<IKyClosedCaptionContentAdvisoryCallback> pCallback;
+    QV_RETURN_IF_FAILED_AS("call", "m_pContentAdvisoryCallback.QueryInterface(&pCallback)",
+                           pContentAdvisoryCallback->QueryInterface(IID_PPV_ARGS(&pCallback)));
     return QV_LOG_IF_FAILED(pClosedCaptionContentAdvisory->RemoveCallback(pCallback));
 }
 
@@ -79,8 +124,8 @@ CComPtr<CContentAdvisoryCallback> CQVPCTVStreamContentHandler::CurrentAdvisoryCa
     return m_pContentAdvisoryCallback;
 }
 
-CComPtr<CContentAdvisoryCallback>
-CQVPCTVStreamContentHandler::ReplaceAdvisoryCallback(CContentAdvisoryCallback* pCallback)
+CComPtr<CContentAdvisoryCallback> CQVPCTVStreamContentHandler::ReplaceAdvisoryCallback(
+    CContentAdvisoryCallback* pCallback)
 {
     std::unique_lock lock(m_referencesLock);
     CComPtr<CContentAdvisoryCallback> pFormer = std::exchange(m_pContentAdvisoryCallback, pCallback);
@@ -105,7 +150,12 @@ try
     QV_RETURN_IF_FAILED(FindFilterInterface(&pRatingRegionTable));
     CComBSTR bstrRegion;
     QV_RETURN_IF_FAILED(pRatingRegionTable->get_RatingRegionName(&bstrRegion));
-    return hr = CreateComObjectAs<CParentalLevelValues>(ppParentalLevelValues, bstrRegion.View(),
-                                                        pContentAdvisoryCallback->GetRatings().Levels());
+
+    CComPtr<CParentalLevelValues> pParentalLevelValues;
+    QV_RETURN_IF_FAILED_AS("call", "CComUtils::CreateComObject(&pParentalLevelValues)",
+                           CreateComObject(&pParentalLevelValues, ReadRatings(pContentAdvisoryCallback).Levels()));
+    if (bstrRegion.Length() > 0)
+        QV_RETURN_IF_FAILED(pParentalLevelValues->SetRegion(bstrRegion));
+    return hr = QV_LOG_IF_FAILED(pParentalLevelValues.QueryInterface(ppParentalLevelValues));
 }
 QV_CATCH_RETURN()

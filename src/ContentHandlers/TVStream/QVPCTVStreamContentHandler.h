@@ -88,7 +88,7 @@ private:
     CComPtr<CContentAdvisoryCallback> CurrentAdvisoryCallback();
     // The former one, which it gives, calls the handler no more.
     CComPtr<CContentAdvisoryCallback> ReplaceAdvisoryCallback(CContentAdvisoryCallback* pCallback);
-    HRESULT StopWatchingCaptionAdvisories(CContentAdvisoryCallback* pCallback);
+    HRESULT StopWatchingCaptionAdvisories(CContentAdvisoryCallback* pContentAdvisoryCallback);
 
     // TvGraph.cpp
     HRESULT AddSourceAndDemultiplexer(IGraphBuilder* pGraphBuilder, IBaseFilter** ppDemultiplexer);

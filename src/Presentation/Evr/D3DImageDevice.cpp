@@ -4,6 +4,19 @@
 #include "Presentation/Evr/VideoSamples.h"
 #include "Presentation/SystemFunctions.h"
 
+namespace
+{
+// clang-format off
+constexpr ReferenceDeviceCallTexts kDeviceCallTexts{
+    "pD3DEx.QueryInterface(&pD3D)",
+    "pD3D->GetDeviceCaps(uiAdapter, D3DDEVTYPE_HAL, &caps)",
+    "pD3DEx->CreateDeviceEx( uiAdapter , D3DDEVTYPE_HAL , m_helperWindowD3D.GetHWND() , dwVertexProcessing | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE , &d3dpp , NULL , &pD3DDeviceEx )",
+    "pD3DDeviceEx.QueryInterface(&pD3DDevice)",
+    "pD3D->CreateDevice( uiAdapter , D3DDEVTYPE_HAL , m_helperWindowD3D.GetHWND() , dwVertexProcessing | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE , &d3dpp , &pD3DDevice )",
+};
+// clang-format on
+} // namespace
+
 CD3DImageDevice::~CD3DImageDevice()
 {
     CloseDeviceHandle();
@@ -12,8 +25,10 @@ CD3DImageDevice::~CD3DImageDevice()
 HRESULT CD3DImageDevice::Initialize(HWND hwndReference)
 {
     m_hwndReference = hwndReference;
-    QV_RETURN_IF_FAILED(SystemFunctions::DXVA2CreateDirect3DDeviceManager9(&m_uiD3DDeviceManagerDeviceResetToken,
-                                                                           &m_pD3DDeviceManager));
+    QV_RETURN_IF_FAILED_AS(
+        "call", "::DXVA2CreateDirect3DDeviceManager9(&m_uiD3DDeviceManagerDeviceResetToken, &m_pD3DDeviceManager)",
+        SystemFunctions::DXVA2CreateDirect3DDeviceManager9(&m_uiD3DDeviceManagerDeviceResetToken,
+                                                           &m_pD3DDeviceManager));
     return QV_LOG_IF_FAILED(UpdateD3DDevice());
 }
 
@@ -31,9 +46,11 @@ HRESULT CD3DImageDevice::UpdateD3DDevice()
     QV_RETURN_IF_NULL(m_pD3DDeviceManager);
 
     ReferenceDevice device;
-    QV_RETURN_IF_FAILED(CreateReferenceDevice(m_helperWindowD3D.GetHWND(), m_hwndReference, D3DFMT_UNKNOWN, &device));
+    QV_RETURN_IF_FAILED(
+        CreateReferenceDevice(m_helperWindowD3D.GetHWND(), m_hwndReference, D3DFMT_UNKNOWN, kDeviceCallTexts, &device));
     CloseDeviceHandle();
-    QV_RETURN_IF_FAILED(m_pD3DDeviceManager->ResetDevice(device.pDevice, m_uiD3DDeviceManagerDeviceResetToken));
+    QV_RETURN_IF_FAILED_AS("call", "m_pD3DDeviceManager->ResetDevice(pD3DDevice, m_uiD3DDeviceManagerDeviceResetToken)",
+                           m_pD3DDeviceManager->ResetDevice(device.pDevice, m_uiD3DDeviceManagerDeviceResetToken));
     QV_RETURN_IF_FAILED(m_pD3DDeviceManager->OpenDeviceHandle(&m_hDeviceHandle));
     m_pD3D = device.pD3D;
     return S_OK;
@@ -82,6 +99,9 @@ HRESULT CD3DImageDevice::CreateSample(UINT32 uiWidth, UINT32 uiHeight, IMFSample
     QV_RETURN_IF_NULL(pDevice);
 
     CComPtr<IDirect3DSurface9> pSurface;
-    QV_RETURN_IF_FAILED(CreateHostRenderTarget(pDevice, uiWidth, uiHeight, false, &pSurface));
+    QV_RETURN_IF_FAILED(CreateHostRenderTarget(pDevice, uiWidth, uiHeight, false,
+                                               "pDevice->CreateRenderTarget(uiWidth, uiHeight, D3DFMT_X8R8G8B8, "
+                                               "D3DMULTISAMPLE_NONE, 0, bLockable, &pSurface, NULL)",
+                                               &pSurface));
     return EVRHelper::CreateBlackSample(pDevice, pSurface, ppSample);
 }

@@ -129,7 +129,8 @@ STDMETHODIMP CD3DImageEVRPresenter::GetService(REFGUID guidService, REFIID riid,
     if (riid != __uuidof(IDirect3DDeviceManager9))
         hr = QV_LOG_IF_FAILED(QueryInterface(riid, ppvObject));
     else if (IDirect3DDeviceManager9* pDeviceManager = m_device.Manager())
-        hr = QV_LOG_IF_FAILED(pDeviceManager->QueryInterface(riid, ppvObject));
+        hr = QV_LOG_IF_FAILED_AS("call", "m_pD3DDeviceManager->QueryInterface(riid, ppvObject)",
+                                 pDeviceManager->QueryInterface(riid, ppvObject));
     return FAILED(hr) ? MF_E_UNSUPPORTED_SERVICE : hr;
 }
 
@@ -174,7 +175,7 @@ try
     const bool bNewSource = pnrcSource && !IsCurrentSourceRect(*pnrcSource);
     if (bNewSource)
     {
-        QV_RETURN_IF_FAILED(SetMixerSourceRect(*pnrcSource));
+        QV_RETURN_IF_FAILED(SetMixerSourceRect(pnrcSource));
         m_nrcSource = *pnrcSource;
     }
 

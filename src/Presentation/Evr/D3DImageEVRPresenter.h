@@ -69,7 +69,7 @@ private:
 
     // The output type
     HRESULT MissingMixerError() const override { return E_UNEXPECTED; }
-    HRESULT CheckFormat(D3DFORMAT format) override { return m_device.CheckFormat(format); }
+    HRESULT CheckFormat(D3DFORMAT format) override { return QV_LOG_IF_FAILED(m_device.CheckFormat(format)); }
     HRESULT ChooseGeometry(const FrameGeometry& native, FrameGeometry* pTarget) override;
     HRESULT SetMediaType(IMFMediaType* pType) override;
     void OnMediaTypeSkipped() override { SetMediaType(nullptr); }

@@ -35,7 +35,8 @@ HRESULT CD3DPresentEngine::CreateD3DDevice()
         QV_RETURN_IF_FALSE(uiAdapter != Direct3DHelper::kNoAdapter, E_FAIL);
     }
     DWORD dwBehavior = 0;
-    QV_RETURN_IF_FAILED(GetDeviceBehavior(m_pD3D9, uiAdapter, &dwBehavior));
+    QV_RETURN_IF_FAILED(
+        GetDeviceBehavior(m_pD3D9, uiAdapter, "m_pD3D9->GetDeviceCaps(uiAdapter, D3DDEVTYPE_HAL, &caps)", &dwBehavior));
 
     // The device's own swap chain is never presented; each sample has one in the video window.
     const HWND hwndDesktop = ::GetDesktopWindow();

@@ -16,7 +16,11 @@ HRESULT CEVRCustomPresenter::CreateInstance(IUnknown* pUnkOuter, IMFVideoPresent
     QV_RETURN_IF_NULL_OUT(ppVideoPresenter);
     *ppVideoPresenter = nullptr;
     if (!pUnkOuter)
-        return QV_LOG_IF_FAILED(CreateComObjectAs<CEVRCustomPresenter>(ppVideoPresenter));
+    {
+        CComPtr<CEVRCustomPresenter> pObj;
+        QV_RETURN_IF_FAILED(CreateComObject(&pObj));
+        return QV_LOG_IF_FAILED(pObj.QueryInterface(ppVideoPresenter));
+    }
 
     CComPolyObject<CEVRCustomPresenter>* pObj = nullptr;
     QV_RETURN_IF_FAILED(CComPolyObject<CEVRCustomPresenter>::CreateInstance(pUnkOuter, &pObj));
@@ -68,7 +72,7 @@ HRESULT CEVRCustomPresenter::ConfigureMixer()
     IID deviceID = GUID_NULL;
     QV_RETURN_IF_FAILED(pDeviceID->GetDeviceID(&deviceID));
     QV_RETURN_IF_FALSE(deviceID == __uuidof(IDirect3DDevice9), MF_E_INVALIDREQUEST);
-    SetMixerSourceRect(m_nrcSource);
+    SetMixerSourceRect(&m_nrcSource);
     return S_OK;
 }
 
@@ -122,7 +126,7 @@ try
     if (pnrcSource && !IsCurrentSourceRect(*pnrcSource))
     {
         m_nrcSource = *pnrcSource;
-        QV_RETURN_IF_FAILED(SetMixerSourceRect(m_nrcSource));
+        QV_RETURN_IF_FAILED(SetMixerSourceRect(&m_nrcSource));
     }
 
     const RECT rcCurrent = m_PresentEngine.DestinationRect();

@@ -66,7 +66,11 @@ private:
 
     // The output type
     HRESULT MissingMixerError() const override { return MF_E_INVALIDREQUEST; }
-    HRESULT CheckFormat(D3DFORMAT format) override { return m_PresentEngine.CheckFormat(format); }
+    HRESULT CheckFormat(D3DFORMAT d3dFormat) override
+    {
+        return QV_LOG_IF_FAILED_AS("call", "m_pD3DPresentEngine->CheckFormat(d3dFormat)",
+                                   m_PresentEngine.CheckFormat(d3dFormat));
+    }
     HRESULT ChooseGeometry(const FrameGeometry& native, FrameGeometry* pTarget) override;
     HRESULT SetMediaType(IMFMediaType* pType) override;
     bool NeedsFrameSizeForNativeSize() const override { return false; }

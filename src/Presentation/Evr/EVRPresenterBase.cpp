@@ -146,12 +146,13 @@ bool CEVRPresenterBase::IsCurrentSourceRect(const MFVideoNormalizedRect& nrcSour
            nrcSource.right == m_nrcSource.right && nrcSource.bottom == m_nrcSource.bottom;
 }
 
-HRESULT CEVRPresenterBase::SetMixerSourceRect(const MFVideoNormalizedRect& nrcSource)
+HRESULT CEVRPresenterBase::SetMixerSourceRect(const MFVideoNormalizedRect* pnrcSource)
 {
     CComPtr<IMFAttributes> pAttributes;
     QV_RETURN_IF_FAILED(m_pMixer->GetAttributes(&pAttributes));
-    return QV_LOG_IF_FAILED(
-        pAttributes->SetBlob(VIDEO_ZOOM_RECT, reinterpret_cast<const UINT8*>(&nrcSource), sizeof(nrcSource)));
+    // clang-format off
+    return QV_LOG_IF_FAILED(pAttributes->SetBlob(VIDEO_ZOOM_RECT, reinterpret_cast<const UINT8*>(pnrcSource), sizeof(MFVideoNormalizedRect)));
+    // clang-format on
 }
 
 HRESULT CEVRPresenterBase::CheckMixerExists() const
@@ -208,7 +209,7 @@ HRESULT CEVRPresenterBase::IsMediaTypeSupported(IMFMediaType* pType)
 
     DWORD dwFourCC = 0;
     QV_RETURN_IF_FAILED(proposed.GetFourCC(&dwFourCC));
-    return QV_LOG_IF_FAILED(CheckFormat(static_cast<D3DFORMAT>(dwFourCC)));
+    return CheckFormat(static_cast<D3DFORMAT>(dwFourCC));
 }
 
 HRESULT CEVRPresenterBase::CreateOptimalMediaType(IMFMediaType* pInputType, IMFMediaType** ppOptimalType)
@@ -223,7 +224,9 @@ HRESULT CEVRPresenterBase::CreateOptimalMediaType(IMFMediaType* pInputType, IMFM
     QV_RETURN_IF_FAILED(ChooseGeometry(native, &target));
 
     QV_RETURN_IF_FAILED(optimal.SetPresentationColors());
-    QV_RETURN_IF_FAILED(optimal.SetGeometry(target));
+    QV_RETURN_IF_FAILED_AS("call", "pmtOptimal->SetFrameDimensions(nTargetCX, nTargetCY)",
+                           optimal.SetFrameDimensions(target.uiWidth, target.uiHeight));
+    QV_RETURN_IF_FAILED(optimal.SetFrameShape(target));
     return CComPtr(optimal.Type()).CopyTo(ppOptimalType);
 }
 

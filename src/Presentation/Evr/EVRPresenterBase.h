@@ -81,7 +81,7 @@ protected:
     bool IsCurrentMediaType(IMFMediaType* pType) const;
     HRESULT CheckMixerExists() const;
     virtual HRESULT MissingMixerError() const = 0;
-    virtual HRESULT CheckFormat(D3DFORMAT format) = 0;
+    virtual HRESULT CheckFormat(D3DFORMAT format) = 0; // Logs a failure, with the presenter's own text.
     virtual HRESULT ChooseGeometry(const FrameGeometry& native, FrameGeometry* pTarget) = 0;
     virtual HRESULT SetMediaType(IMFMediaType* pType) = 0; // Null clears the type.
     virtual void OnMediaTypeSkipped() {}
@@ -90,7 +90,7 @@ protected:
     // The picture's position
     HRESULT CheckPositionRequest(const void* pFirst, const void* pSecond) const;
     bool IsCurrentSourceRect(const MFVideoNormalizedRect& nrcSource) const;
-    HRESULT SetMixerSourceRect(const MFVideoNormalizedRect& nrcSource);
+    HRESULT SetMixerSourceRect(const MFVideoNormalizedRect* pnrcSource);
 
     // Streaming
     static bool IsKnownMessage(MFVP_MESSAGE_TYPE eMessage) { return DWORD(eMessage) <= MFVP_MESSAGE_CANCELSTEP; }

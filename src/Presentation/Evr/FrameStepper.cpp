@@ -88,7 +88,8 @@ void CFrameStepper::CompleteFrameStep(IMFSample* pSample)
     LONGLONG llSampleTime = 0;
     MFTIME llSystemTime = 0;
     if (IMFClock* pClock = m_owner.Clock(); FAILED(pSample->GetSampleTime(&llSampleTime)) && pClock)
-        QV_LOG_IF_FAILED(pClock->GetCorrelatedTime(0, &llSampleTime, &llSystemTime));
+        QV_LOG_IF_FAILED_AS("call", "m_pClock->GetCorrelatedTime(0, &llSampleTime, &llSystemTime)",
+                            pClock->GetCorrelatedTime(0, &llSampleTime, &llSystemTime));
     m_owner.NotifyEvent(EC_SCRUB_TIME, static_cast<DWORD>(llSampleTime), static_cast<DWORD>(llSampleTime >> 32));
 }
 

@@ -62,9 +62,13 @@ HRESULT CVideoTypeBuilder::GetGeometry(FrameGeometry* pGeometry) const
     return GetFrameDimensions(&pGeometry->uiWidth, &pGeometry->uiHeight);
 }
 
-HRESULT CVideoTypeBuilder::SetGeometry(const FrameGeometry& geometry)
+HRESULT CVideoTypeBuilder::SetFrameDimensions(UINT32 uiWidth, UINT32 uiHeight)
 {
-    QV_RETURN_IF_FAILED(::MFSetAttributeSize(m_pType, MF_MT_FRAME_SIZE, geometry.uiWidth, geometry.uiHeight));
+    return ::MFSetAttributeSize(m_pType, MF_MT_FRAME_SIZE, uiWidth, uiHeight);
+}
+
+HRESULT CVideoTypeBuilder::SetFrameShape(const FrameGeometry& geometry)
+{
     QV_RETURN_IF_FAILED(m_pType->SetUINT32(MF_MT_PAN_SCAN_ENABLED, FALSE));
     QV_RETURN_IF_FAILED(
         ::MFSetAttributeRatio(m_pType, MF_MT_PIXEL_ASPECT_RATIO, geometry.uiPixelAspectX, geometry.uiPixelAspectY));

@@ -30,12 +30,14 @@ public:
     HRESULT GetFourCC(DWORD* pdwFourCC) const;
     HRESULT GetInterlaceMode(UINT32* puiMode) const;
     HRESULT GetFrameDimensions(UINT32* puiWidth, UINT32* puiHeight) const;
+    HRESULT SetFrameDimensions(UINT32 uiWidth, UINT32 uiHeight);
 
     // The frame size with the pixel aspect ratio, which is 1:1 when the type has none.
     HRESULT GetGeometry(FrameGeometry* pGeometry) const;
 
-    // Frame size, pixel aspect ratio and the three apertures, which cover the whole frame; pan and scan is off.
-    HRESULT SetGeometry(const FrameGeometry& geometry);
+    // What goes with the frame size: pan and scan off, the pixel aspect ratio, and the three apertures, which cover
+    // the whole frame.
+    HRESULT SetFrameShape(const FrameGeometry& geometry);
 
     // BT.709 in the studio range, for a dim room.
     HRESULT SetPresentationColors();

@@ -27,6 +27,16 @@ void ZeroGiven(std::initializer_list<LONG*> values)
     }
 }
 
+// clang-format off
+constexpr ReferenceDeviceCallTexts kDeviceCallTexts{
+    "pD3D9Ex.QueryInterface(&pD3D9)",
+    "pD3D9->GetDeviceCaps(uiAdapter, D3DDEVTYPE_HAL, &caps)",
+    "pD3D9Ex->CreateDeviceEx(uiAdapter, D3DDEVTYPE_HAL, m_helperWindowD3D.GetHWND(), dwVertexProcessing | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE, &d3dpp, NULL, &pD3D9DevEx)",
+    "pD3D9DevEx.QueryInterface(&pD3D9Dev)",
+    "pD3D9->CreateDevice(uiAdapter, D3DDEVTYPE_HAL, m_helperWindowD3D.GetHWND(), dwVertexProcessing | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE, &d3dpp, &pD3D9Dev)",
+};
+// clang-format on
+
 HRESULT HandOutSize(LONG lWidth, LONG lHeight, LONG* lpWidth, LONG* lpHeight)
 {
     ZeroGiven({lpWidth, lpHeight});
@@ -140,7 +150,8 @@ HRESULT CD3DImageAllocatorPresenter::UpdateDevice(bool bChange)
     QV_RETURN_IF_FALSE(m_pVMRSurfaceAllocatorNotify != NULL, E_UNEXPECTED);
 
     ReferenceDevice device;
-    QV_RETURN_IF_FAILED(CreateReferenceDevice(m_helperWindowD3D.GetHWND(), m_hwndReference, D3DFMT_X8R8G8B8, &device));
+    QV_RETURN_IF_FAILED(CreateReferenceDevice(m_helperWindowD3D.GetHWND(), m_hwndReference, D3DFMT_X8R8G8B8,
+                                              kDeviceCallTexts, &device));
     const HMONITOR hMonitor = ::MonitorFromWindow(m_hwndReference, MONITOR_DEFAULTTONEAREST);
     const CComPtr<IVMRSurfaceAllocatorNotify9> pNotify = m_pVMRSurfaceAllocatorNotify;
 
@@ -209,9 +220,14 @@ STDMETHODIMP CD3DImageAllocatorPresenter::InitializeDevice(DWORD_PTR, VMR9Alloca
     m_sizeTarget = HasArea(m_sizeReferenceResolution) ? m_sizeReferenceResolution : sizeAllocation;
 
     D3DCAPS9 d3dcaps{};
-    QV_RETURN_IF_FAILED(m_pD3DDev->GetDeviceCaps(&d3dcaps));
+    // clang-format off
+    QV_RETURN_IF_FAILED(m_pD3DDev->GetDeviceCaps( &d3dcaps ));
+    // clang-format on
     DeleteSurfaces();
-    return CreateHostRenderTarget(m_pD3DDev, m_allocation.dwWidth, m_allocation.dwHeight, bDirect, &m_pRenderTarget);
+    return CreateHostRenderTarget(m_pD3DDev, m_allocation.dwWidth, m_allocation.dwHeight, bDirect,
+                                  "m_pD3DDev->CreateRenderTarget( dwWidth , dwHeight , D3DFMT_X8R8G8B8 , "
+                                  "D3DMULTISAMPLE_NONE , 0 , m_pD3DDevEx != NULL ? FALSE : TRUE , &pSurface , NULL)",
+                                  &m_pRenderTarget);
 }
 
 STDMETHODIMP CD3DImageAllocatorPresenter::TerminateDevice(DWORD_PTR)

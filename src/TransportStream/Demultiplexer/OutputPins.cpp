@@ -20,6 +20,13 @@ struct AM_SimpleRateChange
 };
 static_assert(sizeof(AM_SimpleRateChange) == 16);
 
+constexpr PinLogTexts kVideoLogTexts{L"CVideoOutputPin::Active()", L"CVideoOutputPin::Inactive()",
+                                     L"CVideoOutputPin::ThreadProc(). Delivering end of stream."};
+constexpr PinLogTexts kAudioLogTexts{L"CAudioOutputPin::Active()", L"CAudioOutputPin::Inactive()",
+                                     L"CAudioOutputPin::ThreadProc(). Delivering end of stream."};
+constexpr PinLogTexts kTeletextLogTexts{L"CTeletextOutputPin::Active()", L"CTeletextOutputPin::Inactive()",
+                                        L"CTeletextOutputPin::ThreadProc(). Delivering end of stream."};
+
 // Leaves a lock for as long as it lives.
 class CUnlocked
 {
@@ -33,9 +40,9 @@ private:
 } // namespace
 
 CMediaOutputPin::CMediaOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core, Stream stream,
-                                 const wchar_t* label, CMediaType initialType)
+                                 const wchar_t* label, const PinLogTexts& logTexts, CMediaType initialType)
     : CBaseOutputPin(filter, std::wstring(label) + L" Output"), m_core(core), m_stream(stream), m_label(label),
-      m_position(*this, input), m_preferredType(std::move(initialType))
+      m_logTexts(logTexts), m_position(*this, input), m_preferredType(std::move(initialType))
 {
 }
 
@@ -135,7 +142,7 @@ HRESULT CMediaOutputPin::DeliverEndFlush()
 
 HRESULT CMediaOutputPin::Active()
 {
-    LogPrintf(LogControl, L"C%sOutputPin::Active()", m_label);
+    LogPrintf(LogControl, L"%s", m_logTexts.pszActive);
     RETURN_IF_FAILED(CBaseOutputPin::Active());
     m_bStopRequested = false;
     m_thread = std::thread(&CMediaOutputPin::ThreadProc, this);
@@ -144,7 +151,7 @@ HRESULT CMediaOutputPin::Active()
 
 HRESULT CMediaOutputPin::Inactive()
 {
-    LogPrintf(LogControl, L"C%sOutputPin::Inactive()", m_label);
+    LogPrintf(LogControl, L"%s", m_logTexts.pszInactive);
     {
         const std::scoped_lock lock(m_core.Lock());
         m_bStopRequested = true;
@@ -262,7 +269,7 @@ void CMediaOutputPin::DeliverEndOrWait(std::unique_lock<CMonitor>& coreLock)
 {
     if (!m_core.TakeEndOfStream(m_stream))
         return m_core.WaitForWork(m_stream);
-    LogPrintf(LogControl, L"C%sOutputPin::ThreadProc(). Delivering end of stream.", m_label);
+    LogPrintf(LogControl, L"%s", m_logTexts.pszEndOfStream);
     DeliverEnd(coreLock);
 }
 
@@ -334,7 +341,8 @@ void CElementaryStreamPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
 }
 
 CVideoOutputPin::CVideoOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core)
-    : CElementaryStreamPin(filter, input, core, Stream::Video, L"Video", MediaTypeOf(MediaStreamType_Mpeg2Video))
+    : CElementaryStreamPin(filter, input, core, Stream::Video, L"Video", kVideoLogTexts,
+                           MediaTypeOf(MediaStreamType_Mpeg2Video))
 {
 }
 
@@ -369,12 +377,13 @@ HRESULT CVideoOutputPin::SetRate(double dblRate)
 }
 
 CAudioOutputPin::CAudioOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core)
-    : CElementaryStreamPin(filter, input, core, Stream::Audio, L"Audio", MediaTypeOf(MediaStreamType_Mpeg2Audio))
+    : CElementaryStreamPin(filter, input, core, Stream::Audio, L"Audio", kAudioLogTexts,
+                           MediaTypeOf(MediaStreamType_Mpeg2Audio))
 {
 }
 
 CTeletextOutputPin::CTeletextOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core)
-    : CMediaOutputPin(filter, input, core, Stream::Teletext, L"Teletext",
+    : CMediaOutputPin(filter, input, core, Stream::Teletext, L"Teletext", kTeletextLogTexts,
                       CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_None))
 {
 }

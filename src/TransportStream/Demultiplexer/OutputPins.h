@@ -12,6 +12,14 @@ namespace Demultiplexer
 {
 class CSampleAllocator;
 
+// The log lines that name a pin's own class.
+struct PinLogTexts
+{
+    const wchar_t* pszActive;
+    const wchar_t* pszInactive;
+    const wchar_t* pszEndOfStream;
+};
+
 class CMediaOutputPin : public CBaseOutputPin
 {
 public:
@@ -31,7 +39,7 @@ public:
 protected:
     // "Video", "Audio" or "Teletext" names the pin and its log lines.
     CMediaOutputPin(CBaseFilter& filter, IPin& input, CTsDemultiplexer& core, Stream stream, const wchar_t* label,
-                    CMediaType initialType);
+                    const PinLogTexts& logTexts, CMediaType initialType);
 
     // Offers the demultiplexer's own allocator first: see SampleAllocator.h.
     HRESULT DecideAllocator(IMemInputPin* pInput, IMemAllocator** ppAllocator) override;
@@ -48,6 +56,7 @@ protected:
     CTsDemultiplexer& m_core;
     const Stream m_stream;
     const wchar_t* const m_label;
+    const PinLogTexts m_logTexts;
 
 private:
     void ThreadProc();
