@@ -119,16 +119,19 @@ void PrintStack(CONTEXT context)
     const ULONG_PTR end =
         std::min(context.Esp + kDeepestScan, reinterpret_cast<ULONG_PTR>(stack.BaseAddress) + stack.RegionSize);
     int frames = 1;
-    for (ULONG_PTR position = context.Esp; position + sizeof(ULONG_PTR) <= end && frames < kDeepestFrame;
-         position += sizeof(ULONG_PTR))
+    ULONG_PTR words[256];
+    for (ULONG_PTR position = context.Esp; position < end && frames < kDeepestFrame; position += sizeof(words))
     {
-        ULONG_PTR word = 0;
-        if (!ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<void*>(position), &word, sizeof(word), nullptr))
+        const size_t size = std::min<size_t>(sizeof(words), end - position);
+        if (!ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<void*>(position), words, size, nullptr))
             return;
-        if (IsReturnAddress(word))
+        for (size_t index = 0; index < size / sizeof(ULONG_PTR) && frames < kDeepestFrame; ++index)
         {
-            PrintFrame(word);
-            ++frames;
+            if (IsReturnAddress(words[index]))
+            {
+                PrintFrame(words[index]);
+                ++frames;
+            }
         }
     }
 #endif
