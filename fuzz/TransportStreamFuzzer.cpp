@@ -11,10 +11,27 @@
 
 namespace
 {
+std::optional<std::wstring> WidenEightBit(std::string_view narrow)
+{
+    return std::wstring(narrow.begin(), narrow.end());
+}
+
 void DecodeText(ByteSpan text)
 {
-    DecodeMultipleStringStructure(
-        text, [](std::string_view narrow) { return std::optional(std::wstring(narrow.begin(), narrow.end())); });
+    DecodeMultipleStringStructure(text, WidenEightBit);
+    FirstSegmentOf(text, WidenEightBit);
+}
+
+// The texts that descriptors carry as multiple string structures.
+void DecodeTexts(const CDescriptors& descriptors)
+{
+    for (const CComponentNameDescriptor* pName : descriptors.All<CComponentNameDescriptor>())
+        DecodeText(pName->name);
+    for (const CContentAdvisoryDescriptor* pAdvisory : descriptors.All<CContentAdvisoryDescriptor>())
+    {
+        for (const CContentAdvisoryDescriptor::Region& region : pAdvisory->regions)
+            DecodeText(region.description);
+    }
 }
 
 // The stream handler gets every packet, whatever its PID, and every table every section, whatever its table_id.
@@ -23,19 +40,30 @@ class CEveryParser : public CPsiSectionSplitter
 public:
     void ReadTexts() const
     {
+        DecodeText(m_rrt.GetRatingRegionName());
         for (const CRrtDimension& dimension : m_rrt.GetDimensions())
         {
             DecodeText(dimension.name);
             for (const CRrtValue& value : dimension.values)
+            {
+                DecodeText(value.abbreviatedText);
                 DecodeText(value.text);
+            }
         }
+        DecodeTexts(m_pmt.GetDescriptors());
+        for (const CPmtStream& stream : m_pmt.GetStreams())
+            DecodeTexts(stream.descriptors);
         for (const CEitEvent& event : m_eit.GetEvents())
         {
             DecodeText(event.title);
+            DecodeTexts(event.descriptors);
             GpsTimeToTime64(event.startTime);
         }
         for (const CVctChannel& channel : m_vct.GetChannels())
+        {
             DecodeUtf16Be(channel.shortName);
+            DecodeTexts(channel.descriptors);
+        }
     }
 
 private:
@@ -57,7 +85,8 @@ private:
 
     void OnSection(ByteSpan section, uint16_t, uint8_t) override
     {
-        for (CPsiTable* pTable : std::initializer_list<CPsiTable*>{&m_pat, &m_pmt, &m_mgt, &m_rrt, &m_eit, &m_stt, &m_vct})
+        for (CPsiTable* pTable :
+             std::initializer_list<CPsiTable*>{&m_pat, &m_pmt, &m_mgt, &m_rrt, &m_eit, &m_stt, &m_vct})
         {
             pTable->AddSection(section);
             pTable->IsComplete();

@@ -1,6 +1,7 @@
 // Soak component|bare CYCLES SEED: opens one medium after another, and closes each while four threads call it at
 // random. Prints by how many threads, handles, registry keys and kilobytes the process has grown; scripts/soak judges
-// these. The seed fixes the media and each thread's calls, but not how the threads interleave.
+// these. The seed fixes the media and each thread's calls, but not how the threads interleave. Soak crash: crashes in a
+// thread of its own, to show the report of a crash.
 
 #include "Soak/Process.h"
 #include "Soak/Subject.h"
@@ -60,6 +61,11 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* pException)
     PrintStacksOfOtherThreads();
     EndInFailure();
     return EXCEPTION_EXECUTE_HANDLER;
+}
+
+void Crash(volatile int* pTarget)
+{
+    *pTarget = 0;
 }
 
 void RunUnderWatchdog(const std::function<void()>& body)
@@ -139,10 +145,12 @@ void Soak::Require(HRESULT hr, const char* pszWhat)
 int main(int argc, char** argv)
 try
 {
-    if (argc != 4)
-        throw std::invalid_argument("usage: Soak component|bare CYCLES SEED");
-
     SetUnhandledExceptionFilter(OnCrash);
+    if (argc == 2 && argv[1] == std::string_view("crash"))
+        std::thread(Crash, nullptr).join();
+    if (argc != 4)
+        throw std::invalid_argument("usage: Soak component|bare CYCLES SEED, or Soak crash");
+
     const Support::ScopedRegistryRoot ownUserKeys(HKEY_CURRENT_USER);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     Run(argv[1] == std::string_view("bare") ? OpenInBareGraph : OpenInComponent, std::stoi(argv[2]),

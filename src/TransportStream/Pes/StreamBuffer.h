@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Samples are closed near this size, which is also that of the pins' buffers.
 inline constexpr size_t kLargestSampleSize = 2 * 1024 * 1024;
