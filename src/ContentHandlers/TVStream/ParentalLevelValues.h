@@ -1,11 +1,11 @@
 // The parental levels of a programme as the host receives them. It does not change once it is handed out.
 #pragma once
 
-#include "ContentHandlers/TVStream/TvRatings.h"
 #include "Platform/Com/Com.h"
 #include "Public/TVControl.h"
 
 #include <string>
+#include <vector>
 
 class CParentalLevelValues : public CComObjectRootEx<CComMultiThreadModel>, public IQVPCTvParentalLevelValues
 {
@@ -14,16 +14,23 @@ public:
         COM_INTERFACE_ENTRY(IQVPCTvParentalLevelValues)
     END_COM_MAP()
 
-    explicit CParentalLevelValues(std::vector<ParentalLevel> levels) : m_levels(std::move(levels)) {}
-
-    // Before the object is handed out; without it the object has no region. E_INVALIDARG for a null or empty name.
+    // Both before the object is handed out; without a region the object has none. E_INVALIDARG for a null or empty
+    // text.
     HRESULT SetRegion(BSTR bstrRegion);
+    // Appends a copy of the pair.
+    HRESULT AddValue(BSTR bstrDimension, BSTR bstrValue);
 
     STDMETHODIMP get_Region(BSTR* pbstrRegion) override;
     STDMETHODIMP get_ValueCount(long* plCount) override;
     STDMETHODIMP GetValue(long lIndex, BSTR* pbstrDimension, BSTR* pbstrValue) override;
 
 private:
+    struct Value
+    {
+        std::wstring dimension;
+        std::wstring value;
+    };
+
     std::wstring m_region;
-    const std::vector<ParentalLevel> m_levels;
+    std::vector<Value> m_values;
 };

@@ -4,6 +4,7 @@
 #include "ContentHandlerBase/Selection/QVPCElementSelectionProvider.h"
 #include "ContentHandlers/TVStream/ParentalLevelValues.h"
 #include "ContentHandlers/TVStream/QVPCElementSelectionTv.h"
+#include "ContentHandlers/TVStream/TvRatings.h"
 #include "Public/ClosedCaptionControl.h"
 #include "Public/CodecInfo.h"
 #include "Public/SurfaceRendering.h"
@@ -146,16 +147,23 @@ try
     const CComPtr<CContentAdvisoryCallback> pContentAdvisoryCallback = CurrentAdvisoryCallback();
     QV_RETURN_IF_NULL(pContentAdvisoryCallback);
 
+    CComPtr<CParentalLevelValues> pParentalLevelValues;
+    QV_RETURN_IF_FAILED_AS("call", "CComUtils::CreateComObject(&pParentalLevelValues)",
+                           CreateComObject(&pParentalLevelValues));
+
     CComPtr<IRatingRegionTable> pRatingRegionTable;
     QV_RETURN_IF_FAILED(FindFilterInterface(&pRatingRegionTable));
     CComBSTR bstrRegion;
     QV_RETURN_IF_FAILED(pRatingRegionTable->get_RatingRegionName(&bstrRegion));
-
-    CComPtr<CParentalLevelValues> pParentalLevelValues;
-    QV_RETURN_IF_FAILED_AS("call", "CComUtils::CreateComObject(&pParentalLevelValues)",
-                           CreateComObject(&pParentalLevelValues, ReadRatings(pContentAdvisoryCallback).Levels()));
     if (bstrRegion.Length() > 0)
         QV_RETURN_IF_FAILED(pParentalLevelValues->SetRegion(bstrRegion));
+
+    for (const ParentalLevel& level : ReadRatings(pContentAdvisoryCallback).Levels())
+    {
+        CComBSTR bstrDimension(level.pszDimension);
+        CComBSTR bstrValue(level.pszValue);
+        QV_RETURN_IF_FAILED(pParentalLevelValues->AddValue(bstrDimension, bstrValue));
+    }
     return hr = QV_LOG_IF_FAILED(pParentalLevelValues.QueryInterface(ppParentalLevelValues));
 }
 QV_CATCH_RETURN()
