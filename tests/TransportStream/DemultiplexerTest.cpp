@@ -129,9 +129,9 @@ std::vector<TimeAndSize> VideoPackets(const wchar_t* name)
     for (std::string line; std::getline(lines, line);)
     {
         long long pts = 0;
-        size_t size = 0;
-        if (std::sscanf(line.c_str(), "0, %*d, %lld, %*d, %zu", &pts, &size) == 2)
-            packets.emplace_back(pts * 1000 / 9, size);
+        long long size = 0;
+        if (std::sscanf(line.c_str(), "0, %*d, %lld, %*d, %lld", &pts, &size) == 2)
+            packets.emplace_back(pts * 1000 / 9, static_cast<size_t>(size));
     }
     return packets;
 }
