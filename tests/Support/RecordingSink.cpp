@@ -63,7 +63,9 @@ HRESULT CRecordingSink::CheckMediaType(const CMediaType* pType)
 HRESULT CRecordingSink::DoRenderSample(IMediaSample* pSample)
 {
     const auto data = SampleData(pSample);
-    TestSample sample{.data = {data.begin(), data.end()}, .discontinuity = pSample->IsDiscontinuity() == S_OK};
+    TestSample sample{.data = {data.begin(), data.end()},
+                      .discontinuity = pSample->IsDiscontinuity() == S_OK,
+                      .syncPoint = pSample->IsSyncPoint() == S_OK};
     if (REFERENCE_TIME start = 0; SUCCEEDED(pSample->GetTime(&start, &sample.stop)))
         sample.start = start;
     if (const MediaTypePtr pType = SampleMediaType(pSample))

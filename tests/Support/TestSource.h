@@ -16,6 +16,7 @@ struct TestSample
     REFERENCE_TIME stop = 0;
     bool discontinuity = false;
     std::optional<CMediaType> newType;
+    bool syncPoint = false; // As received; the source marks every sample.
 };
 
 // Cuts audio into samples that follow each other in time from 0.

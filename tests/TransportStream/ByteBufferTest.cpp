@@ -46,6 +46,25 @@ TEST(ByteBuffer, KeepsEveryPieceAppendedAcrossGrowth)
     EXPECT_EQ(Of(buffer), expected);
 }
 
+// A picture of half a megabyte comes in packets' payloads; grown by a block at a time, it would be copied once for
+// each.
+TEST(ByteBuffer, GrowsGeometricallyPieceByPiece)
+{
+    Buffer buffer;
+    const std::vector<std::byte> payload = Counting(184);
+    std::vector<size_t> capacities = {buffer.Capacity()};
+    while (buffer.Size() < 512 * 1024)
+    {
+        buffer.Append(payload);
+        if (buffer.Capacity() != capacities.back())
+            capacities.push_back(buffer.Capacity());
+    }
+    // 64 bytes doubled 13 times is 512 KiB; the last doubling takes it past.
+    EXPECT_LE(capacities.size(), 15u);
+    EXPECT_GE(buffer.Capacity(), buffer.Size());
+    EXPECT_LE(buffer.Capacity(), 2 * buffer.Size());
+}
+
 TEST(ByteBuffer, ReadsFromTheFrontAndEmptiesOrShrinksAsAsked)
 {
     Buffer buffer;

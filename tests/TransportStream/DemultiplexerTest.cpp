@@ -11,6 +11,7 @@
 #include "Support/Wait.h"
 #include "TransportStream/Demultiplexer/Diagnostics.h"
 #include "TransportStream/Demultiplexer/Filter.h"
+#include "TransportStream/Demultiplexer/SampleAllocator.h"
 #include "TransportStream/Demultiplexer/StreamTypes.h"
 #include "TransportStream/Psi/TsPacketHeader.h"
 
@@ -32,24 +33,30 @@ CComPtr<IBaseFilter> NewDemultiplexer()
     return CComQIPtr<IBaseFilter>(ValueOf(pFactory, &IQVPCCustomFilterFactory::CreateDemultiplexerFilter));
 }
 
-// The stream in odd pieces.
-std::vector<TestSample> Pieces(const Bytes& stream)
+// What the TV source's buffers hold: several of the slices in which the demultiplexer takes its input.
+constexpr size_t kSourcePiece = 94'000;
+static_assert(kSourcePiece > 3 * Demultiplexer::CTsDemultiplexer::kInputSlice);
+
+// The stream in pieces of the given size, or by default in odd pieces, each smaller than a slice.
+std::vector<TestSample> Pieces(const Bytes& stream, size_t size = 0)
 {
     std::vector<TestSample> pieces;
     for (ByteReader reader(stream); !reader.Empty();)
     {
-        const std::string_view piece = reader.Chars(std::min(997 + pieces.size() % 7 * 1301, reader.Remaining()));
+        const size_t wanted = size ? size : 997 + pieces.size() % 7 * 1301;
+        const std::string_view piece = reader.Chars(std::min(wanted, reader.Remaining()));
         pieces.push_back({{piece.begin(), piece.end()}, 0, 1});
     }
     return pieces;
 }
 
-// The demultiplexer between a source that gives the stream in odd pieces and a sink for each output.
+// The demultiplexer between a source that gives the stream in pieces and a sink for each output.
 struct Rig
 {
-    explicit Rig(const Bytes& stream)
+    explicit Rig(const Bytes& stream, size_t pieceSize = 0) : Rig(Pieces(stream, pieceSize)) {}
+
+    explicit Rig(const std::vector<TestSample>& pieces)
     {
-        const std::vector<TestSample> pieces = Pieces(stream);
         pSource = graph.Add<CTestSource>(CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_TRANSPORT), pieces);
         pieceCount = pieces.size();
         pDemux = graph.AddFilter(NewDemultiplexer());
@@ -111,18 +118,41 @@ Bytes Extracted(const wchar_t* name, const std::string& kind)
     return RunFfmpeg(MediaFile(name), "-map 0:" + kind + " -c copy -f data");
 }
 
-// ffmpeg's presentation times of the video packets, in 100 ns units.
-std::vector<std::optional<REFERENCE_TIME>> VideoTimes(const wchar_t* name)
+using TimeAndSize = std::pair<std::optional<REFERENCE_TIME>, size_t>;
+
+// ffmpeg's video packets: their presentation times, in 100 ns units, and sizes.
+std::vector<TimeAndSize> VideoPackets(const wchar_t* name)
 {
     const Bytes listing = RunFfmpeg(MediaFile(name), "-copyts -map 0:v -c copy -f framecrc");
     std::istringstream lines(std::string(ByteReader(listing).Chars(listing.size())));
-    std::vector<std::optional<REFERENCE_TIME>> times;
+    std::vector<TimeAndSize> packets;
     for (std::string line; std::getline(lines, line);)
     {
-        if (long long pts = 0; std::sscanf(line.c_str(), "0, %*d, %lld", &pts) == 1)
-            times.push_back(pts * 1000 / 9);
+        long long pts = 0;
+        long long size = 0;
+        if (std::sscanf(line.c_str(), "0, %*d, %lld, %*d, %lld", &pts, &size) == 2)
+            packets.emplace_back(pts * 1000 / 9, static_cast<size_t>(size));
     }
-    return times;
+    return packets;
+}
+
+std::vector<TimeAndSize> TimesAndSizes(const std::vector<TestSample>& samples)
+{
+    std::vector<TimeAndSize> result;
+    for (const TestSample& sample : samples)
+        result.emplace_back(sample.start, sample.data.size());
+    return result;
+}
+
+// What a sample carries beside its bytes.
+using Shape = std::tuple<size_t, std::optional<REFERENCE_TIME>, bool, bool>;
+
+std::vector<Shape> Shapes(const std::vector<TestSample>& samples)
+{
+    std::vector<Shape> shapes;
+    for (const TestSample& sample : samples)
+        shapes.emplace_back(sample.data.size(), sample.start, sample.syncPoint, sample.discontinuity);
+    return shapes;
 }
 
 class AdvisoryRecorder : public CComObjectRootEx<CComMultiThreadModel>, public IContentAdvisoryCallback
@@ -149,11 +179,19 @@ public:
 class CHoldingSink : public WithInterfaces<CBaseFilter, IAMFilterMiscFlags>
 {
 public:
+    struct Received
+    {
+        Bytes bytes; // End to end.
+        bool bChanged = false;
+        size_t buffers = 0;
+        size_t lent = 0; // Buffers of the demultiplexer's own allocator that showed a sample, of just its size.
+    };
+
     CHoldingSink() : WithInterfaces(CLSID_NULL) { AddPin<CPin>(*this); }
     STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
 
-    // Everything received, end to end, and whether a buffer changed while it was held; the last ones are let go here.
-    std::pair<Bytes, bool> Take() { return static_cast<CPin*>(GetPin(0))->Take(); }
+    // The last buffers are let go here.
+    Received Take() { return static_cast<CPin*>(GetPin(0))->Take(); }
 
 private:
     class CPin : public CRenderedInputPin
@@ -167,20 +205,25 @@ private:
             if (const HRESULT hr = CRenderedInputPin::Receive(pSample); hr != S_OK)
                 return hr;
             const std::span<const BYTE> data = SampleData(pSample);
+            const bool bLent = dynamic_cast<Demultiplexer::CSampleAllocator*>(Allocator()) &&
+                               pSample->GetSize() == pSample->GetActualDataLength() &&
+                               pSample->GetSize() < static_cast<LONG>(kLargestSampleSize);
             const std::scoped_lock lock(m_lock);
             m_held.emplace_back(pSample, Bytes(std::as_bytes(data).begin(), std::as_bytes(data).end()));
-            m_received = std::move(m_received) + m_held.back().second;
+            m_received.bytes = std::move(m_received.bytes) + m_held.back().second;
+            ++m_received.buffers;
+            m_received.lent += bLent;
             if (m_held.size() > kHeld)
                 LetGo();
             return S_OK;
         }
 
-        std::pair<Bytes, bool> Take()
+        Received Take()
         {
             const std::scoped_lock lock(m_lock);
             while (!m_held.empty())
                 LetGo();
-            return {std::move(m_received), m_bChanged};
+            return std::exchange(m_received, {});
         }
 
     private:
@@ -190,20 +233,20 @@ private:
         void LetGo()
         {
             const std::span<const BYTE> data = SampleData(m_held.front().first);
-            m_bChanged |= !std::ranges::equal(std::as_bytes(data), m_held.front().second);
+            m_received.bChanged |= !std::ranges::equal(std::as_bytes(data), m_held.front().second);
             m_held.pop_front();
         }
 
         std::mutex m_lock;
         std::deque<std::pair<CComPtr<IMediaSample>, Bytes>> m_held;
-        Bytes m_received;
-        bool m_bChanged = false;
+        Received m_received;
     };
 };
 
 const Bytes kPat = SectionPackets(0, {Section(0x00, 1, Hex("0000 E010 0005 F000"))});
 
 constexpr long kTeletextPid = 0x102;
+constexpr long kOtherAudioPid = 0x104;
 
 Bytes Pmt(const char* streams, bool bGoodCrc = true)
 {
@@ -213,57 +256,238 @@ Bytes Pmt(const char* streams, bool bGoodCrc = true)
     return SectionPackets(0x1000, {section});
 }
 
-// Thirty pictures of MPEG-2 video, thirty audio frames and thirty teletext packets, with the tables before the picture
-// of the given index.
+// Pictures of MPEG-2 video, each with a frame of audio on two PIDs and a teletext packet. Before each picture comes
+// what `before` gives for its index and the length of the stream so far.
 struct MadeChannel
 {
-    explicit MadeChannel(const Bytes& tables, int tablesAt = 0)
+    MadeChannel(int count, const std::function<Bytes(int index, size_t offset)>& before)
     {
         uint8_t videoCounter = 0;
         uint8_t audioCounter = 0;
-        for (int index = 0; index < 30; ++index)
+        uint8_t otherCounter = 0;
+        for (int index = 0; index < count; ++index)
         {
-            if (index == tablesAt)
-                stream = std::move(stream) + tables;
-            const Bytes picture = Hex("000001B3") + Bytes(400 + index, std::byte(index));
-            const Bytes frame(200 + index, std::byte(0x80 | index));
+            stream = std::move(stream) + before(index, stream.size());
+            const Bytes picture = Hex("000001B3") + Bytes(400 + index % 50, std::byte(index));
+            const Bytes frame(200 + index % 50, std::byte(0x80 | index));
+            const Bytes otherFrame(150 + index % 50, std::byte(0x40 | index));
             const Bytes page = Packet(kTeletextPid, false, Hex("'page'"), index);
             const auto pts = static_cast<uint32_t>(9000 + index * 3600);
             stream = std::move(stream) + PesPackets(kVideoPid, 0xE0, pts, picture, videoCounter) +
-                     PesPackets(kAudioPid, 0xC0, pts, frame, audioCounter) + page;
+                     PesPackets(kAudioPid, 0xC0, pts, frame, audioCounter);
+            otherAudio.emplace_back(stream.size(), otherFrame);
+            stream = std::move(stream) + PesPackets(kOtherAudioPid, 0xC1, pts, otherFrame, otherCounter) + page;
+            pictures.push_back(picture);
             video = std::move(video) + picture;
             audio = std::move(audio) + frame;
             teletext = std::move(teletext) + page;
         }
     }
 
+    // Thirty pictures, with the tables before the picture of the given index.
+    explicit MadeChannel(const Bytes& tables, int tablesAt = 0, int count = 30)
+        : MadeChannel(count, [&](int index, size_t) { return index == tablesAt ? tables : Bytes(); })
+    {
+    }
+
+    // The frames of the other audio whose packets begin at or after the offset, end to end.
+    Bytes OtherAudioFrom(size_t offset) const
+    {
+        Bytes frames;
+        for (const auto& [start, frame] : otherAudio)
+        {
+            if (start >= offset)
+                frames = std::move(frames) + frame;
+        }
+        return frames;
+    }
+
+    // The presentation time of each picture, in 100 ns units, as the demultiplexer gives it from the first.
+    static REFERENCE_TIME TimeOf(size_t index) { return (9000 + index * 3600) * 1000 / 9; }
+
     Bytes stream;
+    std::vector<Bytes> pictures;
     Bytes video;
     Bytes audio;
+    std::vector<std::pair<size_t, Bytes>> otherAudio; // Each frame with the offset of its first packet.
     Bytes teletext;
 };
+
+Bytes OnAtscBase(const Bytes& section)
+{
+    return SectionPackets(0x1FFB, {section});
+}
+
+Bytes SystemTime(const char* seconds)
+{
+    return OnAtscBase(Section(0xCD, 0, Hex("00") + Hex(seconds) + Hex("12 6000")));
+}
+
+// An event of 0xFF seconds rated in one dimension of region 1.
+Bytes RatedEvent(const char* start, const char* rating, const char* description, const Bytes& more = {})
+{
+    const Bytes advisory = Hex("87") + Counted(Hex("C1 01 01") + Hex(rating) + Counted(AtscText(description)));
+    return Hex("C001") + Hex(start) + Hex("C000FF 00 F0") + Counted(advisory + more);
+}
+
+// The events of one source, on the PID that the guide names.
+Bytes Events(uint16_t sourceId, uint8_t count, const Bytes& events)
+{
+    return SectionPackets(0x1D00, {Section(0xCB, sourceId, Hex("00") + Bytes(1, std::byte(count)) + events)});
+}
+
+// The guide, which names the events' PID, and a channel table that gives the program 5 the source 9.
+const Bytes kGuide =
+    OnAtscBase(Section(0xC7, 0, Hex("00 0001  0100 FD00 E0 00000010 F000  F000"))) +
+    OnAtscBase(Section(0xC8, 1, Hex("00 01") + Bytes(14) + Hex("F02C02 04 00000000 0001 0005 0DC2 0009 FC00 FC00")));
 } // namespace
 
-TEST(Demultiplexer, DeliversWhatFfmpegExtracts)
+// In the TV source's pieces a piece spans several of the slices in which the input is taken, and a piece of the larger
+// file ends within a picture.
+TEST(Demultiplexer, DeliversWhatFfmpegExtractsInPiecesOfAnySize)
 {
     const std::tuple<const wchar_t*, GUID, GUID> channels[] = {
         {L"channel-mpeg2.ts", MEDIASUBTYPE_MPEG2_VIDEO, MEDIASUBTYPE_MPEG1Payload},
         {L"channel-h264.ts", FourCCSubtype(MAKEFOURCC('H', '2', '6', '4')), MEDIASUBTYPE_DOLBY_AC3}};
     for (const auto& [name, videoSubtype, audioSubtype] : channels)
     {
-        Rig rig(Channel(name));
-        rig.Play();
-        EXPECT_TRUE(Extracted(name, "v") == Received(rig.pVideo));
-        EXPECT_TRUE(Extracted(name, "a") == Received(rig.pAudio));
+        std::vector<std::vector<Shape>> shapes;
+        for (const size_t pieceSize : {size_t{0}, kSourcePiece})
+        {
+            Rig rig(Channel(name), pieceSize);
+            rig.Play();
+            EXPECT_TRUE(Extracted(name, "v") == Received(rig.pVideo)) << pieceSize;
+            EXPECT_TRUE(Extracted(name, "a") == Received(rig.pAudio)) << pieceSize;
 
-        const std::vector<TestSample> video = rig.pVideo->Samples();
-        std::vector<std::optional<REFERENCE_TIME>> times;
-        std::ranges::transform(video, std::back_inserter(times), &TestSample::start);
-        EXPECT_EQ(VideoTimes(name), times);
-        EXPECT_EQ(1, std::ranges::count(video, true, &TestSample::discontinuity));
-        EXPECT_EQ(videoSubtype, video.at(0).newType.value().subtype);
-        EXPECT_EQ(audioSubtype, rig.pAudio->Samples().at(0).newType.value().subtype);
+            const std::vector<TestSample> video = rig.pVideo->Samples();
+            const std::vector<TestSample> audio = rig.pAudio->Samples();
+            EXPECT_EQ(VideoPackets(name), TimesAndSizes(video)) << pieceSize;
+            EXPECT_EQ(1, std::ranges::count(video, true, &TestSample::discontinuity)) << pieceSize;
+            EXPECT_EQ(videoSubtype, video.at(0).newType.value().subtype);
+            EXPECT_EQ(audioSubtype, audio.at(0).newType.value().subtype);
+            shapes.push_back(Shapes(video));
+            shapes.push_back(Shapes(audio));
+        }
+        EXPECT_EQ(shapes[0], shapes[2]);
+        EXPECT_EQ(shapes[1], shapes[3]);
     }
+}
+
+// After a lead without a sync byte every packet lies across two pieces, and across two slices within a piece.
+TEST(Demultiplexer, PacketsCutAcrossPiecesAndSlicesArriveWhole)
+{
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000"), 0, 600);
+    const Bytes stream = Bytes(100) + channel.stream;
+    ASSERT_GT(stream.size(), 4 * kSourcePiece);
+
+    std::vector<std::vector<Shape>> shapes;
+    for (const size_t pieceSize : {size_t{0}, kSourcePiece})
+    {
+        Rig rig(stream, pieceSize);
+        CRecordingSink* pTeletext = rig.graph.Add<CRecordingSink>();
+        ASSERT_OK(rig.graph.Connect({rig.Filter(), pTeletext}));
+        rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, kTeletextPid);
+        EXPECT_OK(rig.RunAtOnce());
+        ASSERT_OK(rig.graph.RunToEnd());
+
+        EXPECT_TRUE(Received(rig.pVideo) == channel.video) << pieceSize;
+        EXPECT_TRUE(Received(rig.pAudio) == channel.audio) << pieceSize;
+        EXPECT_TRUE(Received(pTeletext) == channel.teletext) << pieceSize;
+        const std::vector<TestSample> video = rig.pVideo->Samples();
+        ASSERT_EQ(channel.pictures.size(), video.size()) << pieceSize;
+        for (size_t index = 0; index < video.size(); ++index)
+        {
+            EXPECT_EQ(channel.pictures[index].size(), video[index].data.size()) << index;
+            EXPECT_EQ(MadeChannel::TimeOf(index), video[index].start) << index;
+            EXPECT_TRUE(video[index].syncPoint) << index;
+        }
+        shapes.push_back(Shapes(video));
+        shapes.push_back(Shapes(rig.pAudio->Samples()));
+    }
+    EXPECT_EQ(shapes[0], shapes[2]);
+    EXPECT_EQ(shapes[1], shapes[3]);
+}
+
+// The host's callback runs between two slices of a piece, so that its change takes effect with the next slice: the new
+// audio begins with the first frame whose packets all come after the slice in which the callback's event arrived.
+TEST(Demultiplexer, ChangeBetweenSlicesOfAPieceTakesEffectWithTheNextSlice)
+{
+    constexpr size_t kEventAt = 30'000; // In the second slice.
+    const Bytes tables = kPat + Pmt("02 E100 F000  04 E101 F000  04 E104 F000") + kGuide + SystemTime("00001010");
+    bool bEventPlaced = false;
+    const MadeChannel channel(200, [&](int index, size_t offset) {
+        if (index == 0)
+            return tables;
+        if (offset < kEventAt || std::exchange(bEventPlaced, true))
+            return Bytes();
+        return Events(9, 1, RatedEvent("00001000", "00 F1", "TV-G"));
+    });
+    constexpr size_t kSlice = Demultiplexer::CTsDemultiplexer::kInputSlice;
+    const size_t changedAt = (kEventAt / kSlice + 1) * kSlice;
+
+    class CSwitchingCallback : public CComObjectRootEx<CComMultiThreadModel>, public IContentAdvisoryCallback
+    {
+    public:
+        BEGIN_COM_MAP(CSwitchingCallback)
+            COM_INTERFACE_ENTRY(IContentAdvisoryCallback)
+        END_COM_MAP()
+
+        STDMETHODIMP ValueChanged(IContentAdvisory*) override { return pDemux->put_AudioPid(kOtherAudioPid); }
+
+        IKyDemultiplexer* pDemux = nullptr; // Which holds this.
+    };
+
+    Rig rig(channel.stream, kSourcePiece);
+    const auto pCallback = Make<CSwitchingCallback>();
+    pCallback->pDemux = rig.pDemux;
+    rig.pDemux->put_ContentAdvisoryCallback(pCallback);
+    rig.Play();
+
+    EXPECT_EQ(kOtherAudioPid, ValueOf(rig.pDemux, &IKyDemultiplexer::get_AudioPid));
+    EXPECT_EQ(2, rig.pAudio->FlushCount()) << "One for the first choice, one for the change";
+    EXPECT_TRUE(Received(rig.pVideo) == channel.video);
+
+    // A frame of the first audio that was on its way downstream as the flush came may arrive after it.
+    Bytes audio;
+    for (const TestSample& sample : rig.pAudio->Samples())
+    {
+        if ((sample.data.at(0) & 0xC0) != 0x80)
+            audio = std::move(audio) +
+                    Bytes(std::as_bytes(std::span(sample.data)).begin(), std::as_bytes(std::span(sample.data)).end());
+    }
+    EXPECT_TRUE(audio == channel.OtherAudioFrom(changedAt));
+}
+
+// The window applies the choice while the input works through a piece of many slices, or at the latest before the
+// next piece, as the input, with every output connected, waits for it. Wherever it lands, the outputs carry whole
+// pictures and frames from there on, to the end.
+TEST(Demultiplexer, AutomaticChoiceDuringALargePieceDeliversWholeSamplesFromThen)
+{
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000"), 0, 1500);
+    const size_t firstPiece = channel.stream.size() - 100 * kTsPacketSize;
+    const auto pieces = Pieces(channel.stream, firstPiece);
+    ASSERT_EQ(2u, pieces.size());
+    ASSERT_GT(firstPiece, 50 * Demultiplexer::CTsDemultiplexer::kInputSlice);
+
+    Rig rig(pieces);
+    CRecordingSink* pTeletext = rig.graph.Add<CRecordingSink>();
+    ASSERT_OK(rig.graph.Connect({rig.Filter(), pTeletext}));
+    CComQIPtr<IKyDemultiplexer3>(rig.pDemux)->put_AutoProgramMode(VARIANT_TRUE);
+    ASSERT_OK(rig.RunAtOnce());
+    ASSERT_OK(rig.graph.RunToEnd());
+
+    const std::vector<TestSample> video = rig.pVideo->Samples();
+    ASSERT_FALSE(video.empty());
+    const size_t first = channel.pictures.size() - video.size();
+    for (size_t index = 0; index < video.size(); ++index)
+        EXPECT_TRUE(Bytes(std::as_bytes(std::span(video[index].data)).begin(),
+                          std::as_bytes(std::span(video[index].data)).end()) == channel.pictures[first + index])
+            << index;
+    const Bytes audio = Received(rig.pAudio);
+    ASSERT_FALSE(audio.empty());
+    EXPECT_TRUE(std::equal(audio.rbegin(), audio.rend(), channel.audio.rbegin()));
+    EXPECT_EQ(1, rig.pVideo->EndOfStreamCount());
+    EXPECT_EQ(1, rig.pAudio->EndOfStreamCount());
 }
 
 TEST(Demultiplexer, BuffersKeepWhatTheyShowWhileTheConnectedPinHoldsThem)
@@ -280,12 +504,14 @@ TEST(Demultiplexer, BuffersKeepWhatTheyShowWhileTheConnectedPinHoldsThem)
     pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
     ASSERT_OK(graph.RunToEnd());
 
-    const auto [video, bVideoChanged] = pVideo->Take();
-    const auto [audio, bAudioChanged] = pAudio->Take();
-    EXPECT_FALSE(bVideoChanged);
-    EXPECT_FALSE(bAudioChanged);
-    EXPECT_TRUE(Extracted(name, "v") == video);
-    EXPECT_TRUE(Extracted(name, "a") == audio);
+    for (const auto& [pSink, kind] : {std::pair(pVideo, "v"), std::pair(pAudio, "a")})
+    {
+        const CHoldingSink::Received received = pSink->Take();
+        EXPECT_FALSE(received.bChanged) << kind;
+        EXPECT_TRUE(Extracted(name, kind) == received.bytes) << kind;
+        EXPECT_GT(received.buffers, 0u) << kind;
+        EXPECT_EQ(received.buffers, received.lent) << kind;
+    }
 }
 
 TEST(Demultiplexer, EndsEveryOutputWhateverItsStreamCarries)
@@ -365,39 +591,93 @@ TEST(Demultiplexer, StreamThatALateTableLeavesUntypedStillEnds)
     EXPECT_TRUE(std::equal(audio.begin(), audio.end(), channel.audio.begin()));
 }
 
-TEST(Demultiplexer, OutputsThatAHostChangesAfterTheInputsEndEndAgain)
+TEST(Demultiplexer, EveryOutputEndsAfterTheInputsEndAndAgainAfterEachFlush)
 {
-    const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000"));
+    using Action = std::function<void(IKyDemultiplexer*)>;
+    const auto pids = [](long lVideo, long lAudio) -> Action {
+        return [=](IKyDemultiplexer* pDemux) { pDemux->put_VideoAudioTeletextPids(lVideo, lAudio, 0); };
+    };
+    const Action automatic = [](IKyDemultiplexer* pDemux) {
+        CComQIPtr<IKyDemultiplexer3>(pDemux)->put_AutoProgramMode(VARIANT_TRUE);
+    };
+    const Action newSpeed = [](IKyDemultiplexer* pDemux) { pDemux->put_PlaybackSpeed(1.0, VARIANT_FALSE); };
+    const char* const delivered = "02 E100 F000  04 E101 F000";
+    const char* const eac3 = "02 E100 F000  87 E101 F000";
     const struct
     {
         const char* name;
-        std::function<void(IKyDemultiplexer*)> change;
-        bool bVideoToo;
+        const char* streams;
+        Action select;
+        Action change; // Flushes the outputs named, takes them out of their end, and brings them nothing more.
+        bool bVideoFlushed;
+        bool bAudioFlushed;
     } cases[] = {
-        {"both streams chosen again",
-         [](IKyDemultiplexer* pDemux) { pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0); }, true},
-        {"the audio chosen again as a type that is not delivered",
-         [](IKyDemultiplexer* pDemux) { CComQIPtr<IKyDemultiplexer2>(pDemux)->put_AudioPid2(kAudioPid, 0); }, false},
-        {"a new speed", [](IKyDemultiplexer* pDemux) { pDemux->put_PlaybackSpeed(1.0, VARIANT_FALSE); }, true},
+        {"both streams, chosen again", delivered, pids(kVideoPid, kAudioPid), pids(kVideoPid, kAudioPid), true, true},
+        {"both streams, the audio chosen again as a type that is not delivered", delivered, pids(kVideoPid, kAudioPid),
+         [](IKyDemultiplexer* pDemux) { CComQIPtr<IKyDemultiplexer2>(pDemux)->put_AudioPid2(kAudioPid, 0); }, false,
+         true},
+        {"both streams, at a new speed", delivered, pids(kVideoPid, kAudioPid), newSpeed, true, true},
+        {"a radio channel, at a new speed", delivered, pids(0, kAudioPid), newSpeed, true, true},
+        {"a radio channel, chosen again", delivered, pids(0, kAudioPid), pids(0, kAudioPid), true, true},
+        {"a radio channel, whose video is chosen to stay none", delivered, pids(0, kAudioPid),
+         [](IKyDemultiplexer* pDemux) { pDemux->put_VideoPid(0); }, true, false},
+        {"an audio type that is not delivered, at a new speed", eac3, pids(kVideoPid, kAudioPid), newSpeed, true, true},
+        {"an automatic choice, at a new speed", delivered, automatic, newSpeed, true, true},
+        {"an automatic choice that the tables cannot give, at a new speed", eac3, automatic, newSpeed, true, true},
     };
     for (const auto& test : cases)
     {
+        // With every output connected, the input waits for an automatic choice, which thus comes before its end.
+        const MadeChannel channel(kPat + Pmt(test.streams));
         Rig rig(channel.stream);
-        rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+        CRecordingSink* pTeletext = rig.graph.Add<CRecordingSink>();
+        ASSERT_OK(rig.graph.Connect({rig.Filter(), pTeletext}));
+        test.select(rig.pDemux);
         EXPECT_OK(rig.RunAtOnce()) << test.name;
         ASSERT_OK(rig.graph.RunToEnd()) << test.name;
-        const size_t videoSamples = rig.pVideo->SampleCount();
         ASSERT_EQ(1, rig.pVideo->EndOfStreamCount()) << test.name;
         ASSERT_EQ(1, rig.pAudio->EndOfStreamCount()) << test.name;
 
-        // The change flushes the outputs, which drops what they held and takes them out of their end; nothing more can
-        // come to them.
-        test.change(rig.pDemux);
-        EXPECT_TRUE(WaitUntil([&] { return rig.pAudio->EndOfStreamCount() == 2; })) << test.name;
-        EXPECT_TRUE(WaitUntil([&] { return rig.pVideo->EndOfStreamCount() == (test.bVideoToo ? 2 : 1); })) << test.name;
-        EXPECT_EQ(test.bVideoToo ? 0 : videoSamples, rig.pVideo->SampleCount()) << test.name;
-        EXPECT_EQ(0u, rig.pAudio->SampleCount()) << test.name;
+        for (int flushes = 1; flushes <= 2; ++flushes)
+        {
+            const size_t videoSamples = rig.pVideo->SampleCount();
+            const size_t audioSamples = rig.pAudio->SampleCount();
+            test.change(rig.pDemux);
+            const int videoEnds = 1 + (test.bVideoFlushed ? flushes : 0);
+            const int audioEnds = 1 + (test.bAudioFlushed ? flushes : 0);
+            EXPECT_TRUE(WaitUntil([&] {
+                return rig.pVideo->EndOfStreamCount() == videoEnds && rig.pAudio->EndOfStreamCount() == audioEnds;
+            })) << test.name;
+            EXPECT_EQ(test.bVideoFlushed ? 0 : videoSamples, rig.pVideo->SampleCount()) << test.name;
+            EXPECT_EQ(test.bAudioFlushed ? 0 : audioSamples, rig.pAudio->SampleCount()) << test.name;
+        }
+        EXPECT_EQ(1, pTeletext->EndOfStreamCount()) << test.name << ": a PID change does not flush it";
+        EXPECT_OK(rig.graph.Control()->Stop()) << test.name;
     }
+}
+
+// Paused, the video renderer holds its first picture and the input is soon held back; the audio, which the tables leave
+// untyped, has ended by then. A PID change to audio that is delivered takes it out of its end.
+TEST(Demultiplexer, ChosenStreamThatTheTablesLeaveUntypedEndsWhileTheInputFlows)
+{
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  87 E101 F000  04 E104 F000"), 0, 300);
+    Rig rig(channel.stream);
+    rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+    ASSERT_OK(rig.graph.Control()->Pause());
+    EXPECT_TRUE(WaitUntil([&] { return rig.pAudio->EndOfStreamCount() == 1; }));
+    EXPECT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount);
+    EXPECT_EQ(1, rig.pAudio->EndOfStreamCount());
+    EXPECT_EQ(0u, rig.pAudio->SampleCount());
+
+    EXPECT_HR(S_OK, rig.pDemux->put_AudioPid(kOtherAudioPid));
+    ASSERT_OK(rig.graph.RunToEnd());
+    EXPECT_EQ(2, rig.pAudio->EndOfStreamCount());
+    const Bytes audio = Received(rig.pAudio);
+    EXPECT_GT(audio.size(), channel.OtherAudioFrom(0).size() / 2);
+    EXPECT_TRUE(std::ranges::any_of(channel.otherAudio, [&](const auto& frame) {
+        return audio == channel.OtherAudioFrom(frame.first);
+    })) << "Whole frames, to the end";
+    EXPECT_TRUE(Received(rig.pVideo) == channel.video);
 }
 
 TEST(Demultiplexer, DamageCostsOnlyTheDamagedData)
@@ -589,24 +869,16 @@ TEST(Demultiplexer, DeselectingTheStreamThatHoldsTheInputReleasesIt)
 
 TEST(Demultiplexer, RatingsAndCaptionsFollowTheProgrammeOnAir)
 {
-    const auto base = [](const Bytes& section) { return SectionPackets(0x1FFB, {section}); };
-    const auto timeIs = [&](const char* seconds) { return base(Section(0xCD, 0, Hex("00") + Hex(seconds) + Hex("12 6000"))); };
-    const auto event = [](const char* start, const char* rating, const char* description, const Bytes& more) {
-        const Bytes advisory = Hex("87") + Counted(Hex("C1 01 01") + Hex(rating) + Counted(AtscText(description)));
-        return Hex("C001") + Hex(start) + Hex("C000FF 00 F0") + Counted(advisory + more);
-    };
-    const Bytes events = event("00001000", "00 F1", "TV-G", {}) +
-                         event("00001100", "07 F5", "R", Hex("86 07 E1 'spa' C2 BFFF"));
-    const Bytes eit = SectionPackets(0x1D00, {Section(0xCB, 9, Hex("00 02") + events)});
-    const Bytes otherChannel = SectionPackets(0x1D00, {Section(0xCB, 8, Hex("00 01") + event("00001000", "00 F6", "X", {}))});
+    const Bytes eit = Events(9, 2,
+                             RatedEvent("00001000", "00 F1", "TV-G") +
+                                 RatedEvent("00001100", "07 F5", "R", Hex("86 07 E1 'spa' C2 BFFF")));
+    const Bytes otherChannel = Events(8, 1, RatedEvent("00001000", "00 F6", "X"));
 
-    Rig rig(kPat + SectionPackets(0x1000, {Section(0x02, 5, Hex("E100 F000  02 E100 F000  81 E101 F000"))}) +
-            base(Section(0xC7, 0, Hex("00 0001  0100 FD00 E0 00000010 F000  F000"))) +
-            base(Section(0xC8, 1, Hex("00 01") + Bytes(14) + Hex("F02C02 04 00000000 0001 0005 0DC2 0009 FC00 FC00"))) +
-            base(Section(0xCA, 0xFF01,
-                         Hex("00") + Counted(AtscText("US")) + Hex("01") + Counted(AtscText("MPAA")) + Hex("F1") +
-                             Counted(AtscText("G")) + Counted(AtscText("General")) + Hex("FC00"))) +
-            timeIs("00001010") + otherChannel + eit + timeIs("000010FF") + eit + timeIs("00001100") + eit);
+    Rig rig(kPat + SectionPackets(0x1000, {Section(0x02, 5, Hex("E100 F000  02 E100 F000  81 E101 F000"))}) + kGuide +
+            OnAtscBase(Section(0xCA, 0xFF01,
+                               Hex("00") + Counted(AtscText("US")) + Hex("01") + Counted(AtscText("MPAA")) + Hex("F1") +
+                                   Counted(AtscText("G")) + Counted(AtscText("General")) + Hex("FC00"))) +
+            SystemTime("00001010") + otherChannel + eit + SystemTime("000010FF") + eit + SystemTime("00001100") + eit);
     const auto pRecorder = Make<AdvisoryRecorder>();
     rig.pDemux->put_ContentAdvisoryCallback(pRecorder);
     rig.Play();

@@ -54,11 +54,12 @@ TEST(SampleAllocator, HandsOutTheBufferGivenBackLastAndWaitsWhileAllAreOut)
 
     BYTE* pSecondBuffer = PointerOf(pSecond);
     pSecond.Release();
-    EXPECT_EQ(PointerOf(Take(pAllocator)), pSecondBuffer);
-
-    // A decommit frees a thread that waits, whether it has begun to wait or not.
-    auto waiting = std::async(std::launch::async, [&] { return Take(pAllocator, 0, VFW_E_NOT_COMMITTED); });
     pSecond = Take(pAllocator);
+    EXPECT_EQ(PointerOf(pSecond), pSecondBuffer);
+
+    // A decommit frees a thread that waits, whether it has begun to wait or not. Every buffer is out before the thread
+    // starts, so it cannot take one.
+    auto waiting = std::async(std::launch::async, [&] { return Take(pAllocator, 0, VFW_E_NOT_COMMITTED); });
     EXPECT_EQ(pAllocator->Decommit(), S_OK);
     EXPECT_FALSE(waiting.get());
 
@@ -66,6 +67,28 @@ TEST(SampleAllocator, HandsOutTheBufferGivenBackLastAndWaitsWhileAllAreOut)
     pFirst.Release();
     pSecond.Release();
     EXPECT_EQ(pAllocator->SetProperties(&request, &granted), S_OK);
+}
+
+// Buffers give themselves back with their last reference. A call for one that is out would let its holder and the next
+// taker share it, and one for a buffer that is back would hand it out twice.
+TEST(SampleAllocator, RefusesToTakeBackABufferByCall)
+{
+    const CComPtr<IMemAllocator> pAllocator = MakeAllocator(2, 100);
+    ASSERT_EQ(pAllocator->Commit(), S_OK);
+    CComPtr<IMediaSample> pHeld = Take(pAllocator);
+    IMediaSample* const pBack = Take(pAllocator); // Back at once, with the pointer that held it.
+
+    EXPECT_EQ(pAllocator->ReleaseBuffer(nullptr), E_POINTER);
+    EXPECT_EQ(pAllocator->ReleaseBuffer(pHeld), E_INVALIDARG);
+    EXPECT_EQ(pAllocator->ReleaseBuffer(pBack), E_INVALIDARG);
+    const CComPtr<IMemAllocator> pOther = MakeAllocator(1, 100);
+    ASSERT_EQ(pOther->Commit(), S_OK);
+    EXPECT_EQ(pOther->ReleaseBuffer(pHeld), E_INVALIDARG);
+
+    // One buffer is still free, and only one.
+    const CComPtr<IMediaSample> pNext = Take(pAllocator);
+    EXPECT_EQ(pNext, pBack);
+    Take(pAllocator, AM_GBF_NOWAIT, VFW_E_TIMEOUT);
 }
 
 TEST(SampleAllocator, SampleComesBackWithoutWhatItCarried)

@@ -24,7 +24,8 @@ PidRequest Typed(long lPid, long lMediaType)
 
 CFilter::CFilter()
     : WithInterfaces(CLSID_KyDemultiplexer), m_input(AddPin<CInputPin>(*this, m_core)),
-      m_video(AddPin<CVideoOutputPin>(*this, m_input, m_core)), m_audio(AddPin<CAudioOutputPin>(*this, m_input, m_core)),
+      m_video(AddPin<CVideoOutputPin>(*this, m_input, m_core)),
+      m_audio(AddPin<CAudioOutputPin>(*this, m_input, m_core)),
       m_teletext(AddPin<CTeletextOutputPin>(*this, m_input, m_core))
 {
 }
@@ -100,15 +101,11 @@ HRESULT CFilter::DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, do
     return S_OK;
 }
 
+// The pins' threads end every output, with or without a PID.
 void CFilter::EndOfStream()
 {
     DemuxTrace(L"CFilter::EndOfStream()\n");
     const std::scoped_lock lock(m_core.Lock());
-    for (const Stream stream : kStreams)
-    {
-        if (m_core.GetPid(stream) == 0)
-            Output(stream).DeliverEndOfStream();
-    }
     m_core.EndOfStream();
 }
 

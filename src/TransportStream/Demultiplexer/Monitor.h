@@ -5,13 +5,15 @@
 // The input thread holds the lock for most of the time, and the output threads need it for a moment per sample. A
 // thread that sleeps until the lock or the news comes costs the one that wakes it a call into the kernel, which takes
 // longer than the demultiplexing of a sample; so the waits spin for a short while first, and the input lets a thread
-// that spins for the lock in between its slices.
+// that spins for the lock in between its slices. They spin only where the process may use three processors or more:
+// with fewer, the thread that would end the spin may need the very processor that the spin holds.
 #pragma once
 
 #include "Platform/Com/Win32.h"
 
 #include <array>
 #include <atomic>
+#include <bit>
 
 namespace Demultiplexer
 {
@@ -112,6 +114,8 @@ private:
     template <class Done>
     static bool SpinUntil(Done done)
     {
+        if (!MaySpin())
+            return done();
         LARGE_INTEGER now;
         LARGE_INTEGER frequency;
         QueryPerformanceFrequency(&frequency);
@@ -125,6 +129,17 @@ private:
             if (turn % 64 == 0 && (QueryPerformanceCounter(&now), now.QuadPart > end))
                 return false;
         }
+    }
+
+    static bool MaySpin()
+    {
+        static const bool bMaySpin = [] {
+            DWORD_PTR processMask = 0;
+            DWORD_PTR systemMask = 0;
+            return GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask) &&
+                   std::popcount(processMask) >= 3;
+        }();
+        return bMaySpin;
     }
 
     // What one thread writes while others spin on it has a cache line of its own, away from the data that the holder of

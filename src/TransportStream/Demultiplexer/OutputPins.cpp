@@ -133,18 +133,27 @@ HRESULT CMediaOutputPin::DeliverBeginFlush()
     return CBaseOutputPin::DeliverBeginFlush();
 }
 
+// The flush takes the connected pin out of its end, which it then needs again.
 HRESULT CMediaOutputPin::DeliverEndFlush()
 {
     ++m_flushCount;
     m_bDiscontinuityPending = true;
-    return CBaseOutputPin::DeliverEndFlush();
+    const HRESULT hr = CBaseOutputPin::DeliverEndFlush();
+    const std::scoped_lock lock(m_core.Lock());
+    m_bEnded = false;
+    m_core.WakeOutput(m_stream);
+    return hr;
 }
 
 HRESULT CMediaOutputPin::Active()
 {
     LogPrintf(LogControl, L"%s", m_logTexts.pszActive);
     RETURN_IF_FAILED(CBaseOutputPin::Active());
-    m_bStopRequested = false;
+    {
+        const std::scoped_lock lock(m_core.Lock());
+        m_bStopRequested = false;
+        m_bEnded = false;
+    }
     m_thread = std::thread(&CMediaOutputPin::ThreadProc, this);
     return S_OK;
 }
@@ -257,8 +266,10 @@ HRESULT CMediaOutputPin::GetBufferWith(SamplePtr& pSample, ByteReader& rest, IMe
     return part.empty() ? S_FALSE : S_OK;
 }
 
+// A flush that overtakes the end clears m_bEnded again, after it has taken the connected pin out of flushing.
 void CMediaOutputPin::DeliverEnd(std::unique_lock<CMonitor>& coreLock)
 {
+    m_bEnded = true;
     const unsigned flushCount = m_flushCount;
     const CUnlocked unlocked(coreLock);
     if (flushCount == m_flushCount)
@@ -267,9 +278,12 @@ void CMediaOutputPin::DeliverEnd(std::unique_lock<CMonitor>& coreLock)
 
 void CMediaOutputPin::DeliverEndOrWait(std::unique_lock<CMonitor>& coreLock)
 {
-    if (!m_core.TakeEndOfStream(m_stream))
+    if (m_bEnded || !m_core.IsAtEnd(m_stream))
         return m_core.WaitForWork(m_stream);
-    LogPrintf(LogControl, L"%s", m_logTexts.pszEndOfStream);
+    if (m_core.GetPid(m_stream) == 0)
+        LogPrintf(LogControl, L"%s end of stream", m_label);
+    else
+        LogPrintf(LogControl, L"%s", m_logTexts.pszEndOfStream);
     DeliverEnd(coreLock);
 }
 
@@ -315,28 +329,15 @@ HRESULT CMediaOutputPin::ChangeMediaType()
     return S_OK;
 }
 
-HRESULT CElementaryStreamPin::Active()
-{
-    m_bEndedWithoutHandler = false;
-    return CMediaOutputPin::Active();
-}
-
 void CElementaryStreamPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
 {
-    if (m_core.GetPid(m_stream) == 0)
+    if (m_core.GetPid(m_stream) != 0)
     {
-        // A stream that the automatic choice is still to give would end before it began; the input's end ends it.
-        if (m_core.GetAutoProgramMode() || std::exchange(m_bEndedWithoutHandler, true))
-            return m_core.WaitForWork(m_stream);
-        LogPrintf(LogControl, L"%s end of stream", m_label);
-        return DeliverEnd(coreLock);
+        m_core.AfterDelivery();
+        CStreamBuffer* pQueue = m_core.GetQueue(m_stream);
+        if (pQueue && pQueue->GetCount() > 0)
+            return DeliverSample(coreLock, pQueue->Pop());
     }
-
-    m_bEndedWithoutHandler = false;
-    m_core.AfterDelivery();
-    CStreamBuffer* pQueue = m_core.GetQueue(m_stream);
-    if (pQueue && pQueue->GetCount() > 0)
-        return DeliverSample(coreLock, pQueue->Pop());
     DeliverEndOrWait(coreLock);
 }
 

@@ -47,10 +47,10 @@ protected:
     // One turn of the thread, entered and left with the core's lock held. Waits when there is nothing to do.
     virtual void DeliverNext(std::unique_lock<CMonitor>& coreLock) = 0;
 
-    // These leave the core's lock while they deliver. What a flush has overtaken is dropped.
+    // Leaves the core's lock while it delivers. What a flush has overtaken is dropped.
     void DeliverSample(std::unique_lock<CMonitor>& coreLock, SamplePtr pSample);
-    void DeliverEnd(std::unique_lock<CMonitor>& coreLock);
-    // Ends the stream once the input has ended and the handler holds nothing more; waits until then.
+    // Ends the stream downstream once nothing more can come to it, once after each flush; waits until then or for
+    // something to do.
     void DeliverEndOrWait(std::unique_lock<CMonitor>& coreLock);
 
     CTsDemultiplexer& m_core;
@@ -65,6 +65,7 @@ private:
     CSampleAllocator* OwnAllocator() const; // Null while the pin delivers in another allocator's buffers.
     HRESULT ChangeMediaType();
     CMediaType PreferredType();
+    void DeliverEnd(std::unique_lock<CMonitor>& coreLock);
 
     CPosPassThru m_position;
     CComPtr<IMemAllocator> m_pOwnAllocator; // Chosen at the connection, when the connected pin took it.
@@ -75,22 +76,18 @@ private:
     std::atomic<bool> m_bDiscontinuityPending = true;
     std::atomic<unsigned> m_flushCount = 0; // Of beginnings and ends.
     bool m_bStopRequested = false;          // Under the core's lock.
+    bool m_bEnded = false;                  // Since the last flush or activation; under the core's lock.
     std::thread m_thread;
 };
 
-// Ends the stream when its handler does, and once for each stretch in which it has no handler.
+// Ends the stream when its handler does, and at once while it has none or the tables leave its type unknown.
 class CElementaryStreamPin : public CMediaOutputPin
 {
-public:
-    HRESULT Active() override;
-
 protected:
     using CMediaOutputPin::CMediaOutputPin;
 
 private:
     void DeliverNext(std::unique_lock<CMonitor>& coreLock) override;
-
-    bool m_bEndedWithoutHandler = false;
 };
 
 class CVideoOutputPin : public CElementaryStreamPin

@@ -316,16 +316,11 @@ HRESULT CSampleAllocator::HandOut(IMediaSample** ppBuffer, DWORD flags, SamplePt
     return S_OK;
 }
 
+// A buffer gives itself back with its last reference, so nothing should make this call: a buffer that is out is still
+// held, or on its way back by itself, and one that is not would be handed to two users. So it is refused.
 STDMETHODIMP CSampleAllocator::ReleaseBuffer(IMediaSample* pBuffer)
 {
-    if (!pBuffer)
-        return E_POINTER;
-    const auto ours =
-        std::ranges::find(m_samples, pBuffer, [](const auto& pSample) -> IMediaSample* { return pSample.get(); });
-    if (ours == m_samples.end())
-        return E_INVALIDARG;
-    GiveBack(**ours);
-    return S_OK;
+    return pBuffer ? E_INVALIDARG : E_POINTER;
 }
 
 void CSampleAllocator::GiveBack(CSample& sample)

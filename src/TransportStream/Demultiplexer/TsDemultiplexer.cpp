@@ -2,6 +2,8 @@
 
 #include "TransportStream/Demultiplexer/Diagnostics.h"
 
+#include <utility>
+
 namespace Demultiplexer
 {
 namespace
@@ -10,9 +12,6 @@ namespace
 constexpr size_t kEnoughSamples = 10;
 constexpr size_t kEnoughAudioAlone = 5;
 constexpr size_t kTooManySamples = 101;
-
-// Of the input, handed over under the lock at a time.
-constexpr size_t kInputSlice = 128 * kTsPacketSize;
 
 // The names under which the log knows the ways to select a stream.
 const wchar_t* SetterName(Stream stream, const PidRequest& request)
@@ -25,7 +24,7 @@ const wchar_t* SetterName(Stream stream, const PidRequest& request)
 
 HRESULT CTsDemultiplexer::SetPid(Stream stream, PidRequest request)
 {
-    m_psi.Reset();
+    ResetTables();
     if (stream == Stream::Teletext)
     {
         SelectTeletext(request.lPid);
@@ -44,7 +43,7 @@ void CTsDemultiplexer::SetAllPids(PidRequest video, PidRequest audio, long lTele
     const wchar_t* name = video.type ? L"SetAllPidsAndStreamType" : L"SetAllPids";
     LogPrintf(LogControl, L"CTsDemultiplexer::%s() => nVideoPid: 0x%04x, nAudioPid: 0x%04x, nTeletextPid: 0x%04x", name,
               video.lPid, audio.lPid, lTeletextPid);
-    m_psi.Reset();
+    ResetTables();
     Select(m_video, video);
     Select(m_audio, audio);
     SelectTeletext(lTeletextPid);
@@ -125,6 +124,18 @@ void CTsDemultiplexer::UpdateStreamTypeMap(uint16_t pid, PidRecord record)
     }
 }
 
+void CTsDemultiplexer::ResetTables()
+{
+    m_psi.Reset();
+    m_bTablesComplete = false;
+}
+
+void CTsDemultiplexer::SetAutoProgramMode(bool bOn)
+{
+    m_bAutoProgramMode = bOn;
+    m_monitor.NotifyAll(); // An output without a PID may no longer wait for a choice.
+}
+
 void CTsDemultiplexer::SetPlaybackSpeed(double dblSpeed, bool bAdjustTimeStamps)
 {
     m_dblSpeed = dblSpeed;
@@ -146,19 +157,19 @@ void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
         const ByteSpan slice = bytes.first(std::min(bytes.size(), kInputSlice));
         bytes = bytes.subspan(slice.size());
         Process(slice);
+        DeliverAdvisoryChanges();
         if (bytes.empty())
             break;
         m_monitor.LetWaiterIn(); // A thread that waits for the lock has it now, and gives it back after one sample.
     }
 
-    // Only now, so that the callback may change the selection.
-    for (const CContentAdvisory& advisory : m_psi.TakeAdvisoryChanges())
-        m_owner.OnContentAdvisoryChanged(advisory);
-
+    // An output that the tables leave nothing to deliver ends once they are complete.
+    const bool bTablesCompleted = !m_bTablesComplete && m_psi.IsPsiComplete();
+    m_bTablesComplete |= bTablesCompleted;
     m_bInputHeld |= HasEnoughBufferedData();
     std::array<bool, kStreams.size()> toDeliver{};
     for (const Stream stream : kStreams)
-        toDeliver[static_cast<size_t>(stream)] = CountToDeliver(stream) > 0;
+        toDeliver[static_cast<size_t>(stream)] = bTablesCompleted || CountToDeliver(stream) > 0;
     lock.unlock();
 
     // Each output thread waits only for something to deliver. Woken here, it finds the lock free; one that is busy
@@ -168,6 +179,14 @@ void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
         if (toDeliver[static_cast<size_t>(stream)])
             m_monitor.Notify(ConditionOf(stream));
     }
+}
+
+// Between slices, where the callback may change the selection: within one, the tables that found the change are still
+// at work.
+void CTsDemultiplexer::DeliverAdvisoryChanges()
+{
+    for (const CContentAdvisory& advisory : m_psi.TakeAdvisoryChanges())
+        m_owner.OnContentAdvisoryChanged(advisory);
 }
 
 // Teletext packets are there to take as soon as they have come.
@@ -274,9 +293,14 @@ void CTsDemultiplexer::AfterDelivery()
 
 CStreamBuffer* CTsDemultiplexer::HandlerQueue(Stream stream)
 {
+    return const_cast<CStreamBuffer*>(std::as_const(*this).HandlerQueue(stream));
+}
+
+const CStreamBuffer* CTsDemultiplexer::HandlerQueue(Stream stream) const
+{
     if (stream == Stream::Teletext)
         return m_teletext ? &m_teletext->Samples() : nullptr;
-    MediaStream& media = stream == Stream::Video ? m_video : m_audio;
+    const MediaStream& media = stream == Stream::Video ? m_video : m_audio;
     return media.handler ? &media.handler->Samples() : nullptr;
 }
 
@@ -287,10 +311,23 @@ CStreamBuffer* CTsDemultiplexer::GetQueue(Stream stream)
     return bTypeKnown ? HandlerQueue(stream) : nullptr;
 }
 
-bool CTsDemultiplexer::TakeEndOfStream(Stream stream)
+bool CTsDemultiplexer::IsAtEnd(Stream stream) const
 {
-    CStreamBuffer* pQueue = HandlerQueue(stream);
-    return pQueue && pQueue->TakeEndOfStream();
+    const CStreamBuffer* pQueue = HandlerQueue(stream);
+    if (stream == Stream::Teletext)
+        return pQueue ? pQueue->IsAtEnd() : m_bInputEnded;
+    if (!pQueue)
+    {
+        // Until the input ends, an automatic choice may yet come; but not once the complete tables have given none,
+        // since they are not read again before the next change or stop.
+        return !m_bAutoProgramMode || m_bInputEnded || (m_bTablesComplete && !m_psi.GetProgramChoice().IsComplete());
+    }
+    // The input never feeds a stream of unknown type, and no table can type it before the next change or stop. The
+    // null packets' PID, which no table names, stands for a stream that is still to be chosen, as the TV graph's is
+    // until the channel's PIDs are known.
+    const MediaStream& media = stream == Stream::Video ? m_video : m_audio;
+    const bool bUntyped = media.type == MediaStreamType_Unknown && media.handler->GetPid() != kNullPacketPid;
+    return pQueue->IsAtEnd() || (bUntyped && m_bTablesComplete);
 }
 
 void CTsDemultiplexer::EndOfStream()
@@ -328,7 +365,7 @@ void CTsDemultiplexer::Flush()
 void CTsDemultiplexer::Reset()
 {
     Flush();
-    m_psi.Reset();
+    ResetTables();
     m_clock.SetStreamTime(0);
     m_bAutoProgramSignalled = false;
 }

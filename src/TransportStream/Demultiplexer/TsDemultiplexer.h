@@ -1,5 +1,5 @@
-// The demultiplexer's core: routes packets to the selected streams' handlers and to the PSI manager, and holds the input
-// back while the output pins have enough to deliver.
+// The demultiplexer's core: routes packets to the selected streams' handlers and to the PSI manager, and holds the
+// input back while the output pins have enough to deliver.
 //
 // One lock guards it all. Callers take it (std::scoped_lock lock(core.Lock())) unless a method says otherwise; it comes
 // after the filter lock, and no sample is delivered under it.
@@ -47,6 +47,9 @@ struct PidRequest
 class CTsDemultiplexer : public CPsiSectionSplitter
 {
 public:
+    // Of the input, handed over under the lock at a time. The selection may change between slices.
+    static constexpr size_t kInputSlice = 128 * kTsPacketSize;
+
     explicit CTsDemultiplexer(ICoreOwner& owner) : m_owner(owner) {}
 
     CMonitor& Lock() { return m_monitor; }
@@ -64,7 +67,7 @@ public:
     bool AdjustsTimeStamps() const { return m_bAdjustTimeStamps; }
     CStreamClock& Clock() { return m_clock; }
 
-    void SetAutoProgramMode(bool bOn) { m_bAutoProgramMode = bOn; }
+    void SetAutoProgramMode(bool bOn);
     bool GetAutoProgramMode() const { return m_bAutoProgramMode; }
 
     // For the input pin.
@@ -78,13 +81,16 @@ public:
     CStreamBuffer* GetQueue(Stream stream);
     SamplePtr GetNextTeletextSample() { return m_teletext ? m_teletext->GetNextSample() : nullptr; }
     void AfterDelivery();
-    // True once for each end of the input, when the stream's handler has nothing left to deliver: also for a stream
-    // whose type is unknown, which the input never feeds.
-    bool TakeEndOfStream(Stream stream);
+    // Whether nothing more can come to the output before a flush or a change of its stream: the input has ended and the
+    // stream's handler has delivered all it had, or the stream is one that the input never feeds. That is a stream
+    // without a PID, unless an automatic choice may still give it one; and a chosen stream whose type the complete
+    // tables leave unknown.
+    bool IsAtEnd(Stream stream) const;
 
     // Called with the lock held once. Returns when the stream may have something to deliver, or after any change of
     // the selection, the state or the end of the stream.
     void WaitForWork(Stream stream) { m_monitor.Wait(ConditionOf(stream)); }
+    void WakeOutput(Stream stream) { m_monitor.Notify(ConditionOf(stream)); }
 
     // For the PSI manager.
     void ClearPidMap() { m_pids.clear(); }
@@ -107,6 +113,9 @@ private:
     void Feed(MediaStream& stream, const CTsPacketHeader& packet);
 
     CStreamBuffer* HandlerQueue(Stream stream); // Whatever the type.
+    const CStreamBuffer* HandlerQueue(Stream stream) const;
+    void ResetTables();
+    void DeliverAdvisoryChanges();
     void Select(MediaStream& stream, PidRequest request);
     void SelectTeletext(long lPid);
     void EndIfInputEnded(CStreamHandlerBase& handler);
@@ -131,7 +140,8 @@ private:
     double m_dblSpeed = 1.0;
     bool m_bAdjustTimeStamps = false;
     bool m_bInputHeld = false;
-    bool m_bInputEnded = false; // From the input's end to its next flush or stop.
+    bool m_bInputEnded = false;     // From the input's end to its next flush or stop.
+    bool m_bTablesComplete = false; // As the outputs were last told; until the tables are read anew.
     bool m_bAutoProgramMode = false;
     bool m_bAutoProgramSignalled = false;
 };

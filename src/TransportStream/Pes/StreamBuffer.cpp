@@ -59,11 +59,6 @@ SamplePtr CStreamBuffer::Pop()
     return pSample;
 }
 
-bool CStreamBuffer::TakeEndOfStream()
-{
-    return m_complete.empty() && std::exchange(m_bEndOfStream, false);
-}
-
 void CStreamBuffer::Recycle(SamplePtr pSample)
 {
     if (m_spareCapacity + pSample->Capacity() > kMostSpareCapacity)

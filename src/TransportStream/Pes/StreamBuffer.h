@@ -45,8 +45,8 @@ public:
     // The oldest complete sample, or null.
     SamplePtr Pop();
 
-    // True once for each end of stream, when every sample has been taken.
-    bool TakeEndOfStream();
+    // Whether the stream has ended and every sample has been taken.
+    bool IsAtEnd() const { return m_bEndOfStream && m_complete.empty(); }
 
     // Takes a delivered sample back, so that its memory serves again, or frees it when the spares hold enough.
     void Recycle(SamplePtr pSample);

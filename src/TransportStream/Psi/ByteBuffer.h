@@ -1,4 +1,5 @@
-// A byte buffer that grows in blocks of N bytes. Its owner serialises the calls.
+// A byte buffer that grows in blocks of N bytes, to at least twice its size, so that a large sample that grows packet
+// by packet is copied a few times rather than once for each block. Its owner serialises the calls.
 //
 // Its bytes start on a cache line, as a buffer that shows them downstream has to give them at the alignment the
 // connected pin asks for; the heap of a 32-bit process aligns them to 8 bytes only.
@@ -6,6 +7,7 @@
 
 #include "Foundation/Bytes/ByteReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -42,7 +44,7 @@ public:
     {
         Storage pOld; // Freed after the copy, since the bytes may be this buffer's own.
         if (const size_t needed = m_size + bytes.size(); needed > m_capacity)
-            pOld = Grow((needed / N + 1) * N);
+            pOld = Grow(std::max((needed / N + 1) * N, 2 * m_capacity));
         CopyBytes(m_pBytes.get() + m_size, bytes.data(), bytes.size());
         m_size += bytes.size();
     }

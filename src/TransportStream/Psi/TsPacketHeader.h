@@ -6,6 +6,7 @@
 inline constexpr size_t kTsPacketSize = 188;
 inline constexpr std::byte kTsSyncByte{0x47};
 inline constexpr uint16_t kPidMask = 0x1FFF;
+inline constexpr uint16_t kNullPacketPid = 0x1FFF; // Of the packets that only fill the stream.
 
 struct CTsPacketHeader
 {

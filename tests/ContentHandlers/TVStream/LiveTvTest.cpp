@@ -98,6 +98,20 @@ Bytes RatedChannel()
            SectionPackets(0x1D00, {Section(0xCB, 9, Hex("00 01 C001 00001000 C000FF 00 F0") + Counted(advisory))});
 }
 
+// The test channel, with its audio listed as E-AC3, which the demultiplexer does not deliver.
+Bytes WithAudioThatIsNotDelivered()
+{
+    const Bytes original = ReadFileBytes(MediaFile(L"channel-mpeg2.ts"));
+    Bytes stream = kPat + Pmt("02 E100 F000  87 E101 F000");
+    for (ByteReader reader(original); !reader.Empty();)
+    {
+        const ByteSpan packet = reader.Bytes(kTsPacketSize);
+        if (const uint16_t pid = CTsPacketHeader(packet).pid; pid != 0 && pid != 0x1000)
+            stream.insert(stream.end(), packet.begin(), packet.end());
+    }
+    return stream;
+}
+
 // The channel with its video and audio on other PIDs, as ffmpeg writes it.
 Bytes Remultiplexed(const wchar_t* name)
 {
@@ -181,17 +195,25 @@ TEST_F(LiveTv, ChannelPlaysWithPictureAndSound)
     EXPECT_THAT(m_player.Events().Names(), ElementsAre(QVPC::Signal::Play, QVPC::Signal::Stop));
 }
 
+// The audio's output ends once the tables are read, so that its renderer lets the graph run.
+TEST_F(LiveTv, ChannelWhoseAudioIsNotDeliveredRunsWithPicture)
+{
+    Watch(Make<FakeChannelStream>(WithAudioThatIsNotDelivered()));
+    ASSERT_TRUE(Shows(kRed));
+    const auto pControl = CComQIPtr<IMediaControl>(m_decoders.Video().GetFilterGraph());
+    EXPECT_TRUE(WaitUntil([&] {
+        OAFilterState state = State_Stopped;
+        return pControl->GetState(0, &state) == S_OK && state == State_Running;
+    }));
+    EXPECT_TRUE(PicturesKeepComing());
+    EXPECT_EQ(0u, m_decoders.Audio().SampleCount());
+    EXPECT_EQ(0u, m_player.Events().Count(QVPC::Signal::Complete));
+    EXPECT_OK(Playback()->Stop());
+}
+
 TEST_F(LiveTv, ChannelThatEndsWithAnAudioTypeThatIsNotDeliveredCompletes)
 {
-    // The test channel, with its audio listed as E-AC3.
-    const Bytes original = ReadFileBytes(MediaFile(L"channel-mpeg2.ts"));
-    Bytes stream = kPat + Pmt("02 E100 F000  87 E101 F000");
-    for (ByteReader reader(original); !reader.Empty();)
-    {
-        const ByteSpan packet = reader.Bytes(kTsPacketSize);
-        if (const uint16_t pid = CTsPacketHeader(packet).pid; pid != 0 && pid != 0x1000)
-            stream.insert(stream.end(), packet.begin(), packet.end());
-    }
+    const Bytes stream = WithAudioThatIsNotDelivered();
 
     // The read that announces the channel goes before the graph's restart, so it carries nothing.
     std::vector<FakeChannelStream::Chunk> chunks = {{QVTVRead_Nothing}};
