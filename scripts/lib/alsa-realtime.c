@@ -3,8 +3,8 @@
 // once, and a Wine whose audio renderer leaves the pace to the device then plays faster than real time. When it has
 // played all that it was given, the position waits for more, as if the sound had never stopped.
 //
-// Built for the machine (and for i386 without a C library to link: it uses none of its own), and loaded by ALSA through
-// the pcm_type definition that scripts/lib/wine.sh writes.
+// scripts/lib/wine.sh builds it for the architecture of the Wine that runs, and names it in the pcm_type definition of
+// scripts/lib/alsa-realtime.conf, through which ALSA loads it.
 #include <alsa/asoundlib.h>
 #include <alsa/pcm_external.h>
 #include <time.h>
