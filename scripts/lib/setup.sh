@@ -10,7 +10,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 wine_packages=(wine wine64 libgl1 libegl1 libgl1-mesa-dri ffmpeg gstreamer1.0-libav gstreamer1.0-plugins-good
     gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly)
 build_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev libboost-dev
-    googletest cmake ninja-build ccache iso-codes xvfb xauth)
+    googletest cmake ninja-build ccache iso-codes xvfb xauth gcc libasound2-dev libc6-dev-i386)
 
 install_packages() {
     local package missing=()
@@ -31,8 +31,10 @@ install_packages() {
 # the work, and an update that finds the lists locked fails at once.
 with_apt_lock() { as_root flock /var/lock/playback-component-apt "$@"; }
 
-# build ARCH [TARGET...]
+# build ARCH [TARGET...]: a script that needs a Debian root's Wine builds before it enters its namespace, and not again
+# in there.
 build() {
+    [ -z "${QV_IN_MOUNT_NAMESPACE:-}" ] || return 0
     local arch=$1
     shift
     install_packages "${build_packages[@]}" "${wine_packages[@]}"

@@ -97,18 +97,32 @@ use_wine() {
     local cache=${XDG_CACHE_HOME:-$HOME/.cache}/playback-component
     local target=$cache/$name folder
     if [ "${QV_IN_MOUNT_NAMESPACE:-}" != "$name" ]; then
+        # Everything that needs sudo happens here, before the namespace: in one of a user's own, the user looks like
+        # root, and sudo is out of reach. The checkout's mount point is made once, with the root or on its first run.
         mkdir -p "$cache"
-        (flock 9 && make_wine_root "$target") 9>"$cache/$name.lock"
-        as_root mkdir -p "$target$root"
+        (flock 9 && make_wine_root "$target" && { [ -d "$target$root" ] || as_root mkdir -p "$target$root"; }) \
+            9>"$cache/$name.lock"
         local user_namespace=()
         [ "$(id -u)" -eq 0 ] || user_namespace=(--map-root-user)
         QV_IN_MOUNT_NAMESPACE=$name exec unshare --mount "${user_namespace[@]}" "$@"
     fi
 
-    for folder in /proc /dev /tmp "$root"; do
+    for folder in /proc /dev "$root"; do
         mount --rbind "$folder" "$target$folder"
     done
+    # The root's /tmp is this run's own. Wine keeps its server's folder there, named after the user id, which is 0 in a
+    # user namespace: on the machine's /tmp it would take root's folder, and other users' and CI's Wine would meet it.
+    mount -t tmpfs -o mode=1777 tmpfs "$target/tmp"
     wine_root_command=("$(PATH=$PATH:/usr/sbin command -v chroot)" "$target" env -C "$root" -u TMPDIR -u XDG_RUNTIME_DIR)
+}
+
+# Lets the Wine of a Debian root reach the X servers' sockets. Their abstract twins need nothing; the folder may not
+# exist before the first X server starts.
+share_x_sockets() {
+    local target=${wine_root_command[1]:-}
+    [ -n "$target" ] && [ -d /tmp/.X11-unix ] && [ ! -d "$target/tmp/.X11-unix" ] || return 0
+    mkdir "$target/tmp/.X11-unix"
+    mount --rbind /tmp/.X11-unix "$target/tmp/.X11-unix"
 }
 
 # path_for_wine FILE MOUNT_POINT: the absolute path under which Wine finds the file. A folder that the Wine 10 root does
@@ -128,7 +142,7 @@ start_virtual_display() {
     local pipe=$WINEPREFIX.display number
     rm -f "$pipe" && mkfifo "$pipe"
     Xvfb -displayfd 3 -screen 0 2560x1920x24 -fbdir "$WINEPREFIX" -nolisten tcp -noreset \
-        3>"$pipe" 8>&- >/dev/null 2>&1 &
+        3>"$pipe" 8>&- >"$WINEPREFIX.display.log" 2>&1 &
     display_process=$!
     read -r number <"$pipe" || fail "The virtual display did not start."
     rm -f "$pipe"
@@ -136,9 +150,38 @@ start_virtual_display() {
     unset WAYLAND_DISPLAY
 }
 
+# The sound device of ARCH's programs (x64 or x86), built for the machine from scripts/lib/alsa-realtime.c; its path.
+sound_device() {
+    local machine=x86_64 options=(-m64)
+    [ "$1" = x64 ] || machine=i386 options=(-m32 -idirafter "/usr/include/$(gcc -print-multiarch)")
+    local source=$root/scripts/lib/alsa-realtime.c library=$root/build/sound/$machine/libasound_module_pcm_realtime.so
+    local folder=${library%/*}
+    if [ ! "$library" -nt "$source" ] || [ ! "$library" -nt "$root/scripts/lib/wine.sh" ]; then
+        mkdir -p "$folder"
+        # Without the C library's start files and the compiler's runtime, which a 32-bit build may lack here; the
+        # device needs neither. Wine loads ALSA privately, so the device names it as a library that it needs; a stub
+        # of the same name stands for it at the link, where the machine may lack ALSA of that architecture.
+        options+=(-shared -fPIC -nostdlib)
+        gcc "${options[@]}" -Wl,-soname,libasound.so.2 -o "$folder/libasound.so.2" -x c /dev/null &&
+            gcc "${options[@]}" -O2 -Wall -DPIC -fno-stack-protector -o "$library.new" "$source" -Wl,--no-as-needed \
+                "$folder/libasound.so.2" >&2 || fail "Building the sound device failed."
+        mv "$library.new" "$library"
+    fi
+    printf '%s\n' "$library"
+}
+
+# Unless ALSA_CONFIG_PATH names a device already, Wine plays to one that plays to nowhere in real time and, where
+# QV_SOUND_FILE is set, records what it plays there. ALSA's null device takes everything at once: Wine 8's audio
+# renderer keeps the pace by the graph's clock all the same, but Wine 10's leaves it to the device.
 use_null_sound() {
-    export ALSA_CONFIG_PATH=${ALSA_CONFIG_PATH:-$root/scripts/lib/alsa-null.conf}
     export PULSE_SERVER=unix:/nonexistent # Wine prefers a sound server, where it finds one, to ALSA.
+    if [ -z "${ALSA_CONFIG_PATH:-}" ]; then
+        local library
+        library=$(sound_device "$wine_arch")
+        export ALSA_CONFIG_PATH=$WINEPREFIX.asound.conf
+        sed "s|@LIBRARY@|$library|" "$root/scripts/lib/alsa-realtime.conf" >"$ALSA_CONFIG_PATH"
+    fi
+    export ALSA_CONFIG_PATH
 }
 
 in_wine() { "${wine_root_command[@]}" wine "$@" 8>&-; }
@@ -202,6 +245,7 @@ start_wine() {
 
     local user_devices=${1:-}
     [ -n "$user_devices" ] && [ -n "${DISPLAY:-}" ] || start_virtual_display
+    share_x_sockets
     if [ -z "$user_devices" ] || [ -n "${ALSA_CONFIG_PATH:-}" ] ||
         [ ! -e /dev/snd -a ! -e "${XDG_RUNTIME_DIR:-}/pulse/native" ]; then
         use_null_sound

@@ -23,7 +23,9 @@ QV_DECLARE_UUIDOF(IDvdState)
 QV_DECLARE_UUIDOF(IMediaEvent)
 QV_DECLARE_UUIDOF(IMediaEventEx)
 QV_DECLARE_UUIDOF(IMediaPosition)
+#if __MINGW64_VERSION_MAJOR < 12 // Later headers declare it themselves.
 QV_DECLARE_UUIDOF(IPinConnection)
+#endif
 QV_DECLARE_UUIDOF(IQualProp)
 QV_DECLARE_UUIDOF(IVMRAspectRatioControl)
 QV_DECLARE_UUIDOF(IVMRDeinterlaceControl)
