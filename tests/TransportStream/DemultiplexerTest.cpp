@@ -15,7 +15,9 @@
 #include "TransportStream/Demultiplexer/StreamTypes.h"
 #include "TransportStream/Psi/TsPacketHeader.h"
 
+#include <condition_variable>
 #include <deque>
+#include <future>
 #include <sstream>
 
 using namespace Support;
@@ -243,6 +245,93 @@ private:
     };
 };
 
+// Stops the first sample or end that comes after Hold() at its door: the pin that gives it has done all it does before
+// the call, which has yet to arrive. Opened, the door lets the call arrive, and it finds the sink flushing or not.
+class CDoorSink : public WithInterfaces<CBaseFilter, IAMFilterMiscFlags>
+{
+public:
+    enum class Held
+    {
+        Nothing,
+        Sample,
+        End
+    };
+
+    class CPin : public CRenderedInputPin
+    {
+    public:
+        explicit CPin(CBaseFilter& filter) : CRenderedInputPin(filter, L"Input") {}
+        HRESULT CheckMediaType(const CMediaType*) override { return S_OK; }
+
+        void Hold(Held what) { m_held = what; }
+        bool IsHolding() const { return m_bHolding; }
+        bool HasBegunToFlush() const { return m_bBegunToFlush; }
+        bool TookTheHeld() const { return m_bTookTheHeld; }
+        int EndCount() const { return m_endCount; }
+
+        void Open()
+        {
+            const std::scoped_lock lock(m_doorLock);
+            m_bOpen = true;
+            m_opened.notify_all();
+        }
+
+        STDMETHODIMP Receive(IMediaSample* pSample) override
+        {
+            const bool bHeld = PassDoor(Held::Sample);
+            if (const HRESULT hr = CRenderedInputPin::Receive(pSample); hr != S_OK)
+                return hr;
+            if (bHeld)
+                m_bTookTheHeld = true;
+            return S_OK;
+        }
+
+        STDMETHODIMP EndOfStream() override
+        {
+            const bool bHeld = PassDoor(Held::End);
+            if (const HRESULT hr = CRenderedInputPin::EndOfStream(); hr != S_OK)
+                return hr;
+            if (bHeld)
+                m_bTookTheHeld = true;
+            ++m_endCount;
+            return S_OK;
+        }
+
+        STDMETHODIMP BeginFlush() override
+        {
+            m_bBegunToFlush = true;
+            return CRenderedInputPin::BeginFlush();
+        }
+
+    private:
+        // True for the call that was held.
+        bool PassDoor(Held what)
+        {
+            Held expected = what;
+            if (!m_held.compare_exchange_strong(expected, Held::Nothing))
+                return false;
+            std::unique_lock lock(m_doorLock);
+            m_bHolding = true;
+            m_opened.wait_for(lock, kTimeout, [this] { return m_bOpen; });
+            return true;
+        }
+
+        std::atomic<Held> m_held = Held::Nothing;
+        std::atomic<bool> m_bHolding = false;
+        std::atomic<bool> m_bBegunToFlush = false;
+        std::atomic<bool> m_bTookTheHeld = false;
+        std::atomic<int> m_endCount = 0;
+        std::mutex m_doorLock;
+        std::condition_variable m_opened;
+        bool m_bOpen = false;
+    };
+
+    CDoorSink() : WithInterfaces(CLSID_NULL) { AddPin<CPin>(*this); }
+    STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
+
+    CPin& Input() { return *static_cast<CPin*>(GetPin(0)); }
+};
+
 const Bytes kPat = SectionPackets(0, {Section(0x00, 1, Hex("0000 E010 0005 F000"))});
 
 constexpr long kTeletextPid = 0x102;
@@ -447,15 +536,8 @@ TEST(Demultiplexer, ChangeBetweenSlicesOfAPieceTakesEffectWithTheNextSlice)
     EXPECT_EQ(2, rig.pAudio->FlushCount()) << "One for the first choice, one for the change";
     EXPECT_TRUE(Received(rig.pVideo) == channel.video);
 
-    // A frame of the first audio that was on its way downstream as the flush came may arrive after it.
-    Bytes audio;
-    for (const TestSample& sample : rig.pAudio->Samples())
-    {
-        if ((sample.data.at(0) & 0xC0) != 0x80)
-            audio = std::move(audio) +
-                    Bytes(std::as_bytes(std::span(sample.data)).begin(), std::as_bytes(std::span(sample.data)).end());
-    }
-    EXPECT_TRUE(audio == channel.OtherAudioFrom(changedAt));
+    // Nothing of the first audio, not even a frame that was on its way downstream as the flush came.
+    EXPECT_TRUE(Received(rig.pAudio) == channel.OtherAudioFrom(changedAt));
 }
 
 // The window applies the choice while the input works through a piece of many slices, or at the latest before the
@@ -579,8 +661,8 @@ TEST(Demultiplexer, StreamThatALateTableLeavesUntypedStillEnds)
 {
     const MadeChannel channel(kPat + Pmt("02 E100 F000  87 E101 F000"), 15);
     Rig rig(channel.stream);
-    CComQIPtr<IKyDemultiplexer2>(rig.pDemux)->put_VideoAudioTeletextPids2(kVideoPid, MediaStreamType_Mpeg2Video,
-                                                                          kAudioPid, MediaStreamType_Ac3Audio, 0);
+    CComQIPtr<IKyDemultiplexer2>(rig.pDemux)
+        ->put_VideoAudioTeletextPids2(kVideoPid, MediaStreamType_Mpeg2Video, kAudioPid, MediaStreamType_Ac3Audio, 0);
     EXPECT_OK(rig.RunAtOnce());
     ASSERT_OK(rig.graph.RunToEnd());
     EXPECT_TRUE(Received(rig.pVideo) == channel.video);
@@ -653,6 +735,42 @@ TEST(Demultiplexer, EveryOutputEndsAfterTheInputsEndAndAgainAfterEachFlush)
         }
         EXPECT_EQ(1, pTeletext->EndOfStreamCount()) << test.name << ": a PID change does not flush it";
         EXPECT_OK(rig.graph.Control()->Stop()) << test.name;
+    }
+}
+
+// A picture or an end on its way downstream as a flush begins arrives before the flush ends, and so is dropped:
+// arriving after it, the picture would show after a seek or a change of stream, and the end would end the stream after
+// its flush. The door holds the call where the output's thread has made it, but the connected pin has yet to see it.
+TEST(Demultiplexer, WhatIsOnItsWayDownstreamAsAFlushBeginsArrivesBeforeItEnds)
+{
+    for (const CDoorSink::Held held : {CDoorSink::Held::Sample, CDoorSink::Held::End})
+    {
+        const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000"));
+        TestGraph graph;
+        IBaseFilter* pSource =
+            graph.Add<CTestSource>(CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_TRANSPORT), Pieces(channel.stream));
+        const CComQIPtr<IKyDemultiplexer> pDemux = graph.AddFilter(NewDemultiplexer());
+        CDoorSink* pSink = graph.Add<CDoorSink>();
+        ASSERT_OK(graph.Connect({pSource, CComQIPtr<IBaseFilter>(pDemux), pSink}));
+        CDoorSink::CPin& door = pSink->Input();
+        door.Hold(held);
+        pDemux->put_VideoPid(kVideoPid);
+        ASSERT_OK(CComQIPtr<IMediaFilter>(graph.Get())->Run(0));
+        ASSERT_TRUE(WaitUntil([&] { return door.IsHolding(); }));
+
+        auto flush = std::async(std::launch::async, [&] { return pDemux->put_VideoPid(kVideoPid); });
+        ASSERT_TRUE(WaitUntil([&] { return door.HasBegunToFlush(); }));
+        // Time for a flush that does not wait to end while the call is held. Nothing depends on it where it waits.
+        flush.wait_for(std::chrono::milliseconds(500));
+        door.Open();
+        ASSERT_EQ(std::future_status::ready, flush.wait_for(kTimeout));
+        EXPECT_HR(S_OK, flush.get());
+        EXPECT_FALSE(door.TookTheHeld()) << int(held);
+
+        // The end comes once after the flush; stopped, the thread has sent all it would.
+        EXPECT_TRUE(WaitUntil([&] { return door.EndCount() > 0; })) << int(held);
+        ASSERT_OK(graph.Control()->Stop());
+        EXPECT_EQ(1, door.EndCount()) << int(held);
     }
 }
 
@@ -928,12 +1046,15 @@ TEST(Demultiplexer, OutputsOfferTheirOneTypeAndRefuseANegativePosition)
 
 TEST(StreamTypes, DescriptorsOverruleTheStreamType)
 {
-    const std::tuple<uint8_t, const char*, MediaStreamType> cases[] = {
-        {0x01, "", MediaStreamType_Mpeg1Video},         {0x02, "2800", MediaStreamType_H264Video},
-        {0x02, "2800 1B00", MediaStreamType_Mpeg4Video}, {0x03, "1C00", MediaStreamType_AacAudio},
-        {0x04, "1C00 6A00", MediaStreamType_Ac3Audio},  {0x1B, "1B00", MediaStreamType_H264Video},
-        {0x06, "5600", MediaStreamType_Teletext},       {0x06, "6A00 0300", MediaStreamType_Mpeg2Audio},
-        {0x0F, "", MediaStreamType_Unknown}};
+    const std::tuple<uint8_t, const char*, MediaStreamType> cases[] = {{0x01, "", MediaStreamType_Mpeg1Video},
+                                                                       {0x02, "2800", MediaStreamType_H264Video},
+                                                                       {0x02, "2800 1B00", MediaStreamType_Mpeg4Video},
+                                                                       {0x03, "1C00", MediaStreamType_AacAudio},
+                                                                       {0x04, "1C00 6A00", MediaStreamType_Ac3Audio},
+                                                                       {0x1B, "1B00", MediaStreamType_H264Video},
+                                                                       {0x06, "5600", MediaStreamType_Teletext},
+                                                                       {0x06, "6A00 0300", MediaStreamType_Mpeg2Audio},
+                                                                       {0x0F, "", MediaStreamType_Unknown}};
     for (const auto& [streamType, descriptors, expected] : cases)
     {
         const Bytes bytes = Hex(descriptors);

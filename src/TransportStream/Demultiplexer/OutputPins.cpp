@@ -127,22 +127,62 @@ CSampleAllocator* CMediaOutputPin::OwnAllocator() const
     return pAllocator && pAllocator == m_pOwnAllocator ? static_cast<CSampleAllocator*>(pAllocator) : nullptr;
 }
 
+// What the thread has taken before this is dropped, unless it is already on its way downstream.
 HRESULT CMediaOutputPin::DeliverBeginFlush()
 {
     ++m_flushCount;
-    return CBaseOutputPin::DeliverBeginFlush();
+    const HRESULT hr = CBaseOutputPin::DeliverBeginFlush();
+    if (SUCCEEDED(hr))
+        m_bFlushing = true;
+    return hr;
 }
 
-// The flush takes the connected pin out of its end, which it then needs again.
+// Not before what was on its way downstream as the flush began has arrived, which the flushing connected pin drops:
+// arriving after the end-flush, it would pass for what came after. Until the end-flush has gone down, whatever the
+// thread takes is dropped too, and it looks again for what to do afterwards. The flush takes the connected pin out of
+// its end, which it then needs again.
 HRESULT CMediaOutputPin::DeliverEndFlush()
 {
-    ++m_flushCount;
+    if (m_bFlushing)
+        WaitUntilDelivered();
     m_bDiscontinuityPending = true;
     const HRESULT hr = CBaseOutputPin::DeliverEndFlush();
     const std::scoped_lock lock(m_core.Lock());
+    ++m_flushCount;
+    m_bFlushing = false;
     m_bEnded = false;
     m_core.WakeOutput(m_stream);
     return hr;
+}
+
+// The flush that waits may hold the core's lock, which the thread does not take while it delivers.
+void CMediaOutputPin::WaitUntilDelivered()
+{
+    std::unique_lock lock(m_deliveredLock);
+    for (unsigned delivery = m_delivery; delivery != kIdle; delivery = m_delivery)
+    {
+        if (delivery == kDelivering && !m_delivery.compare_exchange_strong(delivery, kAwaited))
+            continue;
+        m_delivered.wait(lock);
+    }
+}
+
+// Costs the thread no lock, unless a flush waits. The state is set before the flush is looked at, so that a flush that
+// begins too late for this thread to see it finds the thread delivering, and waits.
+template <class Action>
+HRESULT CMediaOutputPin::DeliverUnlessFlushed(unsigned flushCount, Action deliver)
+{
+    m_delivery = kDelivering;
+    const ScopeExit delivered([this] {
+        if (m_delivery.exchange(kIdle) != kAwaited)
+            return;
+        const std::scoped_lock lock(m_deliveredLock);
+        m_delivered.notify_all();
+    });
+    if (m_bFlushing || flushCount != m_flushCount)
+        return S_FALSE;
+    deliver();
+    return S_OK;
 }
 
 HRESULT CMediaOutputPin::Active()
@@ -153,6 +193,7 @@ HRESULT CMediaOutputPin::Active()
         const std::scoped_lock lock(m_core.Lock());
         m_bStopRequested = false;
         m_bEnded = false;
+        m_bFlushing = false; // The connected pin, stopped, flushes no more.
     }
     m_thread = std::thread(&CMediaOutputPin::ThreadProc, this);
     return S_OK;
@@ -228,19 +269,20 @@ HRESULT CMediaOutputPin::DeliverInBuffers(SamplePtr& pSample, bool bMarkDisconti
         CComPtr<IMediaSample> pBuffer;
         if (const HRESULT hr = GetBufferWith(pSample, rest, &pBuffer); hr != S_OK)
             return hr;
-        if (flushCount != m_flushCount)
-            return S_FALSE;
-
-        bDiscontinuity |= m_bDiscontinuityPending.exchange(false);
-        pBuffer->SetTime(sample.time ? &start : nullptr, sample.time ? &stop : nullptr);
-        pBuffer->SetSyncPoint(sample.time.has_value());
-        pBuffer->SetDiscontinuity(bDiscontinuity && bMarkDiscontinuities);
-        if (m_bTypeChanged.exchange(false))
-        {
-            CMediaType type = PreferredType();
-            pBuffer->SetMediaType(&type);
-        }
-        Deliver(pBuffer);
+        const HRESULT hr = DeliverUnlessFlushed(flushCount, [&] {
+            bDiscontinuity |= m_bDiscontinuityPending.exchange(false);
+            pBuffer->SetTime(sample.time ? &start : nullptr, sample.time ? &stop : nullptr);
+            pBuffer->SetSyncPoint(sample.time.has_value());
+            pBuffer->SetDiscontinuity(bDiscontinuity && bMarkDiscontinuities);
+            if (m_bTypeChanged.exchange(false))
+            {
+                CMediaType type = PreferredType();
+                pBuffer->SetMediaType(&type);
+            }
+            Deliver(pBuffer);
+        });
+        if (hr != S_OK)
+            return hr;
     }
     return S_OK;
 }
@@ -272,8 +314,7 @@ void CMediaOutputPin::DeliverEnd(std::unique_lock<CMonitor>& coreLock)
     m_bEnded = true;
     const unsigned flushCount = m_flushCount;
     const CUnlocked unlocked(coreLock);
-    if (flushCount == m_flushCount)
-        DeliverEndOfStream();
+    DeliverUnlessFlushed(flushCount, [this] { DeliverEndOfStream(); });
 }
 
 void CMediaOutputPin::DeliverEndOrWait(std::unique_lock<CMonitor>& coreLock)

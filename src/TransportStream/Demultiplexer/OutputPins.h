@@ -6,6 +6,7 @@
 #include "Platform/Filters/PosPassThru.h"
 #include "TransportStream/Demultiplexer/TsDemultiplexer.h"
 
+#include <condition_variable>
 #include <thread>
 
 namespace Demultiplexer
@@ -66,6 +67,9 @@ private:
     HRESULT ChangeMediaType();
     CMediaType PreferredType();
     void DeliverEnd(std::unique_lock<CMonitor>& coreLock);
+    template <class Action>
+    HRESULT DeliverUnlessFlushed(unsigned flushCount, Action deliver);
+    void WaitUntilDelivered();
 
     CPosPassThru m_position;
     CComPtr<IMemAllocator> m_pOwnAllocator; // Chosen at the connection, when the connected pin took it.
@@ -75,8 +79,20 @@ private:
     std::atomic<bool> m_bTypeChanged = false;
     std::atomic<bool> m_bDiscontinuityPending = true;
     std::atomic<unsigned> m_flushCount = 0; // Of beginnings and ends.
-    bool m_bStopRequested = false;          // Under the core's lock.
-    bool m_bEnded = false;                  // Since the last flush or activation; under the core's lock.
+    std::atomic<bool> m_bFlushing = false;  // From a begin-flush that the connected pin took to the end-flush.
+
+    // Whether the thread is handing a buffer or the end downstream, and whether a flush waits for it to come back.
+    enum Delivery : unsigned
+    {
+        kIdle,
+        kDelivering,
+        kAwaited
+    };
+    std::atomic<unsigned> m_delivery = kIdle;
+    std::mutex m_deliveredLock; // Held by the flush that waits, and to wake it.
+    std::condition_variable m_delivered;
+    bool m_bStopRequested = false; // Under the core's lock.
+    bool m_bEnded = false;         // Since the last flush or activation; under the core's lock.
     std::thread m_thread;
 };
 
