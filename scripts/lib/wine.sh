@@ -113,7 +113,9 @@ use_wine() {
     # The root's /tmp is this run's own. Wine keeps its server's folder there, named after the user id, which is 0 in a
     # user namespace: on the machine's /tmp it would take root's folder, and other users' and CI's Wine would meet it.
     mount -t tmpfs -o mode=1777 tmpfs "$target/tmp"
-    wine_root_command=("$(PATH=$PATH:/usr/sbin command -v chroot)" "$target" env -C "$root" -u TMPDIR -u XDG_RUNTIME_DIR)
+    # The user's home there is a bare mount point, not the user's to write in: the font and shader caches go to /tmp.
+    wine_root_command=("$(PATH=$PATH:/usr/sbin command -v chroot)" "$target" env -C "$root" -u TMPDIR -u XDG_RUNTIME_DIR
+        XDG_CACHE_HOME=/tmp/cache)
 }
 
 # Lets the Wine of a Debian root reach the X servers' sockets. Their abstract twins need nothing; the folder may not
