@@ -57,10 +57,12 @@ Bytes Counted(const Bytes& bytes)
     return BigEndian(bytes.size(), 1) + bytes;
 }
 
-Bytes Section(uint8_t tableId, uint16_t extension, const Bytes& body, uint8_t number, uint8_t lastNumber)
+Bytes Section(uint8_t tableId, uint16_t extension, const Bytes& body, uint8_t number, uint8_t lastNumber,
+              uint8_t version)
 {
     const Bytes section = BigEndian(tableId, 1) + BigEndian(0xB000 | (body.size() + 9), 2) + BigEndian(extension, 2) +
-                          Hex("C1") + BigEndian(number, 1) + BigEndian(lastNumber, 1) + body;
+                          BigEndian(0xC1 | (version & 0x1F) << 1, 1) + BigEndian(number, 1) + BigEndian(lastNumber, 1) +
+                          body;
     return section + BigEndian(Crc(section), 4);
 }
 

@@ -18,7 +18,8 @@ Bytes operator+(Bytes left, const Bytes& right);
 Bytes Counted(const Bytes& bytes);
 
 // A current section with a long header and a good CRC. The body is what follows last_section_number.
-Bytes Section(uint8_t tableId, uint16_t extension, const Bytes& body, uint8_t number = 0, uint8_t lastNumber = 0);
+Bytes Section(uint8_t tableId, uint16_t extension, const Bytes& body, uint8_t number = 0, uint8_t lastNumber = 0,
+              uint8_t version = 0);
 
 // The payload is filled up with 0xFF.
 Bytes Packet(uint16_t pid, bool bUnitStart, const Bytes& payload, uint8_t continuityCounter = 0);

@@ -337,9 +337,9 @@ const Bytes kPat = SectionPackets(0, {Section(0x00, 1, Hex("0000 E010 0005 F000"
 constexpr long kTeletextPid = 0x102;
 constexpr long kOtherAudioPid = 0x104;
 
-Bytes Pmt(const char* streams, bool bGoodCrc = true)
+Bytes Pmt(const char* streams, bool bGoodCrc = true, uint8_t version = 0)
 {
-    Bytes section = Section(0x02, 5, Hex("E100 F000") + Hex(streams));
+    Bytes section = Section(0x02, 5, Hex("E100 F000") + Hex(streams), 0, 0, version);
     if (!bGoodCrc)
         section.back() ^= std::byte{1};
     return SectionPackets(0x1000, {section});
@@ -367,6 +367,7 @@ struct MadeChannel
             otherAudio.emplace_back(stream.size(), otherFrame);
             stream = std::move(stream) + PesPackets(kOtherAudioPid, 0xC1, pts, otherFrame, otherCounter) + page;
             pictures.push_back(picture);
+            frames.push_back(frame);
             video = std::move(video) + picture;
             audio = std::move(audio) + frame;
             teletext = std::move(teletext) + page;
@@ -396,6 +397,7 @@ struct MadeChannel
 
     Bytes stream;
     std::vector<Bytes> pictures;
+    std::vector<Bytes> frames; // Of the audio.
     Bytes video;
     Bytes audio;
     std::vector<std::pair<size_t, Bytes>> otherAudio; // Each frame with the offset of its first packet.
@@ -796,6 +798,50 @@ TEST(Demultiplexer, ChosenStreamThatTheTablesLeaveUntypedEndsWhileTheInputFlows)
         return audio == channel.OtherAudioFrom(frame.first);
     })) << "Whole frames, to the end";
     EXPECT_TRUE(Received(rig.pVideo) == channel.video);
+}
+
+// A change of the video has the tables read again, where a new version of the program table types the audio that the
+// first left untyped, and whose output has ended by then. The connected pin, which drops what comes after an end, is
+// flushed out of it first, and so takes the audio from the new table on, and its end with the input's.
+TEST(Demultiplexer, StreamThatALaterTableTypesDeliversAfterTheEndItHadForWantOfAType)
+{
+    constexpr int kTypedAt = 200;
+    size_t typedOffset = 0;
+    const MadeChannel channel(300, [&](int index, size_t offset) {
+        if (index == 0)
+            return kPat + Pmt("02 E100 F000  87 E101 F000");
+        if (index != kTypedAt)
+            return Bytes();
+        typedOffset = offset;
+        return kPat + Pmt("02 E100 F000  03 E101 F000", true, 1);
+    });
+    Rig rig(channel.stream);
+    rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+    ASSERT_OK(rig.graph.Control()->Pause());
+    ASSERT_TRUE(WaitUntil([&] { return rig.pAudio->EndOfStreamCount() == 1; }));
+    const std::vector<TestSample> pieces = Pieces(channel.stream);
+    size_t sentBytes = 0;
+    for (const TestSample& piece : std::span(pieces).first(rig.WaitUntilInputIsHeld()))
+        sentBytes += piece.data.size();
+    ASSERT_LT(sentBytes, typedOffset) << "The input is held before the new table";
+    const int audioFlushes = rig.pAudio->FlushCount();
+
+    EXPECT_HR(S_OK, rig.pDemux->put_VideoPid(kVideoPid));
+    ASSERT_OK(rig.graph.RunToEnd());
+    EXPECT_EQ(audioFlushes + 1, rig.pAudio->FlushCount());
+    EXPECT_EQ(2, rig.pAudio->EndOfStreamCount());
+    EXPECT_EQ(1, rig.pVideo->EndOfStreamCount());
+
+    const std::vector<TestSample> audio = rig.pAudio->Samples();
+    ASSERT_EQ(channel.frames.size() - kTypedAt, audio.size());
+    for (size_t index = 0; index < audio.size(); ++index)
+    {
+        const std::span<const std::byte> data = std::as_bytes(std::span(audio[index].data));
+        EXPECT_TRUE(std::ranges::equal(data, channel.frames[kTypedAt + index])) << index;
+    }
+    EXPECT_TRUE(audio.front().discontinuity);
+    ASSERT_TRUE(audio.front().newType);
+    EXPECT_EQ(MEDIASUBTYPE_MPEG1Payload, audio.front().newType->subtype);
 }
 
 TEST(Demultiplexer, DamageCostsOnlyTheDamagedData)

@@ -91,6 +91,16 @@ HRESULT CFilter::FlushOutputs(std::span<const Stream> streams)
     return PassOnFlush(streams, &CBaseOutputPin::DeliverEndFlush);
 }
 
+// After a change of either stream the input's thread reads the tables again, and one of them may type a stream whose
+// output has ended for want of a type: the connected pin would drop all that came after that end. Flushed out of it, as
+// by a change of its PID (which has flushed it already when the change itself types it), the output delivers again from
+// the stream's next whole sample.
+void CFilter::OnStreamTyped(Stream stream)
+{
+    if (Output(stream).HasEnded())
+        FlushOutputs({&stream, 1});
+}
+
 HRESULT CFilter::DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
 {
     for (const Stream stream : kVideoAndAudio)

@@ -69,6 +69,7 @@ public:
 private:
     bool IsOutputConnected(Stream stream) const override { return Output(stream).IsConnected(); }
     void SetOutputType(Stream stream, MediaStreamType type) override { Output(stream).SetStreamType(type); }
+    void OnStreamTyped(Stream stream) override;
     void OnNewTransportStream() override { NotifyEvent(EC_KY_NEW_TRANSPORT_STREAM, 0, 0); }
     void OnAutoProgramFound() override { m_window.PostAction(); }
     void OnContentAdvisoryChanged(const CContentAdvisory& advisory) override;

@@ -36,6 +36,8 @@ public:
 
     // Under the core's lock. A type that the connected pin refuses is offered at the next connection.
     void SetStreamType(MediaStreamType type);
+    // Whether the thread has ended the stream downstream since the last flush or activation; under the core's lock.
+    bool HasEnded() const { return m_bEnded; }
 
 protected:
     // "Video", "Audio" or "Teletext" names the pin and its log lines.

@@ -97,7 +97,10 @@ void CTsDemultiplexer::SetType(MediaStream& stream, MediaStreamType type)
     // What was collected under a type that a table now withdraws would never be taken, and so hold the end back.
     if (type == MediaStreamType_Unknown && stream.handler)
         stream.handler->Reset();
+    const bool bTyped = stream.type == MediaStreamType_Unknown && type != MediaStreamType_Unknown;
     stream.type = type;
+    if (bTyped)
+        m_owner.OnStreamTyped(stream.kind);
     m_owner.SetOutputType(stream.kind, type);
 }
 
@@ -322,7 +325,8 @@ bool CTsDemultiplexer::IsAtEnd(Stream stream) const
         // since they are not read again before the next change or stop.
         return !m_bAutoProgramMode || m_bInputEnded || (m_bTablesComplete && !m_psi.GetProgramChoice().IsComplete());
     }
-    // The input never feeds a stream of unknown type, and no table can type it before the next change or stop. The
+    // The input never feeds a stream of unknown type, and the tables are not read again before the next change of
+    // either stream or stop; one read then that types the stream takes its output out of its end (see SetType). The
     // null packets' PID, which no table names, stands for a stream that is still to be chosen, as the TV graph's is
     // until the channel's PIDs are known.
     const MediaStream& media = stream == Stream::Video ? m_video : m_audio;

@@ -29,6 +29,9 @@ class ICoreOwner
 public:
     virtual bool IsOutputConnected(Stream stream) const = 0;
     virtual void SetOutputType(Stream stream, MediaStreamType type) = 0;
+    // The video or audio stream, which had no type, has one, from a table or a caller; called before the output is told
+    // it. An output that has ended for want of a type is to deliver again.
+    virtual void OnStreamTyped(Stream stream) = 0;
     virtual void OnNewTransportStream() = 0;
     virtual void OnAutoProgramFound() = 0;
     virtual void OnContentAdvisoryChanged(const CContentAdvisory& advisory) = 0;
