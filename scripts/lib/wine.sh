@@ -100,19 +100,22 @@ use_wine() {
         # Everything that needs sudo happens here, before the namespace: in one of a user's own, the user looks like
         # root, and sudo is out of reach. The checkout's mount point is made once, with the root or on its first run.
         mkdir -p "$cache"
-        (flock 9 && make_wine_root "$target" && { [ -d "$target$root" ] || as_root mkdir -p "$target$root"; }) \
+        (flock 9 && make_wine_root "$target" && { [[ $root == /tmp/* ]] || [ -d "$target$root" ] ||
+            as_root mkdir -p "$target$root"; }) \
             9>"$cache/$name.lock"
         local user_namespace=()
         [ "$(id -u)" -eq 0 ] || user_namespace=(--map-root-user)
         QV_IN_MOUNT_NAMESPACE=$name exec unshare --mount "${user_namespace[@]}" "$@"
     fi
 
+    # The root's /tmp is this run's own. Wine keeps its server's folder there, named after the user id, which is 0 in a
+    # user namespace: on the machine's /tmp it would take root's folder, and other users' and CI's Wine would meet it.
+    # It is mounted first, so that a checkout below /tmp gets its mount point there and stays in sight.
+    mount -t tmpfs -o mode=1777 tmpfs "$target/tmp"
+    [[ $root != /tmp/* ]] || mkdir -p "$target$root"
     for folder in /proc /dev "$root"; do
         mount --rbind "$folder" "$target$folder"
     done
-    # The root's /tmp is this run's own. Wine keeps its server's folder there, named after the user id, which is 0 in a
-    # user namespace: on the machine's /tmp it would take root's folder, and other users' and CI's Wine would meet it.
-    mount -t tmpfs -o mode=1777 tmpfs "$target/tmp"
     # The user's home there is a bare mount point, not the user's to write in: the font and shader caches go to /tmp.
     wine_root_command=("$(PATH=$PATH:/usr/sbin command -v chroot)" "$target" env -C "$root" -u TMPDIR -u XDG_RUNTIME_DIR
         XDG_CACHE_HOME=/tmp/cache)
