@@ -130,15 +130,21 @@ share_x_sockets() {
     mount --rbind /tmp/.X11-unix "$target/tmp/.X11-unix"
 }
 
-# path_for_wine FILE MOUNT_POINT: the absolute path under which Wine finds the file. A folder that the Wine 10 root does
-# not see is mounted there.
+# path_for_wine FILE MOUNT_POINT: the absolute path under which Wine finds the file. A folder that a Debian root does not
+# see is mounted there, or at its own path where it lies below /tmp.
 path_for_wine() {
     local path folder target=${wine_root_command[1]:-}
     path=$(realpath --canonicalize-missing -- "$1")
     folder=$(dirname "$path")
     if [ -d "$folder" ] && [ ! "$folder" -ef "$target$folder" ]; then
-        mount --rbind "$folder" "$target$2"
-        path=$2/$(basename "$path")
+        if [[ $folder == /tmp/* ]]; then
+            # The root's /tmp is this run's own: the folder keeps its path there.
+            mkdir -p "$target$folder"
+            mount --rbind "$folder" "$target$folder"
+        else
+            mount --rbind "$folder" "$target$2"
+            path=$2/$(basename "$path")
+        fi
     fi
     printf '%s\n' "$path"
 }
