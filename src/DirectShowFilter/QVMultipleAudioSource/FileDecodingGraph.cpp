@@ -12,6 +12,7 @@ namespace FileDecoding
 {
 
 constexpr auto kLogCategory = LogCategory::Helper;
+constexpr wchar_t kSinkName[] = L"Zolt Multiple Audio Internal Sink Filter";
 
 using namespace DirectShowHelper;
 
@@ -68,7 +69,7 @@ try
     OfferDecoder(pGraph);
     QV_RETURN_IF_FAILED(AddFilterByCLSID(pGraph, CLSID_KySoundProc, L"Zolt Sound Processor", &pSoundProcessor));
     QV_RETURN_IF_FAILED(CKyMultipleAudioInternalSinkFilter::Create(&pSink));
-    QV_RETURN_IF_FAILED(pGraph->AddFilter(pSink, L"Zolt Multiple Audio Internal Sink Filter"));
+    QV_RETURN_IF_FAILED(pGraph->AddFilter(pSink, kSinkName));
 
     QV_RETURN_IF_FAILED(Connect(pGraph, pSource, pSoundProcessor));
     RETURN_IF_FAILED(FixOutputFormat(pSoundProcessor));
@@ -85,5 +86,15 @@ try
     return pGraph.CopyTo(ppGraph);
 }
 QV_CATCH_RETURN()
+
+HRESULT DetachCallback(IGraphBuilder* pGraph)
+{
+    CComPtr<IBaseFilter> pSink;
+    CComPtr<IZoltAudioSampleGrabber> pGrabber;
+    QV_RETURN_IF_NULL(pGraph);
+    QV_RETURN_IF_FAILED(pGraph->FindFilterByName(kSinkName, &pSink));
+    QV_RETURN_IF_FAILED(pSink.QueryInterface(&pGrabber));
+    return QV_LOG_IF_FAILED(pGrabber->RegisterCallback(nullptr, -1));
+}
 
 } // namespace FileDecoding

@@ -13,4 +13,8 @@ namespace FileDecoding
 HRESULT BuildGraph(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberCallback* pCallback,
                    IGraphBuilder** ppGraph);
 
+// The sink holds the callback without counting a reference, so its owner takes it back before it lets go of the graph:
+// a sink that outlives the owner then calls nobody. Waits for a call under way, which must be able to return.
+HRESULT DetachCallback(IGraphBuilder* pGraph);
+
 } // namespace FileDecoding

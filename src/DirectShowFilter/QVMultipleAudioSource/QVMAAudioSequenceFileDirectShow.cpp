@@ -169,6 +169,8 @@ HRESULT CQVMAAudioSequenceFileDirectShow::UndoPreProcessing()
     if (const CComPtr<IGraphBuilder> pGraph = m_pGraph)
     {
         hr = StopDecoding();
+        // Even where the graph did not stop, or outlives this object, its sink calls in here no more.
+        FileDecoding::DetachCallback(pGraph);
         SetGraph(nullptr);
         if (SUCCEEDED(hr))
             hr = DirectShowHelper::ClearGraph(pGraph);

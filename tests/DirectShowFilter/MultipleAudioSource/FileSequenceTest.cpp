@@ -1,7 +1,9 @@
 // Real files, decoded by the companion's filters and the system's.
 #include "Sequences.h"
 
+#include "DirectShowFilter/QVMultipleAudioSource/FileDecodingGraph.h"
 #include "DirectShowFilter/QVMultipleAudioSource/QVMAAudioSequenceFileDirectShow.h"
+#include "DirectShowFilter/QVMultipleAudioSource/ZoltAudioSampleGrabberCallbackAdapter.h"
 #include "Outside/AudioFilters.h"
 #include "Outside/AudioProcessing.h"
 #include "Platform/Filters/TransInPlaceFilter.h"
@@ -129,6 +131,41 @@ TEST(FileSequence, AbortedGraphEndsTheSequence)
         const auto pFile = FileSequence(MediaFile(L"tone.wav"));
         EXPECT_EQ(Pcm(), ReadOnce(pFile, 10));
         EXPECT_TRUE(ValueOf(pFile, &Sequence::IsAtEnd));
+    }
+}
+
+// The sink holds the callback without a reference: once it is taken back, a graph that goes on playing calls nobody.
+TEST(FileDecodingGraph, SinkCallsNobodyOnceTheCallbackIsTakenBack)
+{
+    struct Counter
+    {
+        HRESULT OnSamples(const WAVEFORMATEX*, ULONG count, const BYTE*)
+        {
+            frames += count;
+            return S_OK;
+        }
+        std::atomic<LONGLONG> frames = 0;
+    };
+
+    for (const bool detach : {false, true})
+    {
+        Counter counter;
+        CZoltAudioSampleGrabberCallbackAdapter<Counter> callback(&counter, &Counter::OnSamples);
+        CComPtr<FileAccess::CDirEntryWrapper> pEntry;
+        CComPtr<IGraphBuilder> pGraph;
+        ASSERT_OK(FileAccess::CDirEntryWrapper::CreateFromURI(FileUri(MediaFile(L"noise-long.wav")).c_str(), &pEntry));
+        ASSERT_OK(FileDecoding::BuildGraph(*pEntry, &callback, &pGraph));
+        if (detach)
+        {
+            ASSERT_OK(FileDecoding::DetachCallback(pGraph));
+        }
+
+        long code = 0;
+        EXPECT_OK(CComQIPtr<IMediaControl>(pGraph)->Run());
+        EXPECT_OK(CComQIPtr<IMediaEvent>(pGraph)->WaitForCompletion(30'000, &code));
+        EXPECT_EQ(EC_COMPLETE, code);
+        EXPECT_OK(CComQIPtr<IMediaControl>(pGraph)->Stop());
+        EXPECT_EQ(detach ? 0 : 6 * kRate, counter.frames.load()) << "detached: " << detach;
     }
 }
 } // namespace
