@@ -7,14 +7,16 @@
 // scripts/lib/alsa-realtime.conf, through which ALSA loads it.
 #include <alsa/asoundlib.h>
 #include <alsa/pcm_external.h>
+#include <sys/timerfd.h>
 #include <time.h>
 
 typedef struct
 {
     snd_pcm_ioplug_t io;
+    int running;
     double last;                // when the position last moved, in seconds of the monotonic clock
     double owed;                // frames played since then that the position does not show yet
-    snd_pcm_uframes_t position; // in the ring buffer
+    snd_pcm_uframes_t boundary; // where ALSA's positions wrap
 } Device;
 
 static double Now(void)
@@ -24,51 +26,113 @@ static double Now(void)
     return now.tv_sec + now.tv_nsec / 1e9;
 }
 
+static snd_pcm_uframes_t Queued(const snd_pcm_ioplug_t* io)
+{
+    return snd_pcm_ioplug_hw_avail(io, io->hw_ptr, io->appl_ptr);
+}
+
+// Sets OWED to the frames of play time owed at NOW, and gives how many of the QUEUED frames they have played.
+static snd_pcm_uframes_t Played(const Device* device, double now, snd_pcm_uframes_t queued, double* owed)
+{
+    *owed = device->running ? device->owed + (now - device->last) * device->io.rate : 0;
+    // A signed conversion needs no runtime on i386.
+    return *owed >= queued ? queued : (snd_pcm_uframes_t)(long)*owed;
+}
+
+// How many of QUEUED frames are to play before the poll descriptor is ready: until a period has room, or while
+// draining, until all has played.
+static double Wanted(const snd_pcm_ioplug_t* io, snd_pcm_uframes_t queued)
+{
+    return io->state == SND_PCM_STATE_DRAINING ? (double)queued : (double)queued + io->period_size - io->buffer_size;
+}
+
+// The poll descriptor is a timer, set for the moment that it is to be ready, with QUEUED frames still to play.
+static void Arm(Device* device, snd_pcm_uframes_t queued)
+{
+    const snd_pcm_ioplug_t* io = &device->io;
+    const double wanted = Wanted(io, queued);
+    struct itimerspec timer = {{0, 0}, {0, 0}}; // never
+    if (wanted <= 0)
+        timer.it_value.tv_nsec = 1; // long past
+    else if (device->running)
+    {
+        const double when = device->last + (wanted - device->owed) / io->rate + 1e-6;
+        timer.it_value.tv_sec = (time_t)when;
+        timer.it_value.tv_nsec = (long)((when - (double)timer.it_value.tv_sec) * 1e9);
+    }
+    timerfd_settime(io->poll_fd, TFD_TIMER_ABSTIME, &timer, NULL); // Setting it clears what it has shown.
+}
+
 static int Start(snd_pcm_ioplug_t* io)
 {
     Device* device = io->private_data;
+    device->running = 1;
     device->last = Now();
     device->owed = 0;
+    Arm(device, Queued(io));
     return 0;
 }
 
 static int Stop(snd_pcm_ioplug_t* io)
 {
-    (void)io;
+    Device* device = io->private_data;
+    device->running = 0;
+    Arm(device, Queued(io));
     return 0;
 }
 
 static int Prepare(snd_pcm_ioplug_t* io)
 {
     Device* device = io->private_data;
-    device->position = 0; // ALSA starts counting again from here.
+    device->running = 0;
+    Arm(device, 0); // ALSA starts counting again from nothing queued, as after a reset.
     return 0;
 }
 
+static int SwParams(snd_pcm_ioplug_t* io, snd_pcm_sw_params_t* params)
+{
+    Device* device = io->private_data;
+    return snd_pcm_sw_params_get_boundary(params, &device->boundary);
+}
+
+// The position counts what has been played since ALSA last set it to nothing, at a prepare or a reset, and wraps where
+// ALSA's own does: wrapped at the buffer's end, a whole buffer's time between two reads would read as nothing played.
 static snd_pcm_sframes_t Pointer(snd_pcm_ioplug_t* io)
 {
     Device* device = io->private_data;
     const double now = Now();
-    device->owed += (now - device->last) * io->rate;
-    device->last = now;
-
-    const snd_pcm_uframes_t queued = snd_pcm_ioplug_hw_avail(io, io->hw_ptr, io->appl_ptr);
-    snd_pcm_uframes_t played = (snd_pcm_uframes_t)(long)device->owed; // A signed conversion needs no runtime on i386.
-    if (played >= queued)
-    {
-        played = queued;
+    const snd_pcm_uframes_t queued = Queued(io);
+    const snd_pcm_uframes_t played = Played(device, now, queued, &device->owed);
+    if (played == queued)
         device->owed = 0; // Time spent waiting for more is not made up for later.
-    }
     else
         device->owed -= played;
-    device->position = (snd_pcm_uframes_t)((device->position + played) % io->buffer_size);
-    return (snd_pcm_sframes_t)device->position;
+    device->last = now;
+    Arm(device, queued - played);
+    return (snd_pcm_sframes_t)((io->hw_ptr + played) % device->boundary);
+}
+
+static int PollRevents(snd_pcm_ioplug_t* io, struct pollfd* descriptors, unsigned int count, unsigned short* events)
+{
+    Device* device = io->private_data;
+    *events = 0;
+    if (count != 1 || !(descriptors->revents & POLLIN))
+        return 0;
+    // A timer a little ahead of the position is set again for the rest.
+    const snd_pcm_uframes_t queued = Queued(io);
+    double owed;
+    if (Played(device, Now(), queued, &owed) >= Wanted(io, queued))
+        *events = POLLOUT;
+    else
+        Arm(device, queued);
+    return 0;
 }
 
 static snd_pcm_sframes_t Transfer(snd_pcm_ioplug_t* io, const snd_pcm_channel_area_t* areas, snd_pcm_uframes_t offset,
                                   snd_pcm_uframes_t size)
 {
-    (void)io, (void)areas, (void)offset;
+    (void)areas, (void)offset;
+    Arm(io->private_data, Queued(io) + size); // ALSA counts them in once they are taken.
     return (snd_pcm_sframes_t)size;
 }
 
@@ -83,7 +147,9 @@ static const snd_pcm_ioplug_callback_t kCallbacks = {
     .start = Start,
     .stop = Stop,
     .prepare = Prepare,
+    .sw_params = SwParams,
     .pointer = Pointer,
+    .poll_revents = PollRevents,
     .transfer = Transfer,
     .close = Close,
 };
@@ -119,9 +185,9 @@ SND_PCM_PLUGIN_DEFINE_FUNC(realtime)
     device->io.name = "Real-time nowhere";
     device->io.callback = &kCallbacks;
     device->io.private_data = device;
-    // Always ready: whoever waits for room finds it, and the pointer says how much.
-    device->io.poll_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    device->io.poll_events = POLLOUT;
+    device->io.flags = SND_PCM_IOPLUG_FLAG_BOUNDARY_WA;
+    device->io.poll_fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    device->io.poll_events = POLLIN;
     if (device->io.poll_fd < 0)
     {
         free(device);
