@@ -1,7 +1,8 @@
 // An ALSA device of type "realtime" that plays to nowhere, and takes what it is given no faster than a real one plays
 // it: its position moves with the monotonic clock from the moment it starts. ALSA's own null device takes everything at
 // once, and a Wine whose audio renderer leaves the pace to the device then plays faster than real time. When it has
-// played all that it was given, the position waits for more, as if the sound had never stopped.
+// played all that it was given, the position waits for more, as if the sound had never stopped. Its poll descriptor, a
+// timer, is ready once a period has room. tests/check-sound-device holds it to this.
 //
 // scripts/lib/wine.sh builds it for the architecture of the Wine that runs, and names it in the pcm_type definition of
 // scripts/lib/alsa-realtime.conf, through which ALSA loads it.
