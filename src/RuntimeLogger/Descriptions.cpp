@@ -130,16 +130,17 @@ constexpr NamedValue kWindowStyles[] = {
     {WS_VISIBLE, L"WS_VISIBLE"},
 };
 
-// The names of one type of value.
+// The names of the values of one type: a value is shown as its plain text followed by its name in parentheses, and one
+// without a name as its plain text alone, which is logged.
 class CDescriptions
 {
-public:
+protected:
     constexpr CDescriptions(const wchar_t* typeName, QVRuntimeLogger::NameTable names)
         : m_typeName(typeName), m_names(names)
     {
     }
 
-    std::wstring Describe(long value, const std::wstring& plainText) const
+    std::wstring Describe(unsigned long value, const std::wstring& plainText) const
     {
         if (const wchar_t* name = NameOf(m_names, value, nullptr))
             return plainText + L" (" + name + L")";
@@ -154,22 +155,52 @@ private:
     QVRuntimeLogger::NameTable m_names;
 };
 
+class CDShowEventDescriptions final : public CDescriptions
+{
+public:
+    constexpr CDShowEventDescriptions() : CDescriptions(L"DirectShowEventCode", kDirectShowEvents) {}
+
+    std::wstring Describe(long eventCode) const
+    {
+        return CDescriptions::Describe(eventCode, QVRuntimeLogger::DefaultStringConverter::ToString(eventCode));
+    }
+};
+
+class CHresultEventDescriptions final : public CDescriptions
+{
+public:
+    constexpr CHresultEventDescriptions() : CDescriptions(L"HRESULT", kHResults) {}
+
+    std::wstring Describe(HRESULT hr) const { return CDescriptions::Describe(hr, HResultToText(hr)); }
+};
+
+// GUIDs are not named: each is shown in its registry form, and none is missed.
+class CGuidDescriptions final
+{
+public:
+    std::wstring Describe(const GUID& guid) const { return GuidToString(guid); }
+};
+
+// Only read, by any thread.
+constexpr CGuidDescriptions kGuidDescriptions;
+constexpr CDShowEventDescriptions kDirectShowEventDescriptions;
+constexpr CHresultEventDescriptions kHresultDescriptions;
+
 } // namespace
 
 std::wstring QVRuntimeLogger::DescribeGuid(const GUID& guid)
 {
-    return GuidToString(guid);
+    return kGuidDescriptions.Describe(guid);
 }
 
 std::wstring QVRuntimeLogger::DescribeDirectShowEvent(long eventCode)
 {
-    return CDescriptions(L"DirectShowEventCode", kDirectShowEvents)
-        .Describe(eventCode, DefaultStringConverter::ToString(eventCode));
+    return kDirectShowEventDescriptions.Describe(eventCode);
 }
 
 std::wstring QVRuntimeLogger::DescribeHResult(HRESULT hr)
 {
-    return CDescriptions(L"HRESULT", kHResults).Describe(hr, HResultToText(hr));
+    return kHresultDescriptions.Describe(hr);
 }
 
 std::wstring ContentProtectionFlagsToString(unsigned long flags)

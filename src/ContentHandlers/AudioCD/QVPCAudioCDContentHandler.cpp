@@ -49,7 +49,7 @@ QV_CATCH_RETURN()
 HRESULT CQVPCAudioCDContentHandler::CreateElementSelections()
 {
     CComPtr<CQVPCElementSelectionProviderAudioCD> pProvider;
-    QV_RETURN_IF_FAILED(CreateComObject(&pProvider));
+    QV_RETURN_IF_FAILED(CQVPCElementSelectionProviderAudioCD::CreateElementSelectionProviderAudioCD(&pProvider));
     const FilterLookup lookup = [this](REFIID iid, void** ppv) { return FindFilterInterface2(iid, ppv); };
     QV_RETURN_IF_FAILED(pProvider->AddElementSelections(lookup, m_trackChanges));
     m_pElementSelectionProvider = pProvider;

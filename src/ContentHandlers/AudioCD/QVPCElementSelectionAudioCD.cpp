@@ -13,6 +13,20 @@ std::wstring DisplayName(const std::wstring& creator, const std::wstring& title)
 }
 } // namespace
 
+HRESULT CQVPCElementSelectionProviderAudioCD::CreateElementSelectionProviderAudioCD(
+    CQVPCElementSelectionProviderAudioCD** ppObj)
+{
+    HRESULT hr = S_OK;
+    QV_LOG_FAILURE_ON_EXIT(hr);
+    QV_RETURN_IF_NULL_OUT(ppObj);
+    *ppObj = nullptr;
+
+    CComPtr<CQVPCElementSelectionProviderAudioCD> pObj;
+    QV_RETURN_IF_FAILED_AS("call", "CComUtils::CreateComObject(&pObj)", CreateComObject(&pObj));
+    QV_RETURN_IF_FAILED(pObj.CopyTo(ppObj));
+    return S_OK;
+}
+
 HRESULT CQVPCElementSelectionProviderAudioCD::AddElementSelections(const FilterLookup& lookup,
                                                                    CTrackChanges& trackChanges)
 {

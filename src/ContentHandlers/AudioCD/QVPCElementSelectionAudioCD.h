@@ -47,6 +47,8 @@ private:
 class CQVPCElementSelectionProviderAudioCD : public CQVPCElementSelectionProvider
 {
 public:
+    static HRESULT CreateElementSelectionProviderAudioCD(CQVPCElementSelectionProviderAudioCD** ppObj);
+
     CQVPCElementSelectionProviderAudioCD() : CQVPCElementSelectionProvider(QVPC::ElementSelection::AudioTracks) {}
 
     // Neither argument is used after Detach.

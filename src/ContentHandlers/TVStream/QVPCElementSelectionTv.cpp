@@ -8,6 +8,13 @@
 #include <algorithm>
 #include <mlang.h>
 
+HRESULT CQVPCElementSelectionProviderTv::AddElementSelections(
+    const FilterLookup& lookup, const CQVPCElementSelectionTv::ChannelStreamGetter& getCurrentChannelStream)
+{
+    return Add<CQVPCElementSelectionTv>(QVPC::ElementSelection::AudioPrimary, Bind(lookup),
+                                        Bind(getCurrentChannelStream));
+}
+
 CQVPCElementSelectionTv::CQVPCElementSelectionTv(std::wstring_view name, FilterLookup findFilterInterface,
                                                  ChannelStreamGetter getCurrentChannelStream)
     : CQVPCElementSelection(name), m_funcFindFilterInterface(std::move(findFilterInterface)),

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ContentHandlerBase/Selection/QVPCElementSelection.h"
+#include "ContentHandlerBase/Selection/QVPCElementSelectionProvider.h"
 #include "Outside/TVServer.h"
 #include "Public/Demultiplexer.h"
 
@@ -30,4 +31,12 @@ private:
     const FilterLookup m_funcFindFilterInterface;
     const ChannelStreamGetter m_funcGetCurrentChannelStream;
     std::vector<long> m_vecAudioPidList;
+};
+
+class CQVPCElementSelectionProviderTv : public CQVPCElementSelectionProvider
+{
+public:
+    // Neither function is called after Detach.
+    HRESULT AddElementSelections(const FilterLookup& lookup,
+                                 const CQVPCElementSelectionTv::ChannelStreamGetter& getCurrentChannelStream);
 };

@@ -1,7 +1,6 @@
 #include "ContentHandlers/TVStream/QVPCTVStreamContentHandler.h"
 
 #include "ContentHandlerBase/OutputInterfaces.h"
-#include "ContentHandlerBase/Selection/QVPCElementSelectionProvider.h"
 #include "ContentHandlers/TVStream/ParentalLevelValues.h"
 #include "ContentHandlers/TVStream/QVPCElementSelectionTv.h"
 #include "ContentHandlers/TVStream/TvRatings.h"
@@ -83,12 +82,11 @@ void CQVPCTVStreamContentHandler::DeclareInterfaces()
 
 HRESULT CQVPCTVStreamContentHandler::CreateElementSelections()
 {
-    CComPtr<CQVPCElementSelectionProvider> pProvider;
+    CComPtr<CQVPCElementSelectionProviderTv> pProvider;
     QV_RETURN_IF_FAILED(CreateComObject(&pProvider));
-    QV_RETURN_IF_FAILED(pProvider->Add<CQVPCElementSelectionTv>(
-        QVPC::ElementSelection::AudioPrimary,
-        pProvider->Bind([this](REFIID iid, void** ppInterface) { return FindFilterInterface2(iid, ppInterface); }),
-        pProvider->Bind([this](IQVTVChannelStream** ppStream) { return GetCurrentChannelStream(ppStream); })));
+    QV_RETURN_IF_FAILED(pProvider->AddElementSelections(
+        [this](REFIID iid, void** ppInterface) { return FindFilterInterface2(iid, ppInterface); },
+        [this](IQVTVChannelStream** ppStream) { return GetCurrentChannelStream(ppStream); }));
     m_pElementSelectionProvider = pProvider;
     return S_OK;
 }

@@ -6,7 +6,6 @@
 #include "Presentation/Vmr9/D3DImageAllocatorPresenter.h"
 #include "Public/TransportStreamSource.h"
 #include "RuntimeLogger/Log.h"
-#include "TransportStream/Source/GraphRestart.h"
 
 #include <dvdevcod.h>
 
@@ -89,25 +88,29 @@ HRESULT CQVPCTVStreamContentHandler::ResetTeletextServices()
 
 HRESULT CQVPCTVStreamContentHandler::RestartGraph()
 {
-    constexpr long kStateTimeoutMs = 1000;
     QV_LOG_INFO(L"Restarting graph");
     const std::scoped_lock transportLock(m_transportLock);
     const std::scoped_lock lock(m_setupLock);
 
+    // A change of state that is under way has a second to complete.
     CComPtr<IMediaControl> pMediaControl;
     QV_RETURN_IF_FAILED(GetGraphInterface(&pMediaControl));
-    CGraphRestart graph;
-    QV_RETURN_IF_FAILED(graph.Begin(pMediaControl, kStateTimeoutMs));
-    if (graph.WasActive())
+    OAFilterState fs = State_Running;
+    QV_RETURN_IF_FAILED(pMediaControl->GetState(1000, &fs));
+    if (fs != State_Stopped)
     {
         const CAutoFlush flush(GetCurrentAllocatorPresenter());
-        QV_RETURN_IF_FAILED(graph.Stop());
+        QV_RETURN_IF_FAILED(pMediaControl->Stop());
     }
 
     // The graph goes on also with the old PIDs: the handler's state says that it does.
     const HRESULT hrPids = m_bPidsChanged ? UpdatePids() : S_OK;
     m_bPidsChanged = false;
-    const HRESULT hrResume = graph.Resume();
+    HRESULT hrResume = S_OK;
+    if (fs == State_Paused)
+        hrResume = QV_LOG_IF_FAILED(pMediaControl->Pause());
+    else if (fs == State_Running)
+        hrResume = QV_LOG_IF_FAILED(pMediaControl->Run());
     return FAILED(hrPids) ? hrPids : hrResume;
 }
 

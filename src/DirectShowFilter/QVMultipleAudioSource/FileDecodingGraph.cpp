@@ -12,7 +12,6 @@ namespace FileDecoding
 {
 
 constexpr auto kLogCategory = LogCategory::Helper;
-constexpr wchar_t kSinkName[] = L"Zolt Multiple Audio Internal Sink Filter";
 
 using namespace DirectShowHelper;
 
@@ -56,7 +55,7 @@ HRESULT Connect(IGraphBuilder* pGraph, IBaseFilter* pUpstream, IBaseFilter* pDow
 } // namespace
 
 HRESULT BuildGraph(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberCallback* pCallback,
-                   IGraphBuilder** ppGraph)
+                   IGraphBuilder** ppGraph, IZoltAudioSampleGrabber** ppGrabber)
 try
 {
     CComPtr<IGraphBuilder> pGraph;
@@ -69,7 +68,7 @@ try
     OfferDecoder(pGraph);
     QV_RETURN_IF_FAILED(AddFilterByCLSID(pGraph, CLSID_KySoundProc, L"Zolt Sound Processor", &pSoundProcessor));
     QV_RETURN_IF_FAILED(CKyMultipleAudioInternalSinkFilter::Create(&pSink));
-    QV_RETURN_IF_FAILED(pGraph->AddFilter(pSink, kSinkName));
+    QV_RETURN_IF_FAILED(pGraph->AddFilter(pSink, L"Zolt Multiple Audio Internal Sink Filter"));
 
     QV_RETURN_IF_FAILED(Connect(pGraph, pSource, pSoundProcessor));
     RETURN_IF_FAILED(FixOutputFormat(pSoundProcessor));
@@ -83,18 +82,9 @@ try
     CComPtr<IMediaFilter> pMediaFilter;
     QV_RETURN_IF_FAILED(pGraph.QueryInterface(&pMediaFilter));
     QV_RETURN_IF_FAILED(pMediaFilter->SetSyncSource(nullptr));
+    RETURN_IF_FAILED(pGrabber.CopyTo(ppGrabber));
     return pGraph.CopyTo(ppGraph);
 }
 QV_CATCH_RETURN()
-
-HRESULT DetachCallback(IGraphBuilder* pGraph)
-{
-    CComPtr<IBaseFilter> pSink;
-    CComPtr<IZoltAudioSampleGrabber> pGrabber;
-    QV_RETURN_IF_NULL(pGraph);
-    QV_RETURN_IF_FAILED(pGraph->FindFilterByName(kSinkName, &pSink));
-    QV_RETURN_IF_FAILED(pSink.QueryInterface(&pGrabber));
-    return QV_LOG_IF_FAILED(pGrabber->RegisterCallback(nullptr, -1));
-}
 
 } // namespace FileDecoding

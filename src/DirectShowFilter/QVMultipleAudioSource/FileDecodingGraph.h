@@ -9,12 +9,9 @@ namespace FileDecoding
 {
 
 // The graph is stopped and has no clock. Once it runs, the callback gets the file as 44.1 kHz 16-bit stereo, as fast as
-// it takes it.
+// it takes it. The sink holds the callback without counting a reference, so the owner takes it back through the
+// grabber before it lets go of the graph: a sink that outlives the owner then calls nobody.
 HRESULT BuildGraph(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberCallback* pCallback,
-                   IGraphBuilder** ppGraph);
-
-// The sink holds the callback without counting a reference, so its owner takes it back before it lets go of the graph:
-// a sink that outlives the owner then calls nobody. Waits for a call under way, which must be able to return.
-HRESULT DetachCallback(IGraphBuilder* pGraph);
+                   IGraphBuilder** ppGraph, IZoltAudioSampleGrabber** ppGrabber);
 
 } // namespace FileDecoding

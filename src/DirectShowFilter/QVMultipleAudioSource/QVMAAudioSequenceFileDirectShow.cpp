@@ -153,13 +153,15 @@ HRESULT CQVMAAudioSequenceFileDirectShow::DoPreProcessing()
     QV_RETURN_IF_FALSE(m_window.GetHWND(), E_FAIL);
 
     CComPtr<IGraphBuilder> pGraph;
+    CComPtr<IZoltAudioSampleGrabber> pGrabber;
+    RETURN_IF_FAILED(FileDecoding::BuildGraph(*m_pEntry, &m_callback, &pGraph, &pGrabber));
+    // At once, so that a failure from here on takes the callback back; and before it runs, since a short file may be
+    // complete before Run returns.
+    SetGraph(pGraph, pGrabber);
+
     CComPtr<IMediaEventEx> pEvents;
-    RETURN_IF_FAILED(FileDecoding::BuildGraph(*m_pEntry, &m_callback, &pGraph));
     QV_RETURN_IF_FAILED(pGraph.QueryInterface(&pEvents));
     QV_RETURN_IF_FAILED(pEvents->SetNotifyWindow(reinterpret_cast<OAHWND>(m_window.GetHWND()), kGraphEventMessage, 0));
-
-    // Before it runs: a short file may be complete before Run returns.
-    SetGraph(pGraph);
     return StartDecoding(0);
 }
 
@@ -169,9 +171,9 @@ HRESULT CQVMAAudioSequenceFileDirectShow::UndoPreProcessing()
     if (const CComPtr<IGraphBuilder> pGraph = m_pGraph)
     {
         hr = StopDecoding();
-        // Even where the graph did not stop, or outlives this object, its sink calls in here no more.
-        FileDecoding::DetachCallback(pGraph);
-        SetGraph(nullptr);
+        // Even where the graph did not stop, or its sink outlives this object, the sink calls in here no more.
+        QV_LOG_IF_FAILED(m_pGrabber->RegisterCallback(nullptr, -1));
+        SetGraph(nullptr, nullptr);
         if (SUCCEEDED(hr))
             hr = DirectShowHelper::ClearGraph(pGraph);
     }
@@ -230,10 +232,12 @@ HRESULT CQVMAAudioSequenceFileDirectShow::StopDecoding()
     return QV_LOG_IF_FAILED(pControl->Stop());
 }
 
-void CQVMAAudioSequenceFileDirectShow::SetGraph(CComPtr<IGraphBuilder> pGraph)
+void CQVMAAudioSequenceFileDirectShow::SetGraph(CComPtr<IGraphBuilder> pGraph,
+                                                CComPtr<IZoltAudioSampleGrabber> pGrabber)
 {
     const std::scoped_lock lock(m_graphLock);
     std::swap(m_pGraph, pGraph);
+    std::swap(m_pGrabber, pGrabber);
 }
 
 // On the graph's streaming thread, which waits here while the FIFO is full.

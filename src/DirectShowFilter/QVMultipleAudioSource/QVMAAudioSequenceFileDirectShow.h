@@ -56,7 +56,7 @@ private:
     HRESULT SeekStoppedGraph(LONGLONG frame);
     HRESULT StartDecoding(LONGLONG position);
     HRESULT StopDecoding();
-    void SetGraph(CComPtr<IGraphBuilder> pGraph);
+    void SetGraph(CComPtr<IGraphBuilder> pGraph, CComPtr<IZoltAudioSampleGrabber> pGrabber);
 
     HRESULT OnSamples(const WAVEFORMATEX* pFormat, ULONG frames, const BYTE* pData);
     LRESULT WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -73,6 +73,7 @@ private:
     // never lands in the FIFO of the next.
     std::mutex m_graphLock;
     CComPtr<IGraphBuilder> m_pGraph;
+    CComPtr<IZoltAudioSampleGrabber> m_pGrabber; // The graph's sink, which holds m_callback while the graph is here.
 
     CQVFifoRingBuffer<unsigned char> m_fifo{static_cast<size_t>(kFormat.sampleRate * kFormat.FrameSize())};
     CZoltAudioSampleGrabberCallbackAdapter<Self> m_callback{this, &Self::OnSamples};

@@ -71,7 +71,7 @@ try
     *ppPresenter = nullptr;
 
     CComPtr<CD3DImageAllocatorPresenter> pObj;
-    QV_RETURN_IF_FAILED(CreateComObject(&pObj));
+    QV_RETURN_IF_FAILED_AS("call", "CComUtils::CreateComObject(&pObj)", CreateComObject(&pObj));
     QV_RETURN_IF_FAILED(pObj->Initialize(hwnd, func));
     *ppPresenter = pObj.Detach();
     return S_OK;

@@ -6,7 +6,9 @@
 #include "DirectShowFilter/QVMultipleAudioSource/ZoltAudioSampleGrabberCallbackAdapter.h"
 #include "Outside/AudioFilters.h"
 #include "Outside/AudioProcessing.h"
+#include "Platform/Filters/PinQueries.h"
 #include "Platform/Filters/TransInPlaceFilter.h"
+#include "Support/TestGraph.h"
 #include "Support/TestSource.h"
 
 using namespace Support;
@@ -100,11 +102,11 @@ TEST(FileSequence, UnplayableFileFailsOnceAndThenReadsAsEnded)
     }
 }
 
-// A sound processor that gives up at its first sample, and sends no end of stream.
-class CAbortingProcessor : public WithInterfaces<CTransInPlaceFilter, IKySoundProcConfig>
+// Stands in for the sound processor, which it is not asked to be.
+class CTestProcessor : public WithInterfaces<CTransInPlaceFilter, IKySoundProcConfig>
 {
 public:
-    explicit CAbortingProcessor(long event) : WithInterfaces(CLSID_KySoundProc, false), m_event(event) {}
+    CTestProcessor() : WithInterfaces(CLSID_KySoundProc, false) {}
 
     STDMETHODIMP SetOutputFormat(const void*) override { return S_OK; }
     STDMETHODIMP FixOutputFormat(BOOL) override { return S_OK; }
@@ -114,6 +116,27 @@ public:
     STDMETHODIMP Reserved7() override { return E_NOTIMPL; }
 
     HRESULT CheckInputType(const CMediaType*) override { return S_OK; }
+    HRESULT TransformInPlace(IMediaSample*) override { return S_OK; }
+
+    // The filter that it delivers to.
+    CComPtr<IBaseFilter> Downstream() const
+    {
+        const CComPtr<IPin> pPeer = PeerOf(&Output());
+        PIN_INFO info{};
+        if (!pPeer || FAILED(pPeer->QueryPinInfo(&info)))
+            return nullptr;
+        CComPtr<IBaseFilter> pFilter;
+        pFilter.Attach(info.pFilter);
+        return pFilter;
+    }
+};
+
+// A sound processor that gives up at its first sample, and sends no end of stream.
+class CAbortingProcessor : public CTestProcessor
+{
+public:
+    explicit CAbortingProcessor(long event) : m_event(event) {}
+
     HRESULT TransformInPlace(IMediaSample*) override { return E_FAIL; }
     HRESULT Receive(IMediaSample*) override { return NotifyEvent(m_event, E_FAIL, 0), E_FAIL; }
     HRESULT EndOfStream() override { return S_OK; }
@@ -132,6 +155,33 @@ TEST(FileSequence, AbortedGraphEndsTheSequence)
         EXPECT_EQ(Pcm(), ReadOnce(pFile, 10));
         EXPECT_TRUE(ValueOf(pFile, &Sequence::IsAtEnd));
     }
+}
+
+// A sink that somebody else still holds and runs after the sequence has let go of its graph calls the sequence no more:
+// neither while it prepares again, nor once it is gone.
+TEST(FileSequence, SinkOfAGraphThatWasLetGoCallsInNoMore)
+{
+    const CComPtr<CTestProcessor> pProcessor = new CTestProcessor;
+    const ScopedClass processor(CLSID_KySoundProc, static_cast<IBaseFilter*>(pProcessor));
+    auto pFile = FileSequence(MediaFile(L"noise-long.wav"));
+    ASSERT_OK(CComQIPtr<Processing>(pFile)->PreProcess());
+    const CComPtr<IBaseFilter> pSink = pProcessor->Downstream();
+    ASSERT_TRUE(pSink);
+    ASSERT_OK(CComQIPtr<Processing>(pFile)->ReleaseProcessing());
+
+    // Two seconds of other sound, more than the sequence's FIFO takes.
+    const WAVEFORMATEX format = kDefaultSequenceFormat.ToWaveFormat();
+    const Pcm ramp = Ramp(2 * kRate);
+    TestGraph graph;
+    const std::span<const BYTE> bytes(reinterpret_cast<const BYTE*>(ramp.data()), 2 * ramp.size());
+    ASSERT_OK(graph.Connect({graph.Add<CTestSource>(MakeAudioType(format), AudioSamples(format, bytes, kRate / 10)),
+                             graph.AddFilter(pSink)}));
+    EXPECT_OK(graph.RunToEnd());
+    EXPECT_TRUE(IsSound(DecodedByFfmpeg(L"noise-long.wav"), ReadToEnd(pFile)));
+
+    pFile.Release();
+    EXPECT_OK(graph.Control()->Stop());
+    EXPECT_OK(graph.RunToEnd());
 }
 
 // The sink holds the callback without a reference: once it is taken back, a graph that goes on playing calls nobody.
@@ -153,11 +203,12 @@ TEST(FileDecodingGraph, SinkCallsNobodyOnceTheCallbackIsTakenBack)
         CZoltAudioSampleGrabberCallbackAdapter<Counter> callback(&counter, &Counter::OnSamples);
         CComPtr<FileAccess::CDirEntryWrapper> pEntry;
         CComPtr<IGraphBuilder> pGraph;
+        CComPtr<IZoltAudioSampleGrabber> pGrabber;
         ASSERT_OK(FileAccess::CDirEntryWrapper::CreateFromURI(FileUri(MediaFile(L"noise-long.wav")).c_str(), &pEntry));
-        ASSERT_OK(FileDecoding::BuildGraph(*pEntry, &callback, &pGraph));
+        ASSERT_OK(FileDecoding::BuildGraph(*pEntry, &callback, &pGraph, &pGrabber));
         if (detach)
         {
-            ASSERT_OK(FileDecoding::DetachCallback(pGraph));
+            ASSERT_OK(pGrabber->RegisterCallback(nullptr, -1));
         }
 
         long code = 0;
