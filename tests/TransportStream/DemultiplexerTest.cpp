@@ -890,7 +890,7 @@ TEST(Demultiplexer, EveryOutputOnWhichAFlushBeganEndsItAndDeliversAgain)
         const int videoFlushes = rig.pVideo->FlushCount();
 
         test.flush(rig);
-        ASSERT_OK(rig.graph.RunToEnd()) << test.name;
+        EXPECT_OK(rig.graph.RunToEnd()) << test.name;
         EXPECT_EQ(videoFlushes + 1, rig.pVideo->FlushCount()) << test.name;
         EXPECT_EQ(1, rig.pVideo->EndOfStreamCount()) << test.name;
         const Bytes video = Received(rig.pVideo);
