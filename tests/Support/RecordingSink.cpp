@@ -9,6 +9,14 @@ class CRecordingSink::CInputPin : public CRendererInputPin
 public:
     explicit CInputPin(CRecordingSink& sink) : CRendererInputPin(sink), m_sink(sink) {}
 
+    STDMETHODIMP BeginFlush() override
+    {
+        ++m_sink.m_beginFlushCount;
+        if (m_sink.m_onBeginFlush)
+            RETURN_IF_FAILED(m_sink.m_onBeginFlush());
+        return CRendererInputPin::BeginFlush();
+    }
+
     STDMETHODIMP EndFlush() override
     {
         const HRESULT hr = CRendererInputPin::EndFlush();

@@ -4,6 +4,8 @@
 #include "Platform/Filters/BaseRenderer.h"
 #include "Support/TestSource.h"
 
+#include <functional>
+
 namespace Support
 {
 class CRecordingSink : public CBaseRenderer
@@ -18,7 +20,11 @@ public:
     // The data of all samples, end to end.
     std::vector<BYTE> Bytes() const;
 
-    int FlushCount() const { return m_flushCount; }
+    int FlushCount() const { return m_flushCount; } // Of end-flushes.
+    int BeginFlushCount() const { return m_beginFlushCount; }
+
+    // Called, once set in a stopped graph, as a flush begins; a failure that it returns refuses the flush.
+    void OnBeginFlush(std::function<HRESULT()> hook) { m_onBeginFlush = std::move(hook); }
     int EndOfStreamCount() const { return m_endOfStreamCount; }
 
 protected:
@@ -30,6 +36,8 @@ private:
 
     const CMediaType m_accepted;
     std::atomic<int> m_flushCount = 0;
+    std::atomic<int> m_beginFlushCount = 0;
+    std::function<HRESULT()> m_onBeginFlush;
     std::atomic<int> m_endOfStreamCount = 0;
     mutable std::mutex m_samplesLock;
     std::vector<TestSample> m_samples;

@@ -176,6 +176,28 @@ public:
     std::vector<std::tuple<std::wstring, long, long>> advisories;
 };
 
+// Makes a call of its own at the first change, on the thread and under the locks that the change comes with.
+class CCallingCallback : public CComObjectRootEx<CComMultiThreadModel>, public IContentAdvisoryCallback
+{
+public:
+    BEGIN_COM_MAP(CCallingCallback)
+        COM_INTERFACE_ENTRY(IContentAdvisoryCallback)
+    END_COM_MAP()
+
+    STDMETHODIMP ValueChanged(IContentAdvisory*) override
+    {
+        if (!std::exchange(m_bCalled, true))
+            result = call();
+        return S_OK;
+    }
+
+    std::function<HRESULT()> call;
+    std::optional<HRESULT> result;
+
+private:
+    bool m_bCalled = false;
+};
+
 // Holds on to the last buffers it was given, as a decoder that works ahead does, and checks that what they show has not
 // changed by the time it lets them go.
 class CHoldingSink : public WithInterfaces<CBaseFilter, IAMFilterMiscFlags>
@@ -265,7 +287,7 @@ public:
 
         void Hold(Held what) { m_held = what; }
         bool IsHolding() const { return m_bHolding; }
-        bool HasBegunToFlush() const { return m_bBegunToFlush; }
+        int FlushesWhileHolding() const { return m_flushesWhileHolding; } // Begun.
         bool TookTheHeld() const { return m_bTookTheHeld; }
         int EndCount() const { return m_endCount; }
 
@@ -299,7 +321,8 @@ public:
 
         STDMETHODIMP BeginFlush() override
         {
-            m_bBegunToFlush = true;
+            if (m_bHolding)
+                ++m_flushesWhileHolding;
             return CRenderedInputPin::BeginFlush();
         }
 
@@ -318,7 +341,7 @@ public:
 
         std::atomic<Held> m_held = Held::Nothing;
         std::atomic<bool> m_bHolding = false;
-        std::atomic<bool> m_bBegunToFlush = false;
+        std::atomic<int> m_flushesWhileHolding = 0;
         std::atomic<bool> m_bTookTheHeld = false;
         std::atomic<int> m_endCount = 0;
         std::mutex m_doorLock;
@@ -362,6 +385,7 @@ struct MadeChannel
             const Bytes otherFrame(150 + index % 50, std::byte(0x40 | index));
             const Bytes page = Packet(kTeletextPid, false, Hex("'page'"), index);
             const auto pts = static_cast<uint32_t>(9000 + index * 3600);
+            videoAt.emplace_back(stream.size(), picture);
             stream = std::move(stream) + PesPackets(kVideoPid, 0xE0, pts, picture, videoCounter) +
                      PesPackets(kAudioPid, 0xC0, pts, frame, audioCounter);
             otherAudio.emplace_back(stream.size(), otherFrame);
@@ -380,17 +404,9 @@ struct MadeChannel
     {
     }
 
-    // The frames of the other audio whose packets begin at or after the offset, end to end.
-    Bytes OtherAudioFrom(size_t offset) const
-    {
-        Bytes frames;
-        for (const auto& [start, frame] : otherAudio)
-        {
-            if (start >= offset)
-                frames = std::move(frames) + frame;
-        }
-        return frames;
-    }
+    // The pictures, or the frames of the other audio, whose packets begin at or after the offset, end to end.
+    Bytes VideoFrom(size_t offset) const { return From(videoAt, offset); }
+    Bytes OtherAudioFrom(size_t offset) const { return From(otherAudio, offset); }
 
     // The presentation time of each picture, in 100 ns units, as the demultiplexer gives it from the first.
     static REFERENCE_TIME TimeOf(size_t index) { return (9000 + index * 3600) * 1000 / 9; }
@@ -400,8 +416,21 @@ struct MadeChannel
     std::vector<Bytes> frames; // Of the audio.
     Bytes video;
     Bytes audio;
+    std::vector<std::pair<size_t, Bytes>> videoAt;    // Each picture with the offset of its first packet.
     std::vector<std::pair<size_t, Bytes>> otherAudio; // Each frame with the offset of its first packet.
     Bytes teletext;
+
+private:
+    static Bytes From(const std::vector<std::pair<size_t, Bytes>>& units, size_t offset)
+    {
+        Bytes joined;
+        for (const auto& [start, unit] : units)
+        {
+            if (start >= offset)
+                joined = std::move(joined) + unit;
+        }
+        return joined;
+    }
 };
 
 Bytes OnAtscBase(const Bytes& section)
@@ -431,6 +460,24 @@ Bytes Events(uint16_t sourceId, uint8_t count, const Bytes& events)
 const Bytes kGuide =
     OnAtscBase(Section(0xC7, 0, Hex("00 0001  0100 FD00 E0 00000010 F000  F000"))) +
     OnAtscBase(Section(0xC8, 1, Hex("00 01") + Bytes(14) + Hex("F02C02 04 00000000 0001 0005 0DC2 0009 FC00 FC00")));
+
+// In the second slice of the first of the TV source's pieces.
+constexpr size_t kEventAt = 30'000;
+
+// Two hundred pictures with their tables and an event whose rating the content-advisory callback gets: the event comes
+// with the first picture at or after kEventAt.
+MadeChannel ChannelWithAnEvent()
+{
+    const Bytes tables = kPat + Pmt("02 E100 F000  04 E101 F000  04 E104 F000") + kGuide + SystemTime("00001010");
+    bool bEventPlaced = false;
+    return MadeChannel(200, [&](int index, size_t offset) {
+        if (index == 0)
+            return tables;
+        if (offset < kEventAt || std::exchange(bEventPlaced, true))
+            return Bytes();
+        return Events(9, 1, RatedEvent("00001000", "00 F1", "TV-G"));
+    });
+}
 } // namespace
 
 // In the TV source's pieces a piece spans several of the slices in which the input is taken, and a piece of the larger
@@ -503,16 +550,7 @@ TEST(Demultiplexer, PacketsCutAcrossPiecesAndSlicesArriveWhole)
 // audio begins with the first frame whose packets all come after the slice in which the callback's event arrived.
 TEST(Demultiplexer, ChangeBetweenSlicesOfAPieceTakesEffectWithTheNextSlice)
 {
-    constexpr size_t kEventAt = 30'000; // In the second slice.
-    const Bytes tables = kPat + Pmt("02 E100 F000  04 E101 F000  04 E104 F000") + kGuide + SystemTime("00001010");
-    bool bEventPlaced = false;
-    const MadeChannel channel(200, [&](int index, size_t offset) {
-        if (index == 0)
-            return tables;
-        if (offset < kEventAt || std::exchange(bEventPlaced, true))
-            return Bytes();
-        return Events(9, 1, RatedEvent("00001000", "00 F1", "TV-G"));
-    });
+    const MadeChannel channel = ChannelWithAnEvent();
     constexpr size_t kSlice = Demultiplexer::CTsDemultiplexer::kInputSlice;
     const size_t changedAt = (kEventAt / kSlice + 1) * kSlice;
 
@@ -540,6 +578,43 @@ TEST(Demultiplexer, ChangeBetweenSlicesOfAPieceTakesEffectWithTheNextSlice)
 
     // Nothing of the first audio, not even a frame that was on its way downstream as the flush came.
     EXPECT_TRUE(Received(rig.pAudio) == channel.OtherAudioFrom(changedAt));
+}
+
+// The callback may also flush the input, as a seek upstream does on the thread that asks for it: the rest of the piece
+// then belongs before the flush, and the outputs go on with the next. A stop would wait for the pins' threads, which
+// wait for the locks that the callback's thread holds: it fails at once, and the stream plays on.
+TEST(Demultiplexer, CallbackThatFlushesTheInputDropsTheRestOfThePieceAndOneThatStopsFails)
+{
+    const MadeChannel channel = ChannelWithAnEvent();
+    const auto flushInput = [](IBaseFilter* pFilter) {
+        CComPtr<IPin> pInput;
+        RETURN_IF_FAILED(pFilter->FindPin(L"Input", &pInput));
+        RETURN_IF_FAILED(pInput->BeginFlush());
+        return pInput->EndFlush();
+    };
+    const struct
+    {
+        const char* name;
+        std::function<HRESULT(IBaseFilter*)> call;
+        HRESULT expected;
+        size_t videoFrom; // The offset from which the video arrives whole.
+    } cases[] = {
+        {"a flush of the input", flushInput, S_OK, kSourcePiece},
+        {"a stop", [](IBaseFilter* pFilter) { return pFilter->Stop(); }, HRESULT_FROM_WIN32(ERROR_POSSIBLE_DEADLOCK),
+         0},
+    };
+    for (const auto& test : cases)
+    {
+        Rig rig(channel.stream, kSourcePiece);
+        const auto pCallback = Make<CCallingCallback>();
+        pCallback->call = [&] { return test.call(rig.Filter()); };
+        rig.pDemux->put_ContentAdvisoryCallback(pCallback);
+        rig.Play();
+        EXPECT_EQ(test.expected, pCallback->result) << test.name;
+        EXPECT_TRUE(Received(rig.pVideo) == channel.VideoFrom(test.videoFrom)) << test.name;
+        EXPECT_EQ(1, rig.pVideo->EndOfStreamCount()) << test.name;
+        EXPECT_OK(rig.graph.Control()->Stop()) << test.name;
+    }
 }
 
 // The window applies the choice while the input works through a piece of many slices, or at the latest before the
@@ -760,8 +835,9 @@ TEST(Demultiplexer, WhatIsOnItsWayDownstreamAsAFlushBeginsArrivesBeforeItEnds)
         ASSERT_OK(CComQIPtr<IMediaFilter>(graph.Get())->Run(0));
         ASSERT_TRUE(WaitUntil([&] { return door.IsHolding(); }));
 
+        // The change before the run has flushed the sink too, but before it held anything.
         auto flush = std::async(std::launch::async, [&] { return pDemux->put_VideoPid(kVideoPid); });
-        ASSERT_TRUE(WaitUntil([&] { return door.HasBegunToFlush(); }));
+        ASSERT_TRUE(WaitUntil([&] { return door.FlushesWhileHolding() == 1; }));
         // Time for a flush that does not wait to end while the call is held. Nothing depends on it where it waits.
         flush.wait_for(std::chrono::milliseconds(500));
         door.Open();
@@ -774,6 +850,83 @@ TEST(Demultiplexer, WhatIsOnItsWayDownstreamAsAFlushBeginsArrivesBeforeItEnds)
         ASSERT_OK(graph.Control()->Stop());
         EXPECT_EQ(1, door.EndCount()) << int(held);
     }
+}
+
+// A flush that has begun on an output ends there, whatever becomes of it on the other: the connected pin would
+// otherwise drop all that comes after it. Paused, the renderers hold a sample each and the input is held as it comes.
+TEST(Demultiplexer, EveryOutputOnWhichAFlushBeganEndsItAndDeliversAgain)
+{
+    using Action = std::function<void(Rig&)>;
+    const Action newPids = [](Rig& rig) {
+        EXPECT_HR(S_OK, rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0));
+    };
+    const Action seek = [](Rig& rig) {
+        LONGLONG start = 0;
+        EXPECT_OK(rig.pSource->Output().SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0));
+    };
+    const struct
+    {
+        const char* name;
+        Action flush;
+        bool bAudioRefuses; // Else the mode is switched off as the video's pin begins to flush.
+    } cases[] = {
+        {"a change of PIDs that the audio's pin refuses", newPids, true},
+        {"a change of PIDs as the mode is switched off", newPids, false},
+        {"a seek that the audio's pin refuses", seek, true},
+        {"a seek as the mode is switched off", seek, false},
+    };
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000"), 0, 100);
+    for (const auto& test : cases)
+    {
+        Rig rig(channel.stream);
+        rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+        if (test.bAudioRefuses)
+            rig.pAudio->OnBeginFlush([] { return E_FAIL; });
+        else
+            rig.pVideo->OnBeginFlush(
+                [&] { return CComQIPtr<IKyDemultiplexerFlushingMode>(rig.pDemux)->put_FlushingMode(VARIANT_FALSE); });
+        ASSERT_OK(rig.graph.Control()->Pause());
+        EXPECT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount) << test.name;
+        const int videoFlushes = rig.pVideo->FlushCount();
+
+        test.flush(rig);
+        EXPECT_OK(rig.graph.RunToEnd()) << test.name;
+        EXPECT_EQ(videoFlushes + 1, rig.pVideo->FlushCount()) << test.name;
+        EXPECT_EQ(1, rig.pVideo->EndOfStreamCount()) << test.name;
+        const Bytes video = Received(rig.pVideo);
+        EXPECT_TRUE(std::ranges::any_of(channel.videoAt,
+                                        [&](const auto& picture) { return video == channel.VideoFrom(picture.first); }))
+            << test.name << ": whole pictures, to the end";
+    }
+}
+
+// A change of PID within the input's flush, as a host may make while the graph seeks, neither ends the flush downstream
+// before the input's own end-flush nor ends it a second time.
+TEST(Demultiplexer, ChangeOfPidWithinTheInputsFlushEndsItDownstreamOnceWithIt)
+{
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000"), 0, 100);
+    Rig rig(channel.stream);
+    rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+    ASSERT_OK(rig.graph.Control()->Pause());
+    EXPECT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount);
+    CComPtr<IPin> pInput;
+    ASSERT_OK(rig.Filter()->FindPin(L"Input", &pInput));
+    const int begun = rig.pVideo->BeginFlushCount();
+    const int ended = rig.pVideo->FlushCount();
+
+    ASSERT_OK(pInput->BeginFlush());
+    EXPECT_HR(S_OK, rig.pDemux->put_VideoPid(kVideoPid));
+    EXPECT_EQ(ended, rig.pVideo->FlushCount()) << "The input's flush is still in progress";
+    ASSERT_OK(pInput->EndFlush());
+    EXPECT_EQ(begun + 1, rig.pVideo->BeginFlushCount());
+    EXPECT_EQ(ended + 1, rig.pVideo->FlushCount());
+
+    // The source may have stopped at the flush; from the start again, all arrives.
+    LONGLONG start = 0;
+    ASSERT_OK(rig.pSource->Output().SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0));
+    ASSERT_OK(rig.graph.RunToEnd());
+    EXPECT_TRUE(Received(rig.pVideo) == channel.video);
+    EXPECT_EQ(1, rig.pVideo->EndOfStreamCount());
 }
 
 // Paused, the video renderer holds its first picture and the input is soon held back; the audio, which the tables leave

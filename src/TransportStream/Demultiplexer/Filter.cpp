@@ -50,6 +50,13 @@ try
     DemuxTrace(L"CFilter::Stop()\n");
     {
         const std::scoped_lock lock(m_core.Lock());
+        // The pins' threads, which the stop waits for, wait for the locks that the callback's thread holds.
+        if (m_advisoryThread == GetCurrentThreadId())
+        {
+            DemuxTrace(L"CFilter::Stop() - refused: called from the content-advisory callback, which holds the locks "
+                       L"that the pins' threads need to end\n");
+            return HRESULT_FROM_WIN32(ERROR_POSSIBLE_DEADLOCK);
+        }
         m_core.Reset();
     }
     return CBaseFilter::Stop();
@@ -74,21 +81,46 @@ CMediaOutputPin& CFilter::Output(Stream stream) const
     return *pins[static_cast<size_t>(stream)];
 }
 
-HRESULT CFilter::PassOnFlush(std::span<const Stream> streams, HRESULT (CBaseOutputPin::*step)())
+// Under the core's lock, which orders the flushes of each output.
+HRESULT CFilter::BeginOutputFlush(std::span<const Stream> streams, StreamSet& begun)
 {
+    const std::scoped_lock lock(m_core.Lock());
+    if (!m_bFlushingMode)
+        return S_OK;
     for (const Stream stream : streams)
     {
-        if (m_bFlushingMode && IsOutputConnected(stream))
-            RETURN_IF_FAILED((Output(stream).*step)());
+        const auto index = static_cast<size_t>(stream);
+        if (begun[index] || !IsOutputConnected(stream))
+            continue;
+        RETURN_IF_FAILED(Output(stream).DeliverBeginFlush());
+        begun.set(index);
     }
     return S_OK;
 }
 
-// Under the core's lock, so that nothing is fetched between the flush and the change that it is for.
+HRESULT CFilter::EndOutputFlush(StreamSet& begun)
+{
+    const std::scoped_lock lock(m_core.Lock());
+    HRESULT result = S_OK;
+    for (const Stream stream : kStreams)
+    {
+        if (!begun[static_cast<size_t>(stream)])
+            continue;
+        if (const HRESULT hr = Output(stream).DeliverEndFlush(); FAILED(hr) && SUCCEEDED(result))
+            result = hr;
+    }
+    begun.reset();
+    return result;
+}
+
+// Under the core's lock, so that nothing is fetched between the flush and the change that it is for. A pin that
+// refuses to begin it leaves the rest unflushed, but those that took it end it.
 HRESULT CFilter::FlushOutputs(std::span<const Stream> streams)
 {
-    RETURN_IF_FAILED(PassOnFlush(streams, &CBaseOutputPin::DeliverBeginFlush));
-    return PassOnFlush(streams, &CBaseOutputPin::DeliverEndFlush);
+    StreamSet begun;
+    const HRESULT hr = BeginOutputFlush(streams, begun);
+    const HRESULT ended = EndOutputFlush(begun);
+    return FAILED(hr) ? hr : ended;
 }
 
 // After a change of either stream the input's thread reads the tables again, and one of them may type a stream whose
@@ -163,8 +195,12 @@ void CFilter::ApplyAutoProgram()
 void CFilter::OnContentAdvisoryChanged(const CContentAdvisory& advisory)
 {
     CComPtr<IContentAdvisory> pAdvisory;
-    if (const auto pCallback = m_pAdvisoryCallback; pCallback && SUCCEEDED(CreateSnapshot(advisory, &pAdvisory)))
-        pCallback->ValueChanged(pAdvisory);
+    const auto pCallback = m_pAdvisoryCallback;
+    if (!pCallback || FAILED(CreateSnapshot(advisory, &pAdvisory)))
+        return;
+    m_advisoryThread = GetCurrentThreadId();
+    const ScopeExit called([this] { m_advisoryThread = 0; });
+    pCallback->ValueChanged(pAdvisory);
 }
 
 STDMETHODIMP CFilter::put_VideoPid(long lPid)

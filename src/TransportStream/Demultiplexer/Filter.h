@@ -63,8 +63,12 @@ public:
     void EndOfStream();
     void Flush();
     HRESULT DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
-    // In flushing mode, takes the step on each connected pin up to the first failure.
-    HRESULT PassOnFlush(std::span<const Stream> streams, HRESULT (CBaseOutputPin::*step)());
+    // A flush of outputs, which the input pin's flush and the changes of the selection and the speed make. In flushing
+    // mode, as it is when the flush begins, it begins on each connected output of those given that it has not begun on
+    // yet, up to the first that refuses it.
+    HRESULT BeginOutputFlush(std::span<const Stream> streams, StreamSet& begun);
+    // On every output on which the flush began, whatever the mode is by then and whether another refuses to end.
+    HRESULT EndOutputFlush(StreamSet& begun);
 
 private:
     bool IsOutputConnected(Stream stream) const override { return Output(stream).IsConnected(); }
@@ -88,6 +92,7 @@ private:
     CTeletextOutputPin& m_teletext;
     std::atomic<bool> m_bFlushingMode = true;
     CComPtr<IContentAdvisoryCallback> m_pAdvisoryCallback; // Under the core's lock, as are the calls to it.
+    DWORD m_advisoryThread = 0;                            // While it calls the callback; under the core's lock.
     CFilterWnd m_window{[this] { ApplyAutoProgram(); }};
 };
 } // namespace Demultiplexer

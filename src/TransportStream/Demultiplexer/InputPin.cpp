@@ -62,12 +62,10 @@ STDMETHODIMP CInputPin::BeginFlush()
     LogPrintf(LogControl, L"CInputPin::BeginFlush()");
     const std::scoped_lock filterLock(Filter().FilterLock());
     RETURN_IF_FAILED(CBaseInputPin::BeginFlush());
-    {
-        // Emptied now, or the pins' threads would go on offering old samples, one of which could outlast the flush.
-        const std::scoped_lock coreLock(m_core.Lock());
-        m_core.Flush();
-    }
-    return m_demultiplexer.PassOnFlush(kStreams, &CBaseOutputPin::DeliverBeginFlush);
+    // Emptied now, or the pins' threads would go on offering old samples, one of which could outlast the flush.
+    const std::scoped_lock coreLock(m_core.Lock());
+    m_core.Flush();
+    return m_demultiplexer.BeginOutputFlush(kStreams, m_flushedOutputs);
 }
 
 STDMETHODIMP CInputPin::EndFlush()
@@ -75,8 +73,15 @@ STDMETHODIMP CInputPin::EndFlush()
     LogPrintf(LogControl, L"CInputPin::EndFlush()");
     const std::scoped_lock filterLock(Filter().FilterLock());
     m_demultiplexer.Flush();
-    RETURN_IF_FAILED(m_demultiplexer.PassOnFlush(kStreams, &CBaseOutputPin::DeliverEndFlush));
+    RETURN_IF_FAILED(m_demultiplexer.EndOutputFlush(m_flushedOutputs));
     return CBaseInputPin::EndFlush();
+}
+
+// Stopped, the outputs' connected pins flush no more.
+HRESULT CInputPin::Inactive()
+{
+    m_flushedOutputs.reset();
+    return CBaseInputPin::Inactive();
 }
 
 STDMETHODIMP CInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "Platform/Filters/BaseInputPin.h"
+#include "TransportStream/Demultiplexer/TsDemultiplexer.h"
 
 namespace Demultiplexer
 {
 class CFilter;
-class CTsDemultiplexer;
 
 class CInputPin : public CBaseInputPin
 {
@@ -24,9 +24,11 @@ public:
 
 private:
     HRESULT BreakConnect() override;
+    HRESULT Inactive() override;
 
     CFilter& m_demultiplexer;
     CTsDemultiplexer& m_core;
     CComPtr<IMemAllocator> m_pAllocator; // Made on the first request, under the filter lock.
+    StreamSet m_flushedOutputs;          // On which the flush in progress began; under the filter lock.
 };
 } // namespace Demultiplexer

@@ -127,29 +127,38 @@ CSampleAllocator* CMediaOutputPin::OwnAllocator() const
     return pAllocator && pAllocator == m_pOwnAllocator ? static_cast<CSampleAllocator*>(pAllocator) : nullptr;
 }
 
-// What the thread has taken before this is dropped, unless it is already on its way downstream.
+// Flushes overlap, as a change of PID does within the input's flush: the connected pin is flushed from the first
+// begin-flush that it takes to the end-flush of the last one in progress. What the thread has taken before a flush that
+// the connected pin took is dropped, unless it is already on its way downstream.
 HRESULT CMediaOutputPin::DeliverBeginFlush()
 {
+    const std::scoped_lock lock(m_core.Lock());
+    if (m_flushes == 0)
+        RETURN_IF_FAILED(CBaseOutputPin::DeliverBeginFlush());
+    ++m_flushes;
     ++m_flushCount;
-    const HRESULT hr = CBaseOutputPin::DeliverBeginFlush();
-    if (SUCCEEDED(hr))
-        m_bFlushing = true;
-    return hr;
+    return S_OK;
 }
 
 // Not before what was on its way downstream as the flush began has arrived, which the flushing connected pin drops:
 // arriving after the end-flush, it would pass for what came after. Until the end-flush has gone down, whatever the
 // thread takes is dropped too, and it looks again for what to do afterwards. The flush takes the connected pin out of
-// its end, which it then needs again.
+// its end, which it then needs again. S_FALSE when none is in progress, as after one that the connected pin refused.
 HRESULT CMediaOutputPin::DeliverEndFlush()
 {
-    if (m_bFlushing)
-        WaitUntilDelivered();
+    const std::scoped_lock lock(m_core.Lock());
+    if (m_flushes == 0)
+        return S_FALSE;
+    if (m_flushes > 1)
+    {
+        --m_flushes;
+        return S_OK;
+    }
+    WaitUntilDelivered();
     m_bDiscontinuityPending = true;
     const HRESULT hr = CBaseOutputPin::DeliverEndFlush();
-    const std::scoped_lock lock(m_core.Lock());
     ++m_flushCount;
-    m_bFlushing = false;
+    m_flushes = 0;
     m_bEnded = false;
     m_core.WakeOutput(m_stream);
     return hr;
@@ -179,7 +188,7 @@ HRESULT CMediaOutputPin::DeliverUnlessFlushed(unsigned flushCount, Action delive
         const std::scoped_lock lock(m_deliveredLock);
         m_delivered.notify_all();
     });
-    if (m_bFlushing || flushCount != m_flushCount)
+    if (m_flushes > 0 || flushCount != m_flushCount)
         return S_FALSE;
     deliver();
     return S_OK;
@@ -193,7 +202,7 @@ HRESULT CMediaOutputPin::Active()
         const std::scoped_lock lock(m_core.Lock());
         m_bStopRequested = false;
         m_bEnded = false;
-        m_bFlushing = false; // The connected pin, stopped, flushes no more.
+        m_flushes = 0; // The connected pin, stopped, flushes no more.
     }
     m_thread = std::thread(&CMediaOutputPin::ThreadProc, this);
     return S_OK;

@@ -81,7 +81,7 @@ private:
     std::atomic<bool> m_bTypeChanged = false;
     std::atomic<bool> m_bDiscontinuityPending = true;
     std::atomic<unsigned> m_flushCount = 0; // Of beginnings and ends.
-    std::atomic<bool> m_bFlushing = false;  // From a begin-flush that the connected pin took to the end-flush.
+    std::atomic<unsigned> m_flushes = 0;    // In progress, the connected pin flushing; changed under the core's lock.
 
     // Whether the thread is handing a buffer or the end downstream, and whether a flush waits for it to come back.
     enum Delivery : unsigned

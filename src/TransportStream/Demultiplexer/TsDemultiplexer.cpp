@@ -154,14 +154,16 @@ void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
         pStream->bConnected = m_owner.IsOutputConnected(pStream->kind);
 
     // The lock goes to a waiting output thread between the slices, which keeps one that waits for the lock from
-    // waiting as long as a whole input sample takes: the queue would grow up to its limit.
+    // waiting as long as a whole input sample takes: the queue would grow up to its limit. The rest of a sample that
+    // the callback has flushed the input in the middle of, as a seek upstream does, belongs before the flush.
+    const unsigned flushes = m_inputFlushes;
     for (;;)
     {
         const ByteSpan slice = bytes.first(std::min(bytes.size(), kInputSlice));
         bytes = bytes.subspan(slice.size());
         Process(slice);
         DeliverAdvisoryChanges();
-        if (bytes.empty())
+        if (bytes.empty() || m_inputFlushes != flushes)
             break;
         m_monitor.LetWaiterIn(); // A thread that waits for the lock has it now, and gives it back after one sample.
     }
@@ -359,6 +361,7 @@ void CTsDemultiplexer::ResetMediaHandlers()
 
 void CTsDemultiplexer::Flush()
 {
+    ++m_inputFlushes;
     m_bInputEnded = false;
     ResetMediaHandlers();
     if (m_teletext)

@@ -11,6 +11,7 @@
 #include "TransportStream/Psi/PsiSectionSplitter.h"
 
 #include <array>
+#include <bitset>
 
 namespace Demultiplexer
 {
@@ -22,6 +23,7 @@ enum class Stream
 };
 
 inline constexpr std::array kStreams = {Stream::Video, Stream::Audio, Stream::Teletext};
+using StreamSet = std::bitset<kStreams.size()>;
 
 // What the core needs of its filter. Called under the core's lock.
 class ICoreOwner
@@ -144,6 +146,7 @@ private:
     bool m_bAdjustTimeStamps = false;
     bool m_bInputHeld = false;
     bool m_bInputEnded = false;     // From the input's end to its next flush or stop.
+    unsigned m_inputFlushes = 0;    // Of the input, stops included.
     bool m_bTablesComplete = false; // As the outputs were last told; until the tables are read anew.
     bool m_bAutoProgramMode = false;
     bool m_bAutoProgramSignalled = false;
