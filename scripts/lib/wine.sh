@@ -228,8 +228,9 @@ prepare_prefix() {
     touch "$WINEPREFIX/.complete"
 }
 
-# Wine's server holds open files for every thread and mapping of each program in the prefix, and the tests run several
-# programs at once, with many threads each: far more than the 1,024 that a login's soft limit allows.
+# Wine's server holds open files for the threads of each program in the prefix. With 15 test programs at once it has
+# held some 1,250, and the soak's, whose graphs leave threads behind, nearly 1,000: more than the 1,024 that a login's
+# soft limit allows. Enough for three times as many:
 wine_open_files=4096
 raise_open_files() {
     local hard
