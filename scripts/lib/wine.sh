@@ -228,9 +228,25 @@ prepare_prefix() {
     touch "$WINEPREFIX/.complete"
 }
 
+# Wine's server holds open files for the threads of each program in the prefix. With 15 test programs at once it has
+# held some 1,250, and the soak's, whose graphs leave threads behind, nearly 1,000: more than the 1,024 that a login's
+# soft limit allows. Enough for three times as many:
+wine_open_files=4096
+raise_open_files() {
+    local hard
+    hard=$(ulimit -Hn)
+    if [ "$hard" != unlimited ] && [ "$hard" -lt "$wine_open_files" ]; then
+        ulimit -n "$wine_open_files" 2>/dev/null ||
+            say "Only $hard files may be open at once (ulimit -Hn), and Wine's programs, the tests above all, may need" \
+                "$wine_open_files: some may fail for it. Raise the hard limit of open files for this user."
+    fi
+    ulimit -Sn "$(ulimit -Hn)"
+}
+
 # start_wine [--user-devices]: with the option, the user's display and sound are used where they exist.
 start_wine() {
     local version library
+    raise_open_files
     version=$(wine_major_version)
     # Each architecture has a prefix of its own; the 32-bit one is made as a 32-bit Windows.
     local prefix=$root/build/wine$version

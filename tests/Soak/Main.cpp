@@ -1,7 +1,8 @@
-// Soak component|bare CYCLES SEED: opens one medium after another, and closes each while four threads call it at
-// random. Prints by how many threads, handles, registry keys and kilobytes the process has grown; scripts/soak judges
-// these. The seed fixes the media and each thread's calls, but not how the threads interleave. Soak crash: crashes in a
-// thread of its own, to show the report of a crash.
+// Soak component|bare CYCLES SEED [FIRST]: opens one medium after another, and closes each while four threads call it
+// at random. Prints by how many threads, handles, registry keys and kilobytes the process has grown; scripts/soak
+// judges these. The seed fixes the media and each thread's calls, but not how the threads interleave. The cycles are
+// numbered from FIRST (1 by default), so that a long soak can run as a row of processes, each with cycles of its own.
+// Soak crash: crashes in a thread of its own, to show the report of a crash.
 
 #include "Soak/Process.h"
 #include "Soak/Subject.h"
@@ -115,17 +116,26 @@ void RunCycle(Opener open, std::pair<Medium, const wchar_t*> medium, HWND hWnd, 
         caller.request_stop();
 }
 
-void Run(Opener open, int cycles, unsigned seed)
+// The first process of a row draws from the seed alone, as a soak in one process always has.
+std::mt19937 RandomFor(unsigned seed, int first)
+{
+    if (first == 1)
+        return std::mt19937(seed);
+    std::seed_seq sequence{seed, static_cast<unsigned>(first)};
+    return std::mt19937(sequence);
+}
+
+void Run(Opener open, int first, int cycles, unsigned seed)
 {
     const Support::TestWindow window;
-    std::mt19937 random(seed);
+    std::mt19937 random = RandomFor(seed, first);
 
     // What the first use of each medium loads and caches is no growth.
     for (const auto& medium : kMedia)
         RunUnderWatchdog([&] { RunCycle(open, medium, window.Handle(), random); });
 
     const Usage before = MeasureUsage();
-    for (g_cycle = 1; g_cycle <= cycles; ++g_cycle)
+    for (g_cycle = first; g_cycle < first + cycles; ++g_cycle)
         RunUnderWatchdog([&] { RunCycle(open, Pick(kMedia, Draw(random)), window.Handle(), random); });
 
     if (!Support::WaitUntil([] { return Support::CanComponentUnload() == S_OK; }))
@@ -148,13 +158,13 @@ try
     SetUnhandledExceptionFilter(OnCrash);
     if (argc == 2 && argv[1] == std::string_view("crash"))
         std::thread(Crash, nullptr).join();
-    if (argc != 4)
-        throw std::invalid_argument("usage: Soak component|bare CYCLES SEED, or Soak crash");
+    if (argc != 4 && argc != 5)
+        throw std::invalid_argument("usage: Soak component|bare CYCLES SEED [FIRST], or Soak crash");
 
     const Support::ScopedRegistryRoot ownUserKeys(HKEY_CURRENT_USER);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    Run(argv[1] == std::string_view("bare") ? OpenInBareGraph : OpenInComponent, std::stoi(argv[2]),
-        std::stoul(argv[3]));
+    Run(argv[1] == std::string_view("bare") ? OpenInBareGraph : OpenInComponent, argc == 5 ? std::stoi(argv[4]) : 1,
+        std::stoi(argv[2]), std::stoul(argv[3]));
     return EXIT_SUCCESS;
 }
 catch (const std::exception& failure)
