@@ -850,11 +850,12 @@ TEST(Demultiplexer, StreamThatALaterTableTypesDeliversAfterTheEndItHadForWantOfA
     ASSERT_LT(sentBytes, typedOffset) << "The input is held before the new table";
     const int audioFlushes = rig.pAudio->FlushCount();
 
+    // Flushed out of the end it had in this run, the audio's renderer reports its completion twice, and the graph may
+    // take the second for the video's.
     EXPECT_HR(S_OK, rig.pDemux->put_VideoPid(kVideoPid));
     ASSERT_OK(rig.graph.RunToEnd());
+    ASSERT_TRUE(WaitUntil([&] { return rig.pAudio->EndOfStreamCount() == 2 && rig.pVideo->EndOfStreamCount() == 1; }));
     EXPECT_EQ(audioFlushes + 1, rig.pAudio->FlushCount());
-    EXPECT_EQ(2, rig.pAudio->EndOfStreamCount());
-    EXPECT_EQ(1, rig.pVideo->EndOfStreamCount());
 
     const std::vector<TestSample> audio = rig.pAudio->Samples();
     ASSERT_EQ(channel.frames.size() - kTypedAt, audio.size());
