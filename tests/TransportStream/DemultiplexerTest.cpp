@@ -953,6 +953,30 @@ TEST(Demultiplexer, ChosenStreamThatTheTablesLeaveUntypedEndsWhileTheInputFlows)
     EXPECT_TRUE(Received(rig.pVideo) == channel.video);
 }
 
+// Audio that the tables leave untyped holds nothing back: the input runs as far ahead of a paused video renderer as
+// with audio that is delivered, not until a queue reaches its limit.
+TEST(Demultiplexer, UntypedAudioLetsTheInputLeadAsFarAsTypedAudio)
+{
+    constexpr size_t kPiece = 2 * kTsPacketSize;
+    std::vector<long> leads; // In pictures.
+    for (const char* streams : {"02 E100 F000  04 E101 F000", "02 E100 F000  87 E101 F000"})
+    {
+        std::vector<size_t> offsets; // Of the pictures.
+        const MadeChannel channel(300, [&](int index, size_t offset) {
+            offsets.push_back(offset);
+            return index == 0 ? kPat + Pmt(streams) : Bytes();
+        });
+        Rig rig(channel.stream, kPiece);
+        rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+        ASSERT_HRESULT_SUCCEEDED(rig.graph.Control()->Pause());
+        const size_t sent = rig.WaitUntilInputIsHeld() * kPiece;
+        leads.push_back(std::ranges::count_if(offsets, [&](size_t offset) { return offset < sent; }));
+        EXPECT_OK(rig.graph.Control()->Stop());
+    }
+    EXPECT_LT(leads[0], 30);
+    EXPECT_NEAR(leads[0], leads[1], 3);
+}
+
 // A change of the video has the tables read again, where a new version of the program table types the audio that the
 // first left untyped, and whose output has ended by then. The connected pin, which drops what comes after an end, is
 // flushed out of it first, and so takes the audio from the new table on, and its end with the input's.
@@ -979,11 +1003,12 @@ TEST(Demultiplexer, StreamThatALaterTableTypesDeliversAfterTheEndItHadForWantOfA
     ASSERT_LT(sentBytes, typedOffset) << "The input is held before the new table";
     const int audioFlushes = rig.pAudio->FlushCount();
 
+    // Flushed out of the end it had in this run, the audio's renderer reports its completion twice, and the graph may
+    // take the second for the video's.
     EXPECT_HR(S_OK, rig.pDemux->put_VideoPid(kVideoPid));
     ASSERT_OK(rig.graph.RunToEnd());
+    ASSERT_TRUE(WaitUntil([&] { return rig.pAudio->EndOfStreamCount() == 2 && rig.pVideo->EndOfStreamCount() == 1; }));
     EXPECT_EQ(audioFlushes + 1, rig.pAudio->FlushCount());
-    EXPECT_EQ(2, rig.pAudio->EndOfStreamCount());
-    EXPECT_EQ(1, rig.pVideo->EndOfStreamCount());
 
     const std::vector<TestSample> audio = rig.pAudio->Samples();
     ASSERT_EQ(channel.frames.size() - kTypedAt, audio.size());
@@ -1086,6 +1111,33 @@ TEST(Demultiplexer, FastPlayDropsAudioAndDividesTheTimes)
     EXPECT_EQ(0u, rig.pAudio->SampleCount());
 }
 
+// Nothing comes to the audio at a speed other than 1, so its output ends, and the paused graph completes its change of
+// state while the video holds the input; the next change of speed flushes it out of that end.
+TEST(Demultiplexer, AudioEndsAtAnotherSpeedAndDeliversAgainAtTheNormalOne)
+{
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000"), 0, 300);
+    Rig rig(channel.stream);
+    rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+    ASSERT_OK(rig.pDemux->put_PlaybackSpeed(2, VARIANT_TRUE));
+    ASSERT_HRESULT_SUCCEEDED(rig.graph.Control()->Pause());
+    OAFilterState state = State_Stopped;
+    EXPECT_HR(S_OK, rig.graph.Control()->GetState(static_cast<LONG>(kTimeout.count()), &state));
+    EXPECT_EQ(State_Paused, state);
+    EXPECT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount);
+    EXPECT_EQ(1, rig.pAudio->EndOfStreamCount());
+    EXPECT_EQ(0u, rig.pAudio->SampleCount());
+
+    rig.pDemux->put_PlaybackSpeed(1, VARIANT_FALSE); // The sink takes no rate, which the result tells.
+    ASSERT_OK(rig.graph.RunToEnd());
+    EXPECT_EQ(2, rig.pAudio->EndOfStreamCount());
+    const std::vector<TestSample> audio = rig.pAudio->Samples();
+    ASSERT_GT(audio.size(), channel.frames.size() / 2);
+    const size_t first = channel.frames.size() - audio.size();
+    for (size_t index = 0; index < audio.size(); ++index)
+        EXPECT_TRUE(std::ranges::equal(std::as_bytes(std::span(audio[index].data)), channel.frames[first + index]))
+            << index;
+}
+
 TEST(Demultiplexer, WaitsForAChoiceThatAutomaticModeMakesOnTheCreatingThread)
 {
     Rig rig(Channel(L"channel-h264.ts"));
@@ -1131,6 +1183,68 @@ TEST(Demultiplexer, OutputsThatWaitForTheAutomaticChoiceEndOnlyWithTheInput)
         EXPECT_EQ(1, pSink->EndOfStreamCount()) << kind;
         EXPECT_GT(received.size(), extracted.size() / 2) << kind;
         EXPECT_TRUE(std::equal(received.rbegin(), received.rend(), extracted.rbegin())) << kind;
+    }
+}
+
+// Once the automatic choice has been made none is to come before the next stop, so an output that the host deselects
+// ends at once and holds the input back no more. Paused, the renderers hold their first sample, and what stays selected
+// soon holds the input again, before its end; with nothing selected the input reaches its end while paused.
+TEST(Demultiplexer, OutputsDeselectedAfterTheAutomaticChoiceEndAtOnce)
+{
+    using Action = std::function<void(IKyDemultiplexer*)>;
+    const auto pids = [](long lVideo, long lAudio) -> Action {
+        return [=](IKyDemultiplexer* pDemux) { pDemux->put_VideoAudioTeletextPids(lVideo, lAudio, 0); };
+    };
+    const struct
+    {
+        const char* name;
+        Action deselect;
+        bool bVideoStays;
+        bool bAudioStays;
+    } cases[] = {
+        {"the audio", [](IKyDemultiplexer* pDemux) { pDemux->put_AudioPid(0); }, true, false},
+        {"the video", [](IKyDemultiplexer* pDemux) { pDemux->put_VideoPid(0); }, false, true},
+        {"the audio, the video chosen again", pids(kVideoPid, 0), true, false},
+        {"both", pids(0, 0), false, false},
+    };
+    for (const auto& test : cases)
+    {
+        // The tables come again and again, as in a broadcast, and are read again after each change.
+        const Bytes tables = kPat + Pmt("02 E100 F000  04 E101 F000");
+        const MadeChannel channel(300, [&](int index, size_t) { return index % 10 == 0 ? tables : Bytes(); });
+        Rig rig(channel.stream);
+        CRecordingSink* pTeletext = rig.graph.Add<CRecordingSink>();
+        ASSERT_OK(rig.graph.Connect({rig.Filter(), pTeletext})); // So that the input waits for the choice.
+        CComQIPtr<IKyDemultiplexer3>(rig.pDemux)->put_AutoProgramMode(VARIANT_TRUE);
+        ASSERT_HRESULT_SUCCEEDED(rig.graph.Control()->Pause());
+        ASSERT_TRUE(WaitUntil([&] {
+            long lPid = 0;
+            return rig.pDemux->get_AudioPid(&lPid) == S_OK && lPid == kAudioPid;
+        }));
+        ASSERT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount) << test.name;
+
+        test.deselect(rig.pDemux);
+        const bool bEither = test.bVideoStays || test.bAudioStays;
+        EXPECT_TRUE(WaitUntil([&] {
+            return rig.pVideo->EndOfStreamCount() == (test.bVideoStays ? 0 : 1) &&
+                   rig.pAudio->EndOfStreamCount() == (test.bAudioStays ? 0 : 1) &&
+                   pTeletext->EndOfStreamCount() == (bEither ? 0 : 1);
+        })) << test.name;
+        if (bEither)
+        {
+            EXPECT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount) << test.name;
+        }
+
+        ASSERT_OK(rig.graph.RunToEnd()) << test.name;
+        for (const auto& [pSink, bStays, whole] : {std::tuple(rig.pVideo, test.bVideoStays, &channel.video),
+                                                   std::tuple(rig.pAudio, test.bAudioStays, &channel.audio)})
+        {
+            const Bytes received = Received(pSink);
+            EXPECT_EQ(1, pSink->EndOfStreamCount()) << test.name;
+            EXPECT_EQ(bStays, received.size() > whole->size() / 2) << test.name;
+            EXPECT_TRUE(std::equal(received.rbegin(), received.rend(), whole->rbegin())) << test.name;
+        }
+        EXPECT_EQ(1, pTeletext->EndOfStreamCount()) << test.name;
     }
 }
 

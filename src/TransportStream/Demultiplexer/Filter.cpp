@@ -188,8 +188,8 @@ HRESULT CFilter::GetPid(Stream stream, long* plPid)
 void CFilter::ApplyAutoProgram()
 {
     const std::scoped_lock lock(m_core.Lock());
-    if (const ProgramChoice choice = m_core.Psi().GetProgramChoice(); choice.IsComplete())
-        put_VideoAudioTeletextPids2(choice.video.pid, choice.video.type, choice.audio.pid, choice.audio.type, 0);
+    if (const std::optional<ProgramChoice> choice = m_core.TakeProgramChoice())
+        put_VideoAudioTeletextPids2(choice->video.pid, choice->video.type, choice->audio.pid, choice->audio.type, 0);
 }
 
 void CFilter::OnContentAdvisoryChanged(const CContentAdvisory& advisory)

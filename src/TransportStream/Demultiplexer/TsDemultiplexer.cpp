@@ -99,7 +99,7 @@ void CTsDemultiplexer::SetType(MediaStream& stream, MediaStreamType type)
         stream.handler->Reset();
     const bool bTyped = stream.type == MediaStreamType_Unknown && type != MediaStreamType_Unknown;
     stream.type = type;
-    if (bTyped)
+    if (bTyped && IsFed(stream))
         m_owner.OnStreamTyped(stream.kind);
     m_owner.SetOutputType(stream.kind, type);
 }
@@ -137,6 +137,18 @@ void CTsDemultiplexer::SetAutoProgramMode(bool bOn)
 {
     m_bAutoProgramMode = bOn;
     m_monitor.NotifyAll(); // An output without a PID may no longer wait for a choice.
+}
+
+std::optional<ProgramChoice> CTsDemultiplexer::TakeProgramChoice()
+{
+    if (m_autoProgram != AutoProgram::Signalled)
+        return std::nullopt;
+    m_autoProgram = AutoProgram::Made;
+    // Nothing waits for a choice any more, whether this one is applied or the tables have been read anew since.
+    m_monitor.NotifyAll();
+    AfterDelivery();
+    const ProgramChoice& choice = m_psi.GetProgramChoice();
+    return choice.IsComplete() ? std::optional(choice) : std::nullopt;
 }
 
 void CTsDemultiplexer::SetPlaybackSpeed(double dblSpeed, bool bAdjustTimeStamps)
@@ -239,38 +251,63 @@ void CTsDemultiplexer::Feed(MediaStream& stream, const CTsPacketHeader& packet)
 void CTsDemultiplexer::OnSection(ByteSpan section, uint16_t pid, uint8_t tableId)
 {
     m_psi.DispatchSection(section, pid, tableId);
-    if (m_bAutoProgramMode && !m_bAutoProgramSignalled && m_psi.GetProgramChoice().IsComplete())
+    if (m_bAutoProgramMode && m_autoProgram == AutoProgram::ToCome && m_psi.GetProgramChoice().IsComplete())
     {
-        m_bAutoProgramSignalled = true;
+        m_autoProgram = AutoProgram::Signalled;
         m_owner.OnAutoProgramFound();
     }
 }
 
+// The input never feeds a stream of unknown type, and the tables are not read again before the next change of either
+// stream or stop; one read then that types the stream takes its output out of its end (see SetType). The null packets'
+// PID, which no table names, stands for a stream that is still to be chosen, as the TV graph's is until the channel's
+// PIDs are known. Nor does the input feed the audio at a speed other than 1, before the next change of speed.
+bool CTsDemultiplexer::IsFed(const MediaStream& stream) const
+{
+    if (!stream.handler || (stream.kind == Stream::Audio && m_dblSpeed != 1.0))
+        return false;
+    const bool bUntyped = stream.type == MediaStreamType_Unknown && stream.handler->GetPid() != kNullPacketPid;
+    return !bUntyped || !m_bTablesComplete;
+}
+
+// Whether an automatic choice may still give a stream without a PID one. Not after the input's end, nor once the choice
+// has been made, nor once the complete tables have given none, since they are not read again before the next change or
+// stop.
+bool CTsDemultiplexer::IsChoiceToCome() const
+{
+    return m_bAutoProgramMode && !m_bInputEnded && m_autoProgram != AutoProgram::Made &&
+           (!m_bTablesComplete || m_psi.GetProgramChoice().IsComplete());
+}
+
+// A stream that the input does not feed holds nothing back, as if it had no PID: as an empty queue it would hold the
+// input until the other one reached its limit.
 bool CTsDemultiplexer::HasEnoughBufferedData() const
 {
-    if (m_video.handler && m_audio.handler)
+    const bool bVideo = IsFed(m_video);
+    const bool bAudio = IsFed(m_audio);
+    if (bVideo && bAudio)
     {
         const size_t video = m_video.SampleCount();
         const size_t audio = m_audio.SampleCount();
         LogPrintf(LogDetail, L"Video buffer count: %d, audio buffer count: %d", int(video), int(audio));
-        return (m_dblSpeed == 1.0 ? std::min(video, audio) : video) >= kEnoughSamples ||
-               std::max(video, audio) >= kTooManySamples;
+        return std::min(video, audio) >= kEnoughSamples || std::max(video, audio) >= kTooManySamples;
     }
-    if (m_audio.handler)
+    if (bAudio)
     {
         LogPrintf(LogDetail, L"Audio buffer count: %d", int(m_audio.SampleCount()));
         return m_audio.SampleCount() >= kEnoughAudioAlone;
     }
-    if (m_video.handler)
+    if (bVideo)
     {
         LogPrintf(LogDetail, L"Video buffer count: %d", int(m_video.SampleCount()));
         return m_video.SampleCount() >= kEnoughSamples;
     }
+    if (m_video.handler || m_audio.handler)
+        return false;
 
-    // With the tables read and nothing selected, the stream waits for the host's choice; but not for an automatic
-    // choice that the tables did not give, which would hold it for ever.
-    const bool bNoAutoProgram = m_bAutoProgramMode && !m_psi.GetProgramChoice().IsComplete();
-    return !m_teletext && m_psi.IsPsiComplete() && !bNoAutoProgram &&
+    // With the tables read and nothing selected, the stream waits for the host's choice; in automatic mode only for a
+    // choice that is still to come, which would otherwise hold it for ever.
+    return !m_teletext && m_psi.IsPsiComplete() && (!m_bAutoProgramMode || IsChoiceToCome()) &&
            std::ranges::all_of(kStreams, [this](Stream stream) { return m_owner.IsOutputConnected(stream); });
 }
 
@@ -322,18 +359,8 @@ bool CTsDemultiplexer::IsAtEnd(Stream stream) const
     if (stream == Stream::Teletext)
         return pQueue ? pQueue->IsAtEnd() : m_bInputEnded;
     if (!pQueue)
-    {
-        // Until the input ends, an automatic choice may yet come; but not once the complete tables have given none,
-        // since they are not read again before the next change or stop.
-        return !m_bAutoProgramMode || m_bInputEnded || (m_bTablesComplete && !m_psi.GetProgramChoice().IsComplete());
-    }
-    // The input never feeds a stream of unknown type, and the tables are not read again before the next change of
-    // either stream or stop; one read then that types the stream takes its output out of its end (see SetType). The
-    // null packets' PID, which no table names, stands for a stream that is still to be chosen, as the TV graph's is
-    // until the channel's PIDs are known.
-    const MediaStream& media = stream == Stream::Video ? m_video : m_audio;
-    const bool bUntyped = media.type == MediaStreamType_Unknown && media.handler->GetPid() != kNullPacketPid;
-    return pQueue->IsAtEnd() || (bUntyped && m_bTablesComplete);
+        return !IsChoiceToCome();
+    return pQueue->IsAtEnd() || !IsFed(stream == Stream::Video ? m_video : m_audio);
 }
 
 void CTsDemultiplexer::EndOfStream()
@@ -374,6 +401,6 @@ void CTsDemultiplexer::Reset()
     Flush();
     ResetTables();
     m_clock.SetStreamTime(0);
-    m_bAutoProgramSignalled = false;
+    m_autoProgram = AutoProgram::ToCome;
 }
 } // namespace Demultiplexer

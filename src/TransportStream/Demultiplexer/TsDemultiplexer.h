@@ -31,8 +31,8 @@ class ICoreOwner
 public:
     virtual bool IsOutputConnected(Stream stream) const = 0;
     virtual void SetOutputType(Stream stream, MediaStreamType type) = 0;
-    // The video or audio stream, which had no type, has one, from a table or a caller; called before the output is told
-    // it. An output that has ended for want of a type is to deliver again.
+    // The video or audio stream, which had no type, has one, from a table or a caller, and the input feeds it; called
+    // before the output is told it. An output that has ended for want of a type is to deliver again.
     virtual void OnStreamTyped(Stream stream) = 0;
     virtual void OnNewTransportStream() = 0;
     virtual void OnAutoProgramFound() = 0;
@@ -74,6 +74,9 @@ public:
 
     void SetAutoProgramMode(bool bOn);
     bool GetAutoProgramMode() const { return m_bAutoProgramMode; }
+    // For the window that applies the automatic choice: the choice that was signalled, if it is still complete, once a
+    // run. From then on no choice is to come before the next stop, even when none was returned.
+    std::optional<ProgramChoice> TakeProgramChoice();
 
     // For the input pin.
     void ProcessInput(ByteSpan bytes); // Takes the lock itself.
@@ -86,10 +89,10 @@ public:
     CStreamBuffer* GetQueue(Stream stream);
     SamplePtr GetNextTeletextSample() { return m_teletext ? m_teletext->GetNextSample() : nullptr; }
     void AfterDelivery();
-    // Whether nothing more can come to the output before a flush or a change of its stream: the input has ended and the
-    // stream's handler has delivered all it had, or the stream is one that the input never feeds. That is a stream
-    // without a PID, unless an automatic choice may still give it one; and a chosen stream whose type the complete
-    // tables leave unknown.
+    // Whether nothing more can come to the output before a flush or a change of its stream or speed: the input has
+    // ended and the stream's handler has delivered all it had, or the stream is one that the input does not feed. That
+    // is a stream without a PID, unless an automatic choice may still give it one; a chosen stream whose type the
+    // complete tables leave unknown; and the audio at a speed other than 1.
     bool IsAtEnd(Stream stream) const;
 
     // Called with the lock held once. Returns when the stream may have something to deliver, or after any change of
@@ -113,6 +116,14 @@ private:
         bool bConnected = false; // As of the current input sample.
     };
 
+    // What the automatic choice has come to in this run.
+    enum class AutoProgram
+    {
+        ToCome,
+        Signalled,
+        Made
+    };
+
     void OnPacket(ByteSpan packet) override;
     void OnSection(ByteSpan section, uint16_t pid, uint8_t tableId) override;
     void Feed(MediaStream& stream, const CTsPacketHeader& packet);
@@ -127,6 +138,8 @@ private:
     void SetType(MediaStream& stream, MediaStreamType type);
     void ResetMediaHandlers();
     void ReleaseInput();
+    bool IsFed(const MediaStream& stream) const;
+    bool IsChoiceToCome() const;
     bool HasEnoughBufferedData() const;
     size_t CountToDeliver(Stream stream) const;
 
@@ -149,7 +162,7 @@ private:
     unsigned m_inputFlushes = 0;    // Of the input, stops included.
     bool m_bTablesComplete = false; // As the outputs were last told; until the tables are read anew.
     bool m_bAutoProgramMode = false;
-    bool m_bAutoProgramSignalled = false;
+    AutoProgram m_autoProgram = AutoProgram::ToCome;
 };
 
 static_assert(kStreams.size() < CMonitor::kConditions, "a condition for the input and one for each output");

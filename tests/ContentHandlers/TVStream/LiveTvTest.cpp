@@ -171,6 +171,25 @@ protected:
         return ValueOf(CComQIPtr<IMediaControl>(m_decoders.Video().GetFilterGraph()), &IMediaControl::GetState, 0);
     }
 
+    // Whether every filter of the graph reaches the state and completes the change: each renderer has its first sample
+    // or its end. The live source cannot cue a paused graph, and says so; the graph then tells no more.
+    bool Settles(FILTER_STATE wanted) const
+    {
+        return WaitUntil([&] {
+            CComPtr<IEnumFilters> pFilters;
+            if (FAILED(m_decoders.Video().GetFilterGraph()->EnumFilters(&pFilters)))
+                return false;
+            for (CComPtr<IBaseFilter> pFilter; pFilters->Next(1, &pFilter, nullptr) == S_OK; pFilter.Release())
+            {
+                FILTER_STATE state = State_Stopped;
+                const HRESULT hr = pFilter->GetState(0, &state);
+                if ((hr != S_OK && hr != VFW_S_CANT_CUE) || state != wanted)
+                    return false;
+            }
+            return true;
+        });
+    }
+
     TestWindow m_window;
     FakeTvDecoders m_decoders;
     const CComPtr<FakeChannelStream> m_pChannel = FakeChannelStream::FromMedia(L"channel-mpeg2.ts");
@@ -200,11 +219,7 @@ TEST_F(LiveTv, ChannelWhoseAudioIsNotDeliveredRunsWithPicture)
 {
     Watch(Make<FakeChannelStream>(WithAudioThatIsNotDelivered()));
     ASSERT_TRUE(Shows(kRed));
-    const auto pControl = CComQIPtr<IMediaControl>(m_decoders.Video().GetFilterGraph());
-    EXPECT_TRUE(WaitUntil([&] {
-        OAFilterState state = State_Stopped;
-        return pControl->GetState(0, &state) == S_OK && state == State_Running;
-    }));
+    EXPECT_TRUE(Settles(State_Running));
     EXPECT_TRUE(PicturesKeepComing());
     EXPECT_EQ(0u, m_decoders.Audio().SampleCount());
     EXPECT_EQ(0u, m_player.Events().Count(QVPC::Signal::Complete));
@@ -354,11 +369,14 @@ TEST_F(LiveTv, SeekMovesTheServersReadingPoint)
 TEST_F(LiveTv, TrickPlayReachesTheServerAndShowsPictures)
 {
     WatchUntilThereIsAPicture();
-    ASSERT_OK(Speed()->SetPlaybackSpeed(45.0));
+    ASSERT_OK(Playback()->Pause());
+    ASSERT_OK(Speed()->SetPlaybackSpeed(45.0)); // Which restarts the graph, paused.
     EXPECT_TRUE(m_player.Events().WaitFor(QVPC::Signal::SpeedChanged));
+    EXPECT_TRUE(Settles(State_Paused)) << "The audio renderer, which gets nothing, has the end of its stream";
+    ASSERT_OK(Playback()->Play());
     EXPECT_TRUE(m_pChannel->WaitForCommand("SkipAccessUnits(3)"));
     EXPECT_EQ(45.0, CurrentSpeed());
-    EXPECT_TRUE(PicturesKeepComing()); // Though the audio renderer gets nothing.
+    EXPECT_TRUE(PicturesKeepComing());
 
     ASSERT_OK(Speed()->SetPlaybackSpeed(0.5));
     EXPECT_TRUE(PicturesKeepComing());
@@ -366,6 +384,8 @@ TEST_F(LiveTv, TrickPlayReachesTheServerAndShowsPictures)
     const size_t sounds = m_decoders.Audio().SampleCount();
     ASSERT_OK(Speed()->SetPlaybackSpeed(1.0));
     EXPECT_TRUE(WaitUntil([&] { return m_decoders.Audio().SampleCount() > sounds + 2; }));
+    ASSERT_OK(Playback()->Pause());
+    EXPECT_TRUE(Settles(State_Paused));
 }
 
 TEST_F(LiveTv, OffersOtherSpeedsOnlyWithATimeShiftBufferAndTrickPlay)
