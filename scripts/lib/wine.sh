@@ -206,6 +206,27 @@ stop_wine() {
     fi
 }
 
+# A run in a Debian root has a /tmp of its own, where its server keeps the socket by which wineserver -k would find it: a
+# run that was killed leaves its server behind there, out of the next run's sight, which would start a second server on
+# the same prefix. Under the prefix's lock no other script uses it, so every server that still serves it was left so.
+stop_stray_servers() {
+    local comm name pid servers=() second
+    for comm in /proc/[0-9]*/comm; do
+        pid=${comm#/proc/} pid=${pid%/comm} name=
+        read -r name 2>/dev/null <"$comm" || true
+        [[ $name == wineserver* ]] && tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" |
+            grep -qxF "WINEPREFIX=$WINEPREFIX" && servers+=("$pid")
+    done
+    [ ${#servers[@]} -gt 0 ] || return 0
+    say "Stopping the Wine server that a killed run left on $WINEPREFIX"
+    kill "${servers[@]}" 2>/dev/null || true # It saves the registry as it ends.
+    for second in $(seq 10); do
+        kill -0 "${servers[@]}" 2>/dev/null || return 0
+        sleep 1
+    done
+    kill -KILL "${servers[@]}" 2>/dev/null || true
+}
+
 # It may be gone already.
 unregister_class() { in_wine reg delete "HKCR\\CLSID\\{$1}" /f || true; }
 
@@ -251,6 +272,7 @@ start_wine() {
     exec 8>"$WINEPREFIX.lock"
     flock -n 8 || { say "Waiting for another script that uses $WINEPREFIX"; flock 8; }
     stop_wine # A script that was killed may have left its server behind, tied to a display that is gone.
+    stop_stray_servers
     trap stop_wine EXIT
     trap 'exit 130' INT TERM HUP
 
