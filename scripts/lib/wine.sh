@@ -130,16 +130,24 @@ share_x_sockets() {
     mount --rbind /tmp/.X11-unix "$target/tmp/.X11-unix"
 }
 
+# Whether the folder in a Debian root is empty, or could be made: a place where another may be mounted.
+has_own_mount_point() {
+    if [ -d "$1" ]; then [ -z "$(ls -A "$1")" ]; else mkdir -p "$1" 2>/dev/null; fi
+}
+
 # path_for_wine FILE MOUNT_POINT: the absolute path under which Wine finds the file. A folder that a Debian root does not
-# see is mounted there, or at its own path where it lies below /tmp.
+# see is mounted there at its own path where the root has an empty folder of that name or can be given one (below /tmp,
+# which is this run's own, and anywhere as root), else at MOUNT_POINT. A file directly in /tmp is mounted alone.
 path_for_wine() {
     local path folder target=${wine_root_command[1]:-}
     path=$(realpath --canonicalize-missing -- "$1")
     folder=$(dirname "$path")
     if [ -d "$folder" ] && [ ! "$folder" -ef "$target$folder" ]; then
-        if [[ $folder == /tmp/* ]]; then
-            # The root's /tmp is this run's own: the folder keeps its path there.
-            mkdir -p "$target$folder"
+        if [ "$folder" = /tmp ]; then
+            [ -e "$path" ] || : >"$path" # It may be one that the program is to write.
+            : >"$target$path"
+            mount --bind "$path" "$target$path"
+        elif has_own_mount_point "$target$folder"; then
             mount --rbind "$folder" "$target$folder"
         else
             mount --rbind "$folder" "$target$2"
