@@ -16,8 +16,6 @@ add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-O2;-fno-strict-aliasing>"
     "$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Werror;-Wno-missing-field-initializers>"
     # GCC 12 raises these wrongly on short wide strings inside the standard library.
     "$<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds;-Wno-restrict;-Wno-stringop-overflow;-Wno-stringop-overread>"
-    # From GCC 13 on, -Wall takes the static CreateInstance of CComObject<T> for one that hides a class factory's own.
-    "$<$<COMPILE_LANGUAGE:CXX>:-Wno-overloaded-virtual>"
     "$<$<COMPILE_LANGUAGE:CXX>:-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=;-fmacro-prefix-map=../../=>")
 add_link_options(-static)
 

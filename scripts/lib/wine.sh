@@ -130,16 +130,24 @@ share_x_sockets() {
     mount --rbind /tmp/.X11-unix "$target/tmp/.X11-unix"
 }
 
+# Whether the folder in a Debian root is empty, or could be made: a place where another may be mounted.
+has_own_mount_point() {
+    if [ -d "$1" ]; then [ -z "$(ls -A "$1")" ]; else mkdir -p "$1" 2>/dev/null; fi
+}
+
 # path_for_wine FILE MOUNT_POINT: the absolute path under which Wine finds the file. A folder that a Debian root does not
-# see is mounted there, or at its own path where it lies below /tmp.
+# see is mounted there at its own path where the root has an empty folder of that name or can be given one (below /tmp,
+# which is this run's own, and anywhere as root), else at MOUNT_POINT. A file directly in /tmp is mounted alone.
 path_for_wine() {
     local path folder target=${wine_root_command[1]:-}
     path=$(realpath --canonicalize-missing -- "$1")
     folder=$(dirname "$path")
     if [ -d "$folder" ] && [ ! "$folder" -ef "$target$folder" ]; then
-        if [[ $folder == /tmp/* ]]; then
-            # The root's /tmp is this run's own: the folder keeps its path there.
-            mkdir -p "$target$folder"
+        if [ "$folder" = /tmp ]; then
+            [ -e "$path" ] || : >"$path" # It may be one that the program is to write.
+            : >"$target$path"
+            mount --bind "$path" "$target$path"
+        elif has_own_mount_point "$target$folder"; then
             mount --rbind "$folder" "$target$folder"
         else
             mount --rbind "$folder" "$target$2"
@@ -206,6 +214,27 @@ stop_wine() {
     fi
 }
 
+# A run in a Debian root has a /tmp of its own, where its server keeps the socket by which wineserver -k would find it: a
+# run that was killed leaves its server behind there, out of the next run's sight, which would start a second server on
+# the same prefix. Under the prefix's lock no other script uses it, so every server that still serves it was left so.
+stop_stray_servers() {
+    local comm name pid servers=() second
+    for comm in /proc/[0-9]*/comm; do
+        pid=${comm#/proc/} pid=${pid%/comm} name=
+        read -r name 2>/dev/null <"$comm" || true
+        [[ $name == wineserver* ]] && tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" |
+            grep -qxF "WINEPREFIX=$WINEPREFIX" && servers+=("$pid")
+    done
+    [ ${#servers[@]} -gt 0 ] || return 0
+    say "Stopping the Wine server that a killed run left on $WINEPREFIX"
+    kill "${servers[@]}" 2>/dev/null || true # It saves the registry as it ends.
+    for second in $(seq 10); do
+        kill -0 "${servers[@]}" 2>/dev/null || return 0
+        sleep 1
+    done
+    kill -KILL "${servers[@]}" 2>/dev/null || true
+}
+
 # It may be gone already.
 unregister_class() { in_wine reg delete "HKCR\\CLSID\\{$1}" /f || true; }
 
@@ -267,6 +296,7 @@ start_wine() {
     exec 8>"$WINEPREFIX.lock"
     flock -n 8 || { say "Waiting for another script that uses $WINEPREFIX"; flock 8; }
     stop_wine # A script that was killed may have left its server behind, tied to a display that is gone.
+    stop_stray_servers
     trap stop_wine EXIT
     trap 'exit 130' INT TERM HUP
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform/Com/Win32.h"
+#include "Support/Stack.h"
 
 namespace Soak
 {
@@ -15,7 +16,7 @@ struct Usage
 
 Usage MeasureUsage();
 
-// To the standard error, each frame as module+offset.
-void PrintStack(CONTEXT context);
+using Support::PrintStack;
+// The stacks of all other threads, the same way.
 void PrintStacksOfOtherThreads();
 } // namespace Soak

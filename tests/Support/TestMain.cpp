@@ -2,9 +2,11 @@
 
 #include "Platform/Com/Win32.h"
 #include "Support/ScopedRegistryRoot.h"
+#include "Support/Stack.h"
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace
@@ -12,8 +14,19 @@ namespace
 constexpr int kCrashed = 3;
 constexpr int kSkipped = 77; // What CTest is told to take for a skipped test.
 
+// Names the module where the crash happened, and every frame on the crashing thread's stack: the test launcher runs a
+// program again after a crash of Wine's own, in which none of them lies in our code.
 LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* pException)
 {
+    // A second thread that crashes waits for the first one's report to end the process; a crash in the report ends it.
+    static std::atomic<DWORD> reporter;
+    if (DWORD dwReporter = 0; !reporter.compare_exchange_strong(dwReporter, GetCurrentThreadId()))
+    {
+        if (dwReporter != GetCurrentThreadId())
+            Sleep(INFINITE);
+        TerminateProcess(GetCurrentProcess(), kCrashed);
+    }
+
     const EXCEPTION_RECORD& record = *pException->ExceptionRecord;
     HMODULE hModule = nullptr;
     char path[MAX_PATH] = {};
@@ -22,6 +35,8 @@ LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* pException)
     const auto offset = static_cast<unsigned long long>(static_cast<char*>(record.ExceptionAddress) -
                                                         reinterpret_cast<char*>(hModule));
     std::fprintf(stderr, "Crash: exception 0x%08lX at %s+0x%llX\n", record.ExceptionCode, path, offset);
+    std::fflush(nullptr);
+    Support::PrintStack(*pException->ContextRecord);
     std::fflush(nullptr);
     TerminateProcess(GetCurrentProcess(), kCrashed);
     return EXCEPTION_EXECUTE_HANDLER;
