@@ -135,18 +135,22 @@ has_own_mount_point() {
     if [ -d "$1" ]; then [ -z "$(ls -A "$1")" ]; else mkdir -p "$1" 2>/dev/null; fi
 }
 
-# path_for_wine FILE MOUNT_POINT: the absolute path under which Wine finds the file. A folder that a Debian root does not
-# see is mounted there at its own path where the root has an empty folder of that name or can be given one (below /tmp,
-# which is this run's own, and anywhere as root), else at MOUNT_POINT. A file directly in /tmp is mounted alone.
+# path_for_wine FILE MOUNT_POINT [--output]: the absolute path under which Wine finds the file, which the program is to
+# write with --output. A folder that a Debian root does not see is mounted there at its own path where the root has an
+# empty folder of that name or can be given one (below /tmp, which is this run's own, and anywhere as root), else at
+# MOUNT_POINT. A file directly in /tmp is mounted alone.
 path_for_wine() {
     local path folder target=${wine_root_command[1]:-}
     path=$(realpath --canonicalize-missing -- "$1")
     folder=$(dirname "$path")
     if [ -d "$folder" ] && [ ! "$folder" -ef "$target$folder" ]; then
         if [ "$folder" = /tmp ]; then
-            [ -e "$path" ] || : >"$path" # It may be one that the program is to write.
-            : >"$target$path"
-            mount --bind "$path" "$target$path"
+            # A file that is missing stays so, unless the program is to write it.
+            [ -e "$path" ] || [ "${3:-}" != --output ] || : >"$path"
+            if [ -e "$path" ]; then
+                : >"$target$path"
+                mount --bind "$path" "$target$path"
+            fi
         elif has_own_mount_point "$target$folder"; then
             mount --rbind "$folder" "$target$folder"
         else
