@@ -901,10 +901,13 @@ TEST(Demultiplexer, EveryOutputOnWhichAFlushBeganEndsItAndDeliversAgain)
         ASSERT_OK(rig.graph.Control()->Pause());
         EXPECT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount) << test.name;
         const int videoFlushes = rig.pVideo->FlushCount();
+        const int audioFlushes = rig.pAudio->FlushCount();
 
         test.flush(rig);
         EXPECT_OK(rig.graph.RunToEnd()) << test.name;
         EXPECT_EQ(videoFlushes + 1, rig.pVideo->FlushCount()) << test.name;
+        EXPECT_EQ(audioFlushes + (test.bAudioRefuses ? 0 : 1), rig.pAudio->FlushCount())
+            << test.name << ": the mode as the flush began holds for all of it";
         EXPECT_EQ(1, rig.pVideo->EndOfStreamCount()) << test.name;
         const Bytes video = Received(rig.pVideo);
         EXPECT_TRUE(std::ranges::any_of(channel.videoAt,
