@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <ranges>
 #include <sstream>
 
 using namespace Support;
@@ -592,20 +593,32 @@ TEST(Demultiplexer, CallbackThatFlushesTheInputDropsTheRestOfThePieceAndOneThatS
         RETURN_IF_FAILED(pInput->BeginFlush());
         return pInput->EndFlush();
     };
+
+    // A lead that has the slice after which the callback flushes end in a picture's first packet, and the next piece
+    // begin within another packet: the two parts, which fill a packet, would make one of old and new bytes.
+    constexpr size_t kSlice = Demultiplexer::CTsDemultiplexer::kInputSlice;
+    constexpr size_t kSliceEnd = (kEventAt / kSlice + 1) * kSlice;
+    constexpr size_t kCutAfter = 100;
+    const auto cut = std::ranges::find_if(channel.videoAt | std::views::reverse,
+                                          [&](const auto& picture) { return picture.first + kCutAfter <= kSliceEnd; });
+    const size_t cuttingLead = kSliceEnd - kCutAfter - cut->first;
+
     const struct
     {
         const char* name;
         std::function<HRESULT(IBaseFilter*)> call;
         HRESULT expected;
-        size_t videoFrom; // The offset from which the video arrives whole.
+        size_t lead;      // Bytes before the stream.
+        size_t videoFrom; // The offset in the stream from which the video arrives whole.
     } cases[] = {
-        {"a flush of the input", flushInput, S_OK, kSourcePiece},
-        {"a stop", [](IBaseFilter* pFilter) { return pFilter->Stop(); }, HRESULT_FROM_WIN32(ERROR_POSSIBLE_DEADLOCK),
+        {"a flush of the input", flushInput, S_OK, 0, kSourcePiece},
+        {"a flush of the input within a packet", flushInput, S_OK, cuttingLead, kSourcePiece - cuttingLead},
+        {"a stop", [](IBaseFilter* pFilter) { return pFilter->Stop(); }, HRESULT_FROM_WIN32(ERROR_POSSIBLE_DEADLOCK), 0,
          0},
     };
     for (const auto& test : cases)
     {
-        Rig rig(channel.stream, kSourcePiece);
+        Rig rig(Bytes(test.lead) + channel.stream, kSourcePiece);
         const auto pCallback = Make<CCallingCallback>();
         pCallback->call = [&] { return test.call(rig.Filter()); };
         rig.pDemux->put_ContentAdvisoryCallback(pCallback);
@@ -888,10 +901,13 @@ TEST(Demultiplexer, EveryOutputOnWhichAFlushBeganEndsItAndDeliversAgain)
         ASSERT_OK(rig.graph.Control()->Pause());
         EXPECT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount) << test.name;
         const int videoFlushes = rig.pVideo->FlushCount();
+        const int audioFlushes = rig.pAudio->FlushCount();
 
         test.flush(rig);
         EXPECT_OK(rig.graph.RunToEnd()) << test.name;
         EXPECT_EQ(videoFlushes + 1, rig.pVideo->FlushCount()) << test.name;
+        EXPECT_EQ(audioFlushes + (test.bAudioRefuses ? 0 : 1), rig.pAudio->FlushCount())
+            << test.name << ": the mode as the flush began holds for all of it";
         EXPECT_EQ(1, rig.pVideo->EndOfStreamCount()) << test.name;
         const Bytes video = Received(rig.pVideo);
         EXPECT_TRUE(std::ranges::any_of(channel.videoAt,
@@ -953,13 +969,22 @@ TEST(Demultiplexer, ChosenStreamThatTheTablesLeaveUntypedEndsWhileTheInputFlows)
     EXPECT_TRUE(Received(rig.pVideo) == channel.video);
 }
 
-// Audio that the tables leave untyped holds nothing back: the input runs as far ahead of a paused video renderer as
-// with audio that is delivered, not until a queue reaches its limit.
+// Audio that the tables leave untyped, or whose output is not connected, holds nothing back: the input runs as far
+// ahead of a paused video renderer as with audio that is delivered, not until a queue reaches its limit.
 TEST(Demultiplexer, UntypedAudioLetsTheInputLeadAsFarAsTypedAudio)
 {
     constexpr size_t kPiece = 2 * kTsPacketSize;
+    const struct
+    {
+        const char* streams;
+        bool bAudioConnected;
+    } cases[] = {
+        {"02 E100 F000  04 E101 F000", true},
+        {"02 E100 F000  87 E101 F000", true},
+        {"02 E100 F000  04 E101 F000", false},
+    };
     std::vector<long> leads; // In pictures.
-    for (const char* streams : {"02 E100 F000  04 E101 F000", "02 E100 F000  87 E101 F000"})
+    for (const auto& [streams, bAudioConnected] : cases)
     {
         std::vector<size_t> offsets; // Of the pictures.
         const MadeChannel channel(300, [&](int index, size_t offset) {
@@ -967,6 +992,15 @@ TEST(Demultiplexer, UntypedAudioLetsTheInputLeadAsFarAsTypedAudio)
             return index == 0 ? kPat + Pmt(streams) : Bytes();
         });
         Rig rig(channel.stream, kPiece);
+        if (!bAudioConnected)
+        {
+            CComPtr<IPin> pAudioOutput;
+            CComPtr<IPin> pSinkInput;
+            ASSERT_OK(rig.Filter()->FindPin(L"Audio Output", &pAudioOutput));
+            ASSERT_OK(pAudioOutput->ConnectedTo(&pSinkInput));
+            ASSERT_OK(rig.graph.Get()->Disconnect(pAudioOutput));
+            ASSERT_OK(rig.graph.Get()->Disconnect(pSinkInput));
+        }
         rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
         ASSERT_HRESULT_SUCCEEDED(rig.graph.Control()->Pause());
         const size_t sent = rig.WaitUntilInputIsHeld() * kPiece;
@@ -974,7 +1008,8 @@ TEST(Demultiplexer, UntypedAudioLetsTheInputLeadAsFarAsTypedAudio)
         EXPECT_OK(rig.graph.Control()->Stop());
     }
     EXPECT_LT(leads[0], 30);
-    EXPECT_NEAR(leads[0], leads[1], 3);
+    EXPECT_NEAR(leads[0], leads[1], 3) << "Untyped audio";
+    EXPECT_NEAR(leads[0], leads[2], 3) << "Audio whose output is not connected";
 }
 
 // A change of the video has the tables read again, where a new version of the program table types the audio that the

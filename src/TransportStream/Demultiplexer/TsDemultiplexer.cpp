@@ -280,11 +280,11 @@ bool CTsDemultiplexer::IsChoiceToCome() const
 }
 
 // A stream that the input does not feed holds nothing back, as if it had no PID: as an empty queue it would hold the
-// input until the other one reached its limit.
+// input until the other one reached its limit. Nor does one whose output is not connected, which it feeds nothing.
 bool CTsDemultiplexer::HasEnoughBufferedData() const
 {
-    const bool bVideo = IsFed(m_video);
-    const bool bAudio = IsFed(m_audio);
+    const bool bVideo = m_video.bConnected && IsFed(m_video);
+    const bool bAudio = m_audio.bConnected && IsFed(m_audio);
     if (bVideo && bAudio)
     {
         const size_t video = m_video.SampleCount();
@@ -386,9 +386,11 @@ void CTsDemultiplexer::ResetMediaHandlers()
     m_monitor.NotifyAll();
 }
 
+// What comes after a flush or a stop does not go on with the packet that the input was cut in before it.
 void CTsDemultiplexer::Flush()
 {
     ++m_inputFlushes;
+    DropPartialPacket();
     m_bInputEnded = false;
     ResetMediaHandlers();
     if (m_teletext)
