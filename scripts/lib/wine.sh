@@ -218,25 +218,63 @@ stop_wine() {
     fi
 }
 
-# A run in a Debian root has a /tmp of its own, where its server keeps the socket by which wineserver -k would find it: a
-# run that was killed leaves its server behind there, out of the next run's sight, which would start a second server on
-# the same prefix. Under the prefix's lock no other script uses it, so every server that still serves it was left so.
-stop_stray_servers() {
-    local comm name pid servers=() second
+# The moment at which a process started, which a later process of the same number does not share; nothing for one that
+# is gone.
+process_start() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    stat=${stat##*) }
+    cut -d' ' -f20 <<<"$stat"
+}
+
+# The Wine servers of this prefix that this process may see, one "PID START" a line. A user's process may not read the
+# environment of one that a run in another user namespace started.
+prefix_servers() {
+    local comm name pid
     for comm in /proc/[0-9]*/comm; do
         pid=${comm#/proc/} pid=${pid%/comm} name=
         read -r name 2>/dev/null <"$comm" || true
-        [[ $name == wineserver* ]] && tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" |
-            grep -qxF "WINEPREFIX=$WINEPREFIX" && servers+=("$pid")
+        if [[ $name == wineserver* ]] && tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" |
+            grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+            echo "$pid $(process_start "$pid")"
+        fi
     done
+}
+
+# Notes the prefix's server where the next run finds it, whatever user namespace it is in.
+note_server() { prefix_servers >"$WINEPREFIX.server"; }
+
+# The other processes in the mount namespace of the process PID, which a run in a Debian root has to itself; none where
+# it is this process's own.
+namespace_mates() {
+    local folder
+    ! cmp -s "/proc/$1/mountinfo" /proc/self/mountinfo 2>/dev/null || return 0
+    for folder in /proc/[0-9]*; do
+        [ "$folder" = "/proc/$1" ] || ! cmp -s "/proc/$1/mountinfo" "$folder/mountinfo" 2>/dev/null ||
+            echo "${folder#/proc/}"
+    done
+}
+
+# A run in a Debian root has a /tmp of its own, where its server keeps the socket by which wineserver -k would find it: a
+# run that was killed leaves its server behind there, out of the next run's sight, which would start a second server on
+# the same prefix. Under the prefix's lock no other script uses it, so every server that still serves it was left so:
+# those that this process sees, and the one that the last run noted, where it still runs. Wine's services, which outlive
+# their server, and whatever else that run left go with it.
+stop_stray_servers() {
+    local pid start servers=() others=() second
+    while read -r pid start; do
+        [ -z "$start" ] || [ "$(process_start "$pid")" != "$start" ] || servers+=("$pid")
+    done < <(prefix_servers; cat "$WINEPREFIX.server" 2>/dev/null || true)
+    rm -f "$WINEPREFIX.server"
     [ ${#servers[@]} -gt 0 ] || return 0
     say "Stopping the Wine server that a killed run left on $WINEPREFIX"
+    [ -z "${wine_root_command[*]}" ] || mapfile -t others < <(for pid in "${servers[@]}"; do namespace_mates "$pid"; done)
     kill "${servers[@]}" 2>/dev/null || true # It saves the registry as it ends.
     for second in $(seq 10); do
-        kill -0 "${servers[@]}" 2>/dev/null || return 0
+        kill -0 "${servers[@]}" 2>/dev/null || break
         sleep 1
     done
-    kill -KILL "${servers[@]}" 2>/dev/null || true
+    kill -KILL "${servers[@]}" "${others[@]}" 2>/dev/null || true
 }
 
 # It may be gone already.
@@ -258,6 +296,7 @@ prepare_prefix() {
     "${wine_root_command[@]}" wineserver -k
     "${wine_root_command[@]}" wineserver -w
     "${wine_root_command[@]}" wineserver -p 8>&-
+    note_server
     touch "$WINEPREFIX/.complete"
 }
 
@@ -314,6 +353,7 @@ start_wine() {
 
     {
         "${wine_root_command[@]}" wineserver -p 8>&-
+        note_server
         [ "$WINEPREFIX/.complete" -nt "$root/scripts/lib/wine.sh" ] || prepare_prefix "$version"
         for library in PlaybackComponent PlaybackCompanion; do
             in_wine regsvr32 /s "$root/build/$wine_arch/bin/$library.dll" || break

@@ -15,8 +15,7 @@ void PrintFrame(ULONG_PTR address)
     VirtualQuery(reinterpret_cast<void*>(address), &region, sizeof(region));
     if (region.AllocationBase)
         GetModuleFileNameA(static_cast<HMODULE>(region.AllocationBase), path, MAX_PATH);
-    const char* pszName = std::strrchr(path, '\\');
-    std::fprintf(stderr, "    %s+0x%zX\n", pszName ? pszName + 1 : path,
+    std::fprintf(stderr, "    %s+0x%zX\n", path,
                  static_cast<size_t>(address - reinterpret_cast<ULONG_PTR>(region.AllocationBase)));
 }
 
@@ -46,7 +45,7 @@ bool IsReturnAddress(ULONG_PTR address)
 #endif
 } // namespace
 
-void PrintStack(CONTEXT context)
+bool PrintStack(CONTEXT context)
 {
     constexpr int kDeepestFrame = 40;
 #ifdef _WIN64
@@ -60,34 +59,36 @@ void PrintStack(CONTEXT context)
         else if (ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<void*>(context.Rsp), &context.Rip, 8, nullptr))
             context.Rsp += 8;
         else
-            return;
+            return false;
     }
+    return !context.Rip; // The thread's first frame returns to nowhere.
 #else
     // 32-bit code has no unwind tables, and ours keeps no frame pointer. After the address where the thread stands come
     // the words on its stack that look like return addresses: some may be stale, but the callers are among them.
     PrintFrame(context.Eip);
     MEMORY_BASIC_INFORMATION stack{};
     if (!VirtualQuery(reinterpret_cast<void*>(context.Esp), &stack, sizeof(stack)))
-        return;
+        return false;
     constexpr ULONG_PTR kDeepestScan = 64 * 1024;
-    const ULONG_PTR end =
-        std::min(context.Esp + kDeepestScan, reinterpret_cast<ULONG_PTR>(stack.BaseAddress) + stack.RegionSize);
+    const ULONG_PTR stackEnd = reinterpret_cast<ULONG_PTR>(stack.BaseAddress) + stack.RegionSize;
+    const ULONG_PTR end = std::min(context.Esp + kDeepestScan, stackEnd);
     int frames = 1;
     ULONG_PTR words[256];
-    for (ULONG_PTR position = context.Esp; position < end && frames < kDeepestFrame; position += sizeof(words))
+    for (ULONG_PTR position = context.Esp; position < end; position += sizeof(words))
     {
         const size_t size = std::min<size_t>(sizeof(words), end - position);
         if (!ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<void*>(position), words, size, nullptr))
-            return;
-        for (size_t index = 0; index < size / sizeof(ULONG_PTR) && frames < kDeepestFrame; ++index)
+            return false;
+        for (size_t index = 0; index < size / sizeof(ULONG_PTR); ++index)
         {
-            if (IsReturnAddress(words[index]))
-            {
-                PrintFrame(words[index]);
-                ++frames;
-            }
+            if (!IsReturnAddress(words[index]))
+                continue;
+            if (frames++ == kDeepestFrame)
+                return false;
+            PrintFrame(words[index]);
         }
     }
+    return end == stackEnd;
 #endif
 }
 } // namespace Support

@@ -5,7 +5,8 @@
 
 namespace Support
 {
-// To the standard error, one frame a line as "    MODULE+0xOFFSET", where the thread stands first. It allocates
-// nothing, so that it also serves a crash in the heap.
-void PrintStack(CONTEXT context);
+// To the standard error, one frame a line as "    MODULE+0xOFFSET", with the module's whole path, where the thread
+// stands first. Whether it has read the stack to its end, without leaving out a frame. It allocates nothing, so that it
+// also serves a crash in the heap.
+bool PrintStack(CONTEXT context);
 } // namespace Support

@@ -14,8 +14,9 @@ namespace
 constexpr int kCrashed = 3;
 constexpr int kSkipped = 77; // What CTest is told to take for a skipped test.
 
-// Names the module where the crash happened, and every frame on the crashing thread's stack: the test launcher runs a
-// program again after a crash of Wine's own, in which none of them lies in our code.
+// Names the module where the crash happened, and every frame on the crashing thread's stack, and ends the report with
+// a line that says whether that stack was read whole: the test launcher runs a program again after a crash of Wine's
+// own, in which none of them lies outside Wine's modules, and only where it has seen them all.
 LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* pException)
 {
     // A second thread that crashes waits for the first one's report to end the process; a crash in the report ends it.
@@ -36,7 +37,9 @@ LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* pException)
                                                         reinterpret_cast<char*>(hModule));
     std::fprintf(stderr, "Crash: exception 0x%08lX at %s+0x%llX\n", record.ExceptionCode, path, offset);
     std::fflush(nullptr);
-    Support::PrintStack(*pException->ContextRecord);
+    const bool bWhole = Support::PrintStack(*pException->ContextRecord);
+    std::fputs(bWhole ? "End of the crash report.\n" : "End of the crash report, whose stack was not read whole.\n",
+               stderr);
     std::fflush(nullptr);
     TerminateProcess(GetCurrentProcess(), kCrashed);
     return EXCEPTION_EXECUTE_HANDLER;
