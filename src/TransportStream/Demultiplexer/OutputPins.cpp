@@ -194,7 +194,9 @@ HRESULT CMediaOutputPin::DeliverUnlessFlushed(unsigned flushCount, Action delive
     return S_OK;
 }
 
+// A thread that cannot be made fails the pause, so that the filter stops the pins that it made active.
 HRESULT CMediaOutputPin::Active()
+try
 {
     LogPrintf(LogControl, L"%s", m_logTexts.pszActive);
     RETURN_IF_FAILED(CBaseOutputPin::Active());
@@ -207,6 +209,7 @@ HRESULT CMediaOutputPin::Active()
     m_thread = std::thread(&CMediaOutputPin::ThreadProc, this);
     return S_OK;
 }
+QV_CATCH_RETURN()
 
 HRESULT CMediaOutputPin::Inactive()
 {
