@@ -219,11 +219,12 @@ stop_wine() {
 }
 
 # The moment at which a process started, which a later process of the same number does not share; nothing for one that
-# is gone.
+# is gone, or that has ended and waits to be reaped, as a server that was stopped may for a while.
 process_start() {
     local stat
     stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
     stat=${stat##*) }
+    [[ $stat != [ZX]* ]] || return 0
     cut -d' ' -f20 <<<"$stat"
 }
 
@@ -261,7 +262,7 @@ namespace_mates() {
 # those that this process sees, and the one that the last run noted, where it still runs. Wine's services, which outlive
 # their server, and whatever else that run left go with it.
 stop_stray_servers() {
-    local pid start servers=() others=() second
+    local pid start servers=() others=() second alive
     while read -r pid start; do
         [ -z "$start" ] || [ "$(process_start "$pid")" != "$start" ] || servers+=("$pid")
     done < <(prefix_servers; cat "$WINEPREFIX.server" 2>/dev/null || true)
@@ -271,7 +272,11 @@ stop_stray_servers() {
     [ -z "${wine_root_command[*]}" ] || mapfile -t others < <(for pid in "${servers[@]}"; do namespace_mates "$pid"; done)
     kill "${servers[@]}" 2>/dev/null || true # It saves the registry as it ends.
     for second in $(seq 10); do
-        kill -0 "${servers[@]}" 2>/dev/null || break
+        alive=
+        for pid in "${servers[@]}"; do
+            [ -z "$(process_start "$pid")" ] || alive=1
+        done
+        [ -n "$alive" ] || break
         sleep 1
     done
     kill -KILL "${servers[@]}" "${others[@]}" 2>/dev/null || true
