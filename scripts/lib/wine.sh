@@ -138,7 +138,7 @@ has_own_mount_point() {
 # path_for_wine FILE MOUNT_POINT [--output]: the absolute path under which Wine finds the file, which the program is to
 # write with --output. A folder that a Debian root does not see is mounted there at its own path where the root has an
 # empty folder of that name or can be given one (below /tmp, which is this run's own, and anywhere as root), else at
-# MOUNT_POINT. A file directly in /tmp is mounted alone.
+# MOUNT_POINT, or below /tmp where an earlier file's folder is mounted there. A file directly in /tmp is mounted alone.
 path_for_wine() {
     local path folder target=${wine_root_command[1]:-}
     path=$(realpath --canonicalize-missing -- "$1")
@@ -154,8 +154,12 @@ path_for_wine() {
         elif has_own_mount_point "$target$folder"; then
             mount --rbind "$folder" "$target$folder"
         else
-            mount --rbind "$folder" "$target$2"
-            path=$2/$(basename "$path")
+            # Not over the folder of an earlier file, which would then be out of sight: a folder of its own in this
+            # run's /tmp where MOUNT_POINT is taken.
+            local point=$2
+            has_own_mount_point "$target$point" || point=$(mktemp -d "$target/tmp/mount.XXXXXX") point=${point#"$target"}
+            mount --rbind "$folder" "$target$point"
+            path=$point/$(basename "$path")
         fi
     fi
     printf '%s\n' "$path"
@@ -242,44 +246,87 @@ prefix_servers() {
     done
 }
 
-# Notes the prefix's server where the next run finds it, whatever user namespace it is in.
-note_server() { prefix_servers >"$WINEPREFIX.server"; }
+# The root directory of the process PID as DEVICE:INODE; nothing where this process may not look at it, as a user's
+# may not at one in another user namespace.
+process_root() { stat -L -c %d:%i "/proc/$1/root" 2>/dev/null || true; }
 
-# The other processes in the mount namespace of the process PID, which a run in a Debian root has to itself; none where
-# it is this process's own.
-namespace_mates() {
-    local folder
-    ! cmp -s "/proc/$1/mountinfo" /proc/self/mountinfo 2>/dev/null || return 0
+# Whether the process PID sees a mount of the machine's own mount namespace, PID 1's, or may: any process may read which
+# mounts another sees, and a mount namespace's mounts have numbers of their own.
+in_machine_namespace() {
+    local ids machine
+    ids=$(cut -d' ' -f1 "/proc/$1/mountinfo" 2>/dev/null) && [ -n "$ids" ] || return 0
+    machine=$(cut -d' ' -f1 /proc/1/mountinfo 2>/dev/null) && [ -n "$machine" ] || return 0
+    grep -qxF -f <(printf '%s\n' "$ids") <<<"$machine"
+}
+
+# Whether the process PID runs in the Debian root that this run enters, in a mount namespace of a run's own: every run
+# has one, and the machine's is none. One whose root this process may not look at counts where it was noted by a run.
+in_this_root() {
+    local target=${wine_root_command[1]:-} where
+    [ -n "$target" ] && ! in_machine_namespace "$1" || return 1
+    where=$(process_root "$1")
+    if [ -n "$where" ]; then [ "$where" = "$(stat -L -c %d:%i "$target")" ]; else [ "${2:-}" = noted ]; fi
+}
+
+# Notes the prefix's server where the next run finds it, whatever user namespace it is in: only one in this run's root.
+note_server() {
+    local pid start
+    prefix_servers | while read -r pid start; do
+        ! in_this_root "$pid" || echo "$pid $start"
+    done >"$WINEPREFIX.server"
+}
+
+# The other processes that see the mounts that the process PID sees, in the Debian root that this run enters, one
+# "PID START" a line: those of the run that left it, which had the mount namespace to itself, and not the part of that
+# run that was outside the root.
+root_mates() {
+    local folder pid
     for folder in /proc/[0-9]*; do
-        [ "$folder" = "/proc/$1" ] || ! cmp -s "/proc/$1/mountinfo" "$folder/mountinfo" 2>/dev/null ||
-            echo "${folder#/proc/}"
+        pid=${folder#/proc/}
+        [ "$pid" != "$1" ] && cmp -s "/proc/$1/mountinfo" "$folder/mountinfo" 2>/dev/null && in_this_root "$pid" noted &&
+            echo "$pid $(process_start "$pid")"
+    done
+}
+
+# signal_still SIGNAL "PID START"...: signals each process that still is the one that started then.
+signal_still() {
+    local signal=$1 entry
+    for entry in "${@:2}"; do
+        [ "$(process_start "${entry%% *}")" != "${entry#* }" ] || kill "-$signal" "${entry%% *}" 2>/dev/null || true
     done
 }
 
 # A run in a Debian root has a /tmp of its own, where its server keeps the socket by which wineserver -k would find it: a
 # run that was killed leaves its server behind there, out of the next run's sight, which would start a second server on
-# the same prefix. Under the prefix's lock no other script uses it, so every server that still serves it was left so:
-# those that this process sees, and the one that the last run noted, where it still runs. Wine's services, which outlive
-# their server, and whatever else that run left go with it.
+# the same prefix. Under the prefix's lock no other script uses it, so a server of the prefix in this root, in a mount
+# namespace of a run's own, was left so: those that this process sees, and the one that the last run noted, where it
+# still runs. Wine's services, which outlive their server, and whatever else that run left in the root go with it. A
+# server of the prefix anywhere else (in the machine's namespace, or in another mount namespace's clone at this path)
+# is another's, and is left alone.
 stop_stray_servers() {
-    local pid start servers=() others=() second alive
-    while read -r pid start; do
-        [ -z "$start" ] || [ "$(process_start "$pid")" != "$start" ] || servers+=("$pid")
-    done < <(prefix_servers; cat "$WINEPREFIX.server" 2>/dev/null || true)
+    local pid start source servers=() others=() foreign=() second alive
+    while read -r pid start source; do
+        [ -n "$start" ] && [ "$(process_start "$pid")" = "$start" ] || continue
+        if in_this_root "$pid" "$source"; then servers+=("$pid $start"); else foreign+=("$pid"); fi
+    done < <({
+        prefix_servers
+        sed 's/$/ noted/' "$WINEPREFIX.server" 2>/dev/null || true
+    } | sort -k1,2 -u)
+    [ ${#foreign[@]} -eq 0 ] || fail "Another Wine server (PID ${foreign[*]}) serves $WINEPREFIX; end it first."
     rm -f "$WINEPREFIX.server"
     [ ${#servers[@]} -gt 0 ] || return 0
     say "Stopping the Wine server that a killed run left on $WINEPREFIX"
-    [ -z "${wine_root_command[*]}" ] || mapfile -t others < <(for pid in "${servers[@]}"; do namespace_mates "$pid"; done)
-    kill "${servers[@]}" 2>/dev/null || true # It saves the registry as it ends.
+    mapfile -t others < <(for pid in "${servers[@]}"; do root_mates "${pid%% *}"; done)
+    signal_still TERM "${servers[@]}" # It saves the registry as it ends.
     for second in $(seq 10); do
         alive=
         for pid in "${servers[@]}"; do
-            [ -z "$(process_start "$pid")" ] || alive=1
+            [ "$(process_start "${pid%% *}")" != "${pid#* }" ] || alive=1
         done
         [ -n "$alive" ] || break
         sleep 1
     done
-    kill -KILL "${servers[@]}" "${others[@]}" 2>/dev/null || true
+    signal_still KILL "${servers[@]}" "${others[@]}"
 }
 
 # It may be gone already.
@@ -307,17 +354,20 @@ prepare_prefix() {
 
 # Wine's server holds open files for the threads of each program in the prefix. With 15 test programs at once it has
 # held some 1,250, and the soak's, whose graphs leave threads behind, nearly 1,000: more than the 1,024 that a login's
-# soft limit allows. Enough for three times as many:
+# soft limit allows. Enough for three times as many, and no more: every process that the script starts inherits the soft
+# limit, and some programs walk or allocate for every descriptor that it allows.
 wine_open_files=4096
 raise_open_files() {
-    local hard
-    hard=$(ulimit -Hn)
-    if [ "$hard" != unlimited ] && [ "$hard" -lt "$wine_open_files" ]; then
-        ulimit -n "$wine_open_files" 2>/dev/null ||
-            say "Only $hard files may be open at once (ulimit -Hn), and Wine's programs, the tests above all, may need" \
-                "$wine_open_files: some may fail for it. Raise the hard limit of open files for this user."
+    local soft hard
+    soft=$(ulimit -Sn) hard=$(ulimit -Hn)
+    [ "$soft" != unlimited ] && [ "$soft" -lt "$wine_open_files" ] || return 0
+    if [ "$hard" = unlimited ] || [ "$hard" -ge "$wine_open_files" ]; then
+        ulimit -Sn "$wine_open_files"
+    elif ! ulimit -n "$wine_open_files" 2>/dev/null; then
+        say "Only $hard files may be open at once (ulimit -Hn), and Wine's programs, the tests above all, may need" \
+            "$wine_open_files: some may fail for it. Raise the hard limit of open files for this user."
+        ulimit -Sn "$hard"
     fi
-    ulimit -Sn "$(ulimit -Hn)"
 }
 
 # start_wine [--user-devices]: with the option, the user's display and sound are used where they exist.
