@@ -105,7 +105,11 @@ use_wine() {
             9>"$cache/$name.lock"
         local user_namespace=()
         [ "$(id -u)" -eq 0 ] || user_namespace=(--map-root-user)
-        QV_IN_MOUNT_NAMESPACE=$name exec unshare --mount "${user_namespace[@]}" "$@"
+        # From within a user namespace, a user's process may not look at the user's others: the servers of this
+        # checkout's prefixes that run out here are named to the run, which then leaves them alone and stops.
+        local outside=
+        [ ${#user_namespace[@]} -eq 0 ] || outside=$(wine_servers | grep -F " $root/build/wine" || true)
+        QV_OUTSIDE_SERVERS=$outside QV_IN_MOUNT_NAMESPACE=$name exec unshare --mount "${user_namespace[@]}" "$@"
     fi
 
     # The root's /tmp is this run's own. Wine keeps its server's folder there, named after the user id, which is 0 in a
@@ -232,19 +236,25 @@ process_start() {
     cut -d' ' -f20 <<<"$stat"
 }
 
-# The Wine servers of this prefix that this process may see, one "PID START" a line. A user's process may not read the
-# environment of one that a run in another user namespace started.
-prefix_servers() {
-    local comm name pid
+# The Wine servers that this process may see, one "PID START WINEPREFIX" a line. A user's process may not read the
+# environment of one that a run in another user namespace started, nor, from within a user namespace, of any other.
+wine_servers() {
+    local comm name pid start prefix
     for comm in /proc/[0-9]*/comm; do
         pid=${comm#/proc/} pid=${pid%/comm} name=
         read -r name 2>/dev/null <"$comm" || true
-        if [[ $name == wineserver* ]] && tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" |
-            grep -qxF "WINEPREFIX=$WINEPREFIX"; then
-            echo "$pid $(process_start "$pid")"
-        fi
+        [[ $name == wineserver* ]] || continue
+        prefix=$(tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | sed -n 's/^WINEPREFIX=//p' | head -n 1) || true
+        start=$(process_start "$pid")
+        [ -z "$prefix" ] || [ -z "$start" ] || echo "$pid $start $prefix"
     done
 }
+
+# The lines of wine_servers that serve this prefix, as "PID START".
+of_this_prefix() { awk -v prefix="$WINEPREFIX" '{ line = $0; sub(/^[^ ]* [^ ]* /, "", line) } line == prefix { print $1, $2 }'; }
+
+# The Wine servers of this prefix that this process may see, one "PID START" a line.
+prefix_servers() { wine_servers | of_this_prefix; }
 
 # The root directory of the process PID as DEVICE:INODE; nothing where this process may not look at it, as a user's
 # may not at one in another user namespace.
@@ -301,8 +311,8 @@ signal_still() {
 # the same prefix. Under the prefix's lock no other script uses it, so a server of the prefix in this root, in a mount
 # namespace of a run's own, was left so: those that this process sees, and the one that the last run noted, where it
 # still runs. Wine's services, which outlive their server, and whatever else that run left in the root go with it. A
-# server of the prefix anywhere else (in the machine's namespace, or in another mount namespace's clone at this path)
-# is another's, and is left alone.
+# server of the prefix anywhere else (in the machine's namespace, or in another mount namespace's clone at this path,
+# or one that a user's run saw before its user namespace) is another's, and is left alone.
 stop_stray_servers() {
     local pid start source servers=() others=() foreign=() second alive
     while read -r pid start source; do
@@ -311,6 +321,7 @@ stop_stray_servers() {
     done < <({
         prefix_servers
         sed 's/$/ noted/' "$WINEPREFIX.server" 2>/dev/null || true
+        of_this_prefix <<<"${QV_OUTSIDE_SERVERS:-}" | sed 's/$/ outside/'
     } | sort -k1,2 -u)
     [ ${#foreign[@]} -eq 0 ] || fail "Another Wine server (PID ${foreign[*]}) serves $WINEPREFIX; end it first."
     rm -f "$WINEPREFIX.server"
