@@ -916,6 +916,68 @@ TEST(Demultiplexer, EveryOutputOnWhichAFlushBeganEndsItAndDeliversAgain)
     }
 }
 
+// The input's own flush begins and ends whatever the outputs' connected pins answer: flushing on, it would refuse all
+// that comes, and the graph would neither play nor complete until a stop. A flush that begins while the graph is stopped
+// ends on the connected pins that took its begin, though a pause comes between. Each case ends with the whole stream.
+TEST(Demultiplexer, InputsFlushEndsWhateverTheOutputsAnswer)
+{
+    const auto input = [](Rig& rig) {
+        CComPtr<IPin> pInput;
+        EXPECT_OK(rig.Filter()->FindPin(L"Input", &pInput));
+        return pInput;
+    };
+    // Paused, the renderers hold a sample each and the input is held as it comes; the seek starts the stream again.
+    const auto pauseAndSeek = [](Rig& rig, const std::function<void()>& before) {
+        ASSERT_OK(rig.graph.Control()->Pause());
+        EXPECT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount);
+        before();
+        LONGLONG start = 0;
+        EXPECT_OK(rig.pSource->Output().SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(Rig&)> flush; // In the stopped graph, before it runs.
+    } cases[] = {
+        {"an end-flush that the video's pin fails",
+         [&](Rig& rig) {
+             rig.pVideo->OnEndFlush([] { return E_FAIL; });
+             pauseAndSeek(rig, [] {});
+         }},
+        {"a begin-flush that the audio's pin refuses",
+         [&](Rig& rig) {
+             pauseAndSeek(rig, [&] {
+                 rig.pAudio->OnBeginFlush([] { return E_FAIL; });
+                 EXPECT_HR(S_OK, input(rig)->BeginFlush());
+                 EXPECT_HR(S_OK, input(rig)->EndFlush());
+                 rig.pAudio->OnBeginFlush({});
+             });
+         }},
+        {"stopped, a begin-flush, a pause and the end-flush",
+         [&](Rig& rig) {
+             ASSERT_OK(input(rig)->BeginFlush());
+             // The source stays stopped, and delivers only once the graph runs.
+             for (IBaseFilter* pFilter : {rig.Filter().p, static_cast<IBaseFilter*>(rig.pVideo),
+                                          static_cast<IBaseFilter*>(rig.pAudio)})
+                 ASSERT_OK(pFilter->Pause());
+             EXPECT_HR(S_OK, input(rig)->EndFlush());
+         }},
+    };
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000"), 0, 100);
+    for (const auto& test : cases)
+    {
+        Rig rig(channel.stream);
+        rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+        test.flush(rig);
+        EXPECT_OK(rig.graph.RunToEnd()) << test.name;
+        EXPECT_TRUE(Received(rig.pVideo) == channel.video) << test.name;
+        EXPECT_TRUE(Received(rig.pAudio) == channel.audio) << test.name;
+        EXPECT_EQ(1, rig.pVideo->EndOfStreamCount()) << test.name;
+        EXPECT_EQ(1, rig.pAudio->EndOfStreamCount()) << test.name;
+        EXPECT_OK(rig.graph.Control()->Stop()) << test.name;
+    }
+}
+
 // A change of PID within the input's flush, as a host may make while the graph seeks, neither ends the flush downstream
 // before the input's own end-flush nor ends it a second time.
 TEST(Demultiplexer, ChangeOfPidWithinTheInputsFlushEndsItDownstreamOnceWithIt)

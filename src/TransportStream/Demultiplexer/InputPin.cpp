@@ -65,7 +65,11 @@ STDMETHODIMP CInputPin::BeginFlush()
     // Emptied now, or the pins' threads would go on offering old samples, one of which could outlast the flush.
     const std::scoped_lock coreLock(m_core.Lock());
     m_core.Flush();
-    return m_demultiplexer.BeginOutputFlush(kStreams, m_flushedOutputs);
+    // The input flushes now, whatever an output answers: an upstream filter sends no end-flush after a refused begin,
+    // and the input would flush until a stop. The outputs that took the begin take the end.
+    if (const HRESULT hr = m_demultiplexer.BeginOutputFlush(kStreams, m_flushedOutputs); FAILED(hr))
+        LogPrintf(LogControl, L"CInputPin::BeginFlush(). An output refused the flush, HRESULT: 0x%08x", hr);
+    return S_OK;
 }
 
 STDMETHODIMP CInputPin::EndFlush()
@@ -73,8 +77,10 @@ STDMETHODIMP CInputPin::EndFlush()
     LogPrintf(LogControl, L"CInputPin::EndFlush()");
     const std::scoped_lock filterLock(Filter().FilterLock());
     m_demultiplexer.Flush();
-    RETURN_IF_FAILED(m_demultiplexer.EndOutputFlush(m_flushedOutputs));
-    return CBaseInputPin::EndFlush();
+    // The input's own flush ends whatever the outputs answer, or it would refuse all that comes until a stop.
+    const HRESULT hr = m_demultiplexer.EndOutputFlush(m_flushedOutputs);
+    RETURN_IF_FAILED(CBaseInputPin::EndFlush());
+    return hr;
 }
 
 // Stopped, the outputs' connected pins flush no more.
