@@ -75,7 +75,7 @@ private:
     void SetOutputType(Stream stream, MediaStreamType type) override { Output(stream).SetStreamType(type); }
     void OnStreamTyped(Stream stream) override;
     void OnNewTransportStream() override { NotifyEvent(EC_KY_NEW_TRANSPORT_STREAM, 0, 0); }
-    void OnAutoProgramFound() override { m_window.PostAction(); }
+    bool OnAutoProgramFound() override { return m_window.PostAction(); }
     void OnContentAdvisoryChanged(const CContentAdvisory& advisory) override;
 
     CMediaOutputPin& Output(Stream stream) const;

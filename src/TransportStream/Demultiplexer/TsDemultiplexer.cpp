@@ -136,18 +136,45 @@ void CTsDemultiplexer::ResetTables()
 void CTsDemultiplexer::SetAutoProgramMode(bool bOn)
 {
     m_bAutoProgramMode = bOn;
+    if (!bOn && m_autoProgram == AutoProgram::Signalled)
+        m_autoProgram = AutoProgram::ToCome; // The host chooses now, and the window is not to undo it.
     m_monitor.NotifyAll(); // An output without a PID may no longer wait for a choice.
+    SignalProgramChoice();
+    AfterDelivery();
+}
+
+// Once a run, when the tables give a whole choice. One that cannot reach the window counts as made, or the outputs
+// without a PID, and with every output connected the input too, would wait for it until a stop.
+void CTsDemultiplexer::SignalProgramChoice()
+{
+    if (!m_bAutoProgramMode || m_autoProgram != AutoProgram::ToCome || !m_psi.GetProgramChoice().IsComplete())
+        return;
+    m_autoProgram = AutoProgram::Signalled;
+    if (!m_owner.OnAutoProgramFound())
+        EndProgramChoice();
+}
+
+// Nothing waits for a choice any more.
+void CTsDemultiplexer::EndProgramChoice()
+{
+    m_autoProgram = AutoProgram::Made;
+    m_monitor.NotifyAll();
+    AfterDelivery();
 }
 
 std::optional<ProgramChoice> CTsDemultiplexer::TakeProgramChoice()
 {
     if (m_autoProgram != AutoProgram::Signalled)
         return std::nullopt;
-    m_autoProgram = AutoProgram::Made;
-    // Nothing waits for a choice any more, whether this one is applied or the tables have been read anew since.
-    m_monitor.NotifyAll();
-    AfterDelivery();
+    // A change of PID since the signal has the tables read again, as the host's choice of a teletext page as the stream
+    // begins does. Where the host has chosen no stream that the choice would replace, the next complete tables give it.
     const ProgramChoice& choice = m_psi.GetProgramChoice();
+    if (!choice.IsComplete() && !m_video.handler && !m_audio.handler)
+    {
+        m_autoProgram = AutoProgram::ToCome;
+        return std::nullopt;
+    }
+    EndProgramChoice();
     return choice.IsComplete() ? std::optional(choice) : std::nullopt;
 }
 
@@ -251,11 +278,7 @@ void CTsDemultiplexer::Feed(MediaStream& stream, const CTsPacketHeader& packet)
 void CTsDemultiplexer::OnSection(ByteSpan section, uint16_t pid, uint8_t tableId)
 {
     m_psi.DispatchSection(section, pid, tableId);
-    if (m_bAutoProgramMode && m_autoProgram == AutoProgram::ToCome && m_psi.GetProgramChoice().IsComplete())
-    {
-        m_autoProgram = AutoProgram::Signalled;
-        m_owner.OnAutoProgramFound();
-    }
+    SignalProgramChoice();
 }
 
 // The input never feeds a stream of unknown type, and the tables are not read again before the next change of either

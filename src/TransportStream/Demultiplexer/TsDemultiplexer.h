@@ -35,7 +35,8 @@ public:
     // before the output is told it. An output that has ended for want of a type is to deliver again.
     virtual void OnStreamTyped(Stream stream) = 0;
     virtual void OnNewTransportStream() = 0;
-    virtual void OnAutoProgramFound() = 0;
+    // False when the choice cannot reach the thread that is to apply it.
+    virtual bool OnAutoProgramFound() = 0;
     virtual void OnContentAdvisoryChanged(const CContentAdvisory& advisory) = 0;
 
 protected:
@@ -72,10 +73,13 @@ public:
     bool AdjustsTimeStamps() const { return m_bAdjustTimeStamps; }
     CStreamClock& Clock() { return m_clock; }
 
+    // Switched on once the tables are complete, the choice is signalled at once: they may not come again. Switched off,
+    // a choice signalled before is not applied.
     void SetAutoProgramMode(bool bOn);
     bool GetAutoProgramMode() const { return m_bAutoProgramMode; }
     // For the window that applies the automatic choice: the choice that was signalled, if it is still complete, once a
-    // run. From then on no choice is to come before the next stop, even when none was returned.
+    // run. From then on no choice is to come before the next stop, even when none was returned; unless the tables are
+    // being read again and the host has chosen neither video nor audio, when the next complete tables signal it anew.
     std::optional<ProgramChoice> TakeProgramChoice();
 
     // For the input pin.
@@ -131,6 +135,8 @@ private:
     CStreamBuffer* HandlerQueue(Stream stream); // Whatever the type.
     const CStreamBuffer* HandlerQueue(Stream stream) const;
     void ResetTables();
+    void SignalProgramChoice();
+    void EndProgramChoice();
     void DeliverAdvisoryChanges();
     void Select(MediaStream& stream, PidRequest request);
     void SelectTeletext(long lPid);
