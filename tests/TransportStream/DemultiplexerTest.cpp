@@ -694,6 +694,52 @@ TEST(Demultiplexer, CallbackThatFlushesTheInputDropsTheRestOfThePieceAndOneThatS
     }
 }
 
+// A host in a single-threaded apartment gets the callback through its proxy, on its own thread, while the input's thread
+// waits for the call: a stop of the filter there returns at once, and the graph stops afterwards.
+TEST(Demultiplexer, CallbackInAnotherApartmentMayStopTheFilter)
+{
+    const MadeChannel channel = ChannelWithAnEvent();
+    Rig rig(channel.stream, kSourcePiece);
+    std::promise<std::pair<DWORD, IStream*>> marshalled; // The stream is released as it is read.
+    std::promise<HRESULT> stopped;
+    std::thread apartment([&] {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        {
+            const auto pCallback = Make<CCallingCallback>();
+            pCallback->call = [&] {
+                const HRESULT hr = rig.Filter()->Stop();
+                stopped.set_value(hr);
+                return hr;
+            };
+            CComPtr<IStream> pStream;
+            EXPECT_OK(CoMarshalInterThreadInterfaceInStream(__uuidof(IContentAdvisoryCallback), pCallback, &pStream));
+            marshalled.set_value({GetCurrentThreadId(), pStream.Detach()});
+            for (MSG message; GetMessageW(&message, nullptr, 0, 0) > 0;)
+                DispatchMessageW(&message);
+        }
+        CoUninitialize();
+    });
+    const auto [apartmentThread, pStream] = marshalled.get_future().get();
+    const ScopeExit leave([&] {
+        PostThreadMessageW(apartmentThread, WM_QUIT, 0, 0);
+        apartment.join();
+    });
+    CComPtr<IContentAdvisoryCallback> pProxy;
+    ASSERT_OK(CoGetInterfaceAndReleaseStream(pStream, IID_PPV_ARGS(&pProxy)));
+    ASSERT_OK(rig.pDemux->put_ContentAdvisoryCallback(pProxy));
+
+    rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0); // The programme whose rating counts.
+    ASSERT_OK(rig.RunAtOnce());
+    std::future<HRESULT> stop = stopped.get_future();
+    ASSERT_EQ(std::future_status::ready, stop.wait_for(kTimeout));
+    EXPECT_HR(S_OK, stop.get());
+    EXPECT_OK(rig.graph.Control()->Stop());
+    OAFilterState state = State_Running;
+    EXPECT_HR(S_OK, rig.graph.Control()->GetState(static_cast<LONG>(kTimeout.count()), &state));
+    EXPECT_EQ(State_Stopped, state);
+    EXPECT_OK(rig.pDemux->put_ContentAdvisoryCallback(nullptr));
+}
+
 // The window applies the choice while the input works through a piece of many slices, or at the latest before the
 // next piece, as the input, with every output connected, waits for it. Wherever it lands, the outputs carry whole
 // pictures and frames from there on, to the end.

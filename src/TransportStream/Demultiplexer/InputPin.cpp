@@ -32,19 +32,41 @@ STDMETHODIMP CInputPin::GetAllocator(IMemAllocator** ppAllocator)
     return m_pAllocator.CopyTo(ppAllocator);
 }
 
+// The content-advisory callback is called between slices, without the locks. The rest of a sample that it has flushed
+// the input or stopped the filter in the middle of, as a seek upstream does, belongs before that.
 STDMETHODIMP CInputPin::Receive(IMediaSample* pSample)
 try
 {
+    std::vector<CContentAdvisory> advisoryChanges;
+    ByteSpan rest;
+    unsigned flushes = 0;
     {
         const std::scoped_lock filterLock(Filter().FilterLock());
         if (const HRESULT hr = CBaseInputPin::Receive(pSample); hr != S_OK)
             return hr;
-        m_core.ProcessInput(std::as_bytes(SampleData(pSample)));
+        flushes = InputFlushes();
+        rest = m_core.ProcessInput(std::as_bytes(SampleData(pSample)), advisoryChanges);
+    }
+    while (!advisoryChanges.empty())
+    {
+        m_demultiplexer.ReportAdvisoryChanges(advisoryChanges);
+        const std::scoped_lock filterLock(Filter().FilterLock());
+        if (const HRESULT hr = CheckStreaming(); hr != S_OK)
+            return hr;
+        if (rest.empty() || InputFlushes() != flushes)
+            break;
+        rest = m_core.ProcessInput(rest, advisoryChanges);
     }
     m_core.WaitForInputRelease();
     return S_OK;
 }
 QV_CATCH_RETURN()
+
+unsigned CInputPin::InputFlushes()
+{
+    const std::scoped_lock coreLock(m_core.Lock());
+    return m_core.InputFlushes();
+}
 
 STDMETHODIMP CInputPin::EndOfStream()
 try

@@ -186,23 +186,22 @@ void CTsDemultiplexer::SetPlaybackSpeed(double dblSpeed, bool bAdjustTimeStamps)
     ResetMediaHandlers();
 }
 
-void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
+ByteSpan CTsDemultiplexer::ProcessInput(ByteSpan bytes, std::vector<CContentAdvisory>& advisoryChanges)
 {
     std::unique_lock lock(m_monitor);
     for (MediaStream* pStream : {&m_video, &m_audio})
         pStream->bConnected = m_owner.IsOutputConnected(pStream->kind);
 
     // The lock goes to a waiting output thread between the slices, which keeps one that waits for the lock from
-    // waiting as long as a whole input sample takes: the queue would grow up to its limit. The rest of a sample that
-    // the callback has flushed the input in the middle of, as a seek upstream does, belongs before the flush.
-    const unsigned flushes = m_inputFlushes;
+    // waiting as long as a whole input sample takes: the queue would grow up to its limit. Within a slice the tables
+    // that found a change of the advisory are still at work; after it, the callback may change the selection.
     for (;;)
     {
         const ByteSpan slice = bytes.first(std::min(bytes.size(), kInputSlice));
         bytes = bytes.subspan(slice.size());
         Process(slice);
-        DeliverAdvisoryChanges();
-        if (bytes.empty() || m_inputFlushes != flushes)
+        advisoryChanges = m_psi.TakeAdvisoryChanges();
+        if (bytes.empty() || !advisoryChanges.empty())
             break;
         m_monitor.LetWaiterIn(); // A thread that waits for the lock has it now, and gives it back after one sample.
     }
@@ -223,14 +222,7 @@ void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
         if (toDeliver[static_cast<size_t>(stream)])
             m_monitor.Notify(ConditionOf(stream));
     }
-}
-
-// Between slices, where the callback may change the selection: within one, the tables that found the change are still
-// at work.
-void CTsDemultiplexer::DeliverAdvisoryChanges()
-{
-    for (const CContentAdvisory& advisory : m_psi.TakeAdvisoryChanges())
-        m_owner.OnContentAdvisoryChanged(advisory);
+    return bytes;
 }
 
 // Teletext packets are there to take as soon as they have come.

@@ -37,7 +37,6 @@ public:
     virtual void OnNewTransportStream() = 0;
     // False when the choice cannot reach the thread that is to apply it.
     virtual bool OnAutoProgramFound() = 0;
-    virtual void OnContentAdvisoryChanged(const CContentAdvisory& advisory) = 0;
 
 protected:
     ~ICoreOwner() = default;
@@ -82,9 +81,11 @@ public:
     // being read again and the host has chosen neither video nor audio, when the next complete tables signal it anew.
     std::optional<ProgramChoice> TakeProgramChoice();
 
-    // For the input pin.
-    void ProcessInput(ByteSpan bytes); // Takes the lock itself.
-    void WaitForInputRelease();        // Takes the lock itself.
+    // For the input pin. Takes the lock itself, and stops after the slice that has changed the content advisory: the
+    // changes, which the input hands on without the locks, come before the rest of the bytes, which it returns.
+    ByteSpan ProcessInput(ByteSpan bytes, std::vector<CContentAdvisory>& advisoryChanges);
+    unsigned InputFlushes() const { return m_inputFlushes; } // Stops included.
+    void WaitForInputRelease();                               // Takes the lock itself.
     void EndOfStream();
     void Flush();
     void Reset(); // The selection of PIDs stays.
@@ -137,7 +138,6 @@ private:
     void ResetTables();
     void SignalProgramChoice();
     void EndProgramChoice();
-    void DeliverAdvisoryChanges();
     void Select(MediaStream& stream, PidRequest request);
     void SelectTeletext(long lPid);
     void EndIfInputEnded(CStreamHandlerBase& handler);
