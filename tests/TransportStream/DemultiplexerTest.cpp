@@ -1431,7 +1431,7 @@ TEST(Demultiplexer, AutomaticChoiceIsSettledWhateverComesBeforeTheWindowHandlesI
              waitForTables(pEvents, 1);
              CComQIPtr<IKyDemultiplexer3>(pDemux)->put_AutoProgramMode(VARIANT_TRUE);
          },
-         kVideoPid, kAudioPid, 2}, // Without a PID or the mode, the outputs end at once, and again after the choice.
+         kVideoPid, kAudioPid, 2}, // Once before the choice.
         {"the window's thread gone", true, true, true, [](IKyDemultiplexer*, IMediaEvent*) {}, 0, 0},
     };
     for (const auto& test : cases)
@@ -1462,6 +1462,10 @@ TEST(Demultiplexer, AutomaticChoiceIsSettledWhateverComesBeforeTheWindowHandlesI
         ASSERT_OK(graph.Connect({pFilter, pTeletext})); // So that the input waits for a choice.
         CComQIPtr<IKyDemultiplexer3>(pDemux)->put_AutoProgramMode(test.bAutomatic ? VARIANT_TRUE : VARIANT_FALSE);
         ASSERT_OK(CComQIPtr<IMediaFilter>(graph.Get())->Run(0));
+        if (!test.bAutomatic) // Without a PID or the mode, the outputs end at once.
+        {
+            EXPECT_TRUE(WaitUntil([&] { return pVideo->EndOfStreamCount() == 1 && pAudio->EndOfStreamCount() == 1; }));
+        }
 
         test.meanwhile(pDemux, CComQIPtr<IMediaEvent>(graph.Get()));
         EXPECT_TRUE(WaitUntil([&] {
