@@ -1474,6 +1474,11 @@ TEST(Demultiplexer, AutomaticChoiceIsSettledWhateverComesBeforeTheWindowHandlesI
         })) << test.name;
         pSource->Open();
         ASSERT_OK(graph.RunToEnd()) << test.name;
+        // The graph counts completions, and may take an end that came before the choice for one of them.
+        EXPECT_TRUE(WaitUntil([&] {
+            return pVideo->EndOfStreamCount() == test.ends && pAudio->EndOfStreamCount() == test.ends &&
+                   pTeletext->EndOfStreamCount() == 1;
+        })) << test.name;
 
         const Bytes video = Received(pVideo);
         EXPECT_EQ(test.lVideoPid != 0, !video.empty()) << test.name;
@@ -1484,9 +1489,6 @@ TEST(Demultiplexer, AutomaticChoiceIsSettledWhateverComesBeforeTheWindowHandlesI
         EXPECT_EQ(test.lAudioPid != 0, !audio.empty()) << test.name;
         const Bytes& wholeAudio = test.lAudioPid == kOtherAudioPid ? channel.OtherAudioFrom(0) : channel.audio;
         EXPECT_TRUE(std::equal(audio.rbegin(), audio.rend(), wholeAudio.rbegin())) << test.name;
-        EXPECT_EQ(test.ends, pVideo->EndOfStreamCount()) << test.name;
-        EXPECT_EQ(test.ends, pAudio->EndOfStreamCount()) << test.name;
-        EXPECT_EQ(1, pTeletext->EndOfStreamCount()) << test.name;
     }
 }
 
