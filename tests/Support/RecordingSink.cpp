@@ -20,10 +20,12 @@ public:
     STDMETHODIMP EndFlush() override
     {
         const HRESULT hr = CRendererInputPin::EndFlush();
-        const std::scoped_lock lock(m_sink.m_samplesLock);
-        m_sink.m_samples.clear();
-        ++m_sink.m_flushCount;
-        return hr;
+        {
+            const std::scoped_lock lock(m_sink.m_samplesLock);
+            m_sink.m_samples.clear();
+            ++m_sink.m_flushCount;
+        }
+        return FAILED(hr) || !m_sink.m_onEndFlush ? hr : m_sink.m_onEndFlush();
     }
 
     STDMETHODIMP EndOfStream() override

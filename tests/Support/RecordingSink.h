@@ -25,6 +25,9 @@ public:
 
     // Called, once set in a stopped graph, as a flush begins; a failure that it returns refuses the flush.
     void OnBeginFlush(std::function<HRESULT()> hook) { m_onBeginFlush = std::move(hook); }
+    // Called, once set in a stopped graph, after the sink's own end of a flush; a failure that it returns is the
+    // end-flush's result, though the sink no longer flushes.
+    void OnEndFlush(std::function<HRESULT()> hook) { m_onEndFlush = std::move(hook); }
     int EndOfStreamCount() const { return m_endOfStreamCount; }
 
 protected:
@@ -38,6 +41,7 @@ private:
     std::atomic<int> m_flushCount = 0;
     std::atomic<int> m_beginFlushCount = 0;
     std::function<HRESULT()> m_onBeginFlush;
+    std::function<HRESULT()> m_onEndFlush;
     std::atomic<int> m_endOfStreamCount = 0;
     mutable std::mutex m_samplesLock;
     std::vector<TestSample> m_samples;

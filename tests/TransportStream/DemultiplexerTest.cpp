@@ -356,6 +356,70 @@ public:
     CPin& Input() { return *static_cast<CPin*>(GetPin(0)); }
 };
 
+// Stops before the piece of the given index until it is opened, so that whatever the test does meanwhile comes before
+// the rest of the stream.
+class CGatedSource : public CSource
+{
+public:
+    CGatedSource(std::vector<TestSample> pieces, size_t gateAt) : CSource(CLSID_NULL)
+    {
+        AddPin<CPin>(*this, std::move(pieces), gateAt);
+    }
+
+    void Open() { static_cast<CPin*>(GetPin(0))->Open(); }
+
+private:
+    class CPin : public CTestSourcePin
+    {
+    public:
+        CPin(CSource& filter, std::vector<TestSample> pieces, size_t gateAt)
+            : CTestSourcePin(filter, {CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_TRANSPORT)}, std::move(pieces)),
+              m_gateAt(gateAt)
+        {
+        }
+
+        void Open()
+        {
+            const std::scoped_lock lock(m_gateLock);
+            m_bOpen = true;
+            m_opened.notify_all();
+        }
+
+    protected:
+        HRESULT FillBuffer(IMediaSample* pSample) override
+        {
+            if (SentCount() == m_gateAt)
+            {
+                std::unique_lock lock(m_gateLock);
+                m_opened.wait_for(lock, kTimeout, [this] { return m_bOpen; });
+            }
+            return CTestSourcePin::FillBuffer(pSample);
+        }
+
+    private:
+        const size_t m_gateAt;
+        std::mutex m_gateLock;
+        std::condition_variable m_opened;
+        bool m_bOpen = false;
+    };
+};
+
+// The message in which the filter's window gets the automatic choice.
+constexpr UINT kChoiceMessage = WM_USER + 123;
+
+// Takes the window's message from this thread's queue before it is dispatched. False on time-out.
+bool TakeChoiceMessage(MSG& message)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (!PeekMessageW(&message, nullptr, kChoiceMessage, kChoiceMessage, PM_REMOVE))
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_POSTMESSAGE);
+    }
+    return true;
+}
+
 const Bytes kPat = SectionPackets(0, {Section(0x00, 1, Hex("0000 E010 0005 F000"))});
 
 constexpr long kTeletextPid = 0x102;
@@ -628,6 +692,52 @@ TEST(Demultiplexer, CallbackThatFlushesTheInputDropsTheRestOfThePieceAndOneThatS
         EXPECT_EQ(1, rig.pVideo->EndOfStreamCount()) << test.name;
         EXPECT_OK(rig.graph.Control()->Stop()) << test.name;
     }
+}
+
+// A host in a single-threaded apartment gets the callback through its proxy, on its own thread, while the input's thread
+// waits for the call: a stop of the filter there returns at once, and the graph stops afterwards.
+TEST(Demultiplexer, CallbackInAnotherApartmentMayStopTheFilter)
+{
+    const MadeChannel channel = ChannelWithAnEvent();
+    Rig rig(channel.stream, kSourcePiece);
+    std::promise<std::pair<DWORD, IStream*>> marshalled; // The stream is released as it is read.
+    std::promise<HRESULT> stopped;
+    std::thread apartment([&] {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        {
+            const auto pCallback = Make<CCallingCallback>();
+            pCallback->call = [&] {
+                const HRESULT hr = rig.Filter()->Stop();
+                stopped.set_value(hr);
+                return hr;
+            };
+            CComPtr<IStream> pStream;
+            EXPECT_OK(CoMarshalInterThreadInterfaceInStream(__uuidof(IContentAdvisoryCallback), pCallback, &pStream));
+            marshalled.set_value({GetCurrentThreadId(), pStream.Detach()});
+            for (MSG message; GetMessageW(&message, nullptr, 0, 0) > 0;)
+                DispatchMessageW(&message);
+        }
+        CoUninitialize();
+    });
+    const auto [apartmentThread, pStream] = marshalled.get_future().get();
+    const ScopeExit leave([&] {
+        PostThreadMessageW(apartmentThread, WM_QUIT, 0, 0);
+        apartment.join();
+    });
+    CComPtr<IContentAdvisoryCallback> pProxy;
+    ASSERT_OK(CoGetInterfaceAndReleaseStream(pStream, IID_PPV_ARGS(&pProxy)));
+    ASSERT_OK(rig.pDemux->put_ContentAdvisoryCallback(pProxy));
+
+    rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0); // The programme whose rating counts.
+    ASSERT_OK(rig.RunAtOnce());
+    std::future<HRESULT> stop = stopped.get_future();
+    ASSERT_EQ(std::future_status::ready, stop.wait_for(kTimeout));
+    EXPECT_HR(S_OK, stop.get());
+    EXPECT_OK(rig.graph.Control()->Stop());
+    OAFilterState state = State_Running;
+    EXPECT_HR(S_OK, rig.graph.Control()->GetState(static_cast<LONG>(kTimeout.count()), &state));
+    EXPECT_EQ(State_Stopped, state);
+    EXPECT_OK(rig.pDemux->put_ContentAdvisoryCallback(nullptr));
 }
 
 // The window applies the choice while the input works through a piece of many slices, or at the latest before the
@@ -916,6 +1026,68 @@ TEST(Demultiplexer, EveryOutputOnWhichAFlushBeganEndsItAndDeliversAgain)
     }
 }
 
+// The input's own flush begins and ends whatever the outputs' connected pins answer: flushing on, it would refuse all
+// that comes, and the graph would neither play nor complete until a stop. A flush that begins while the graph is stopped
+// ends on the connected pins that took its begin, though a pause comes between. Each case ends with the whole stream.
+TEST(Demultiplexer, InputsFlushEndsWhateverTheOutputsAnswer)
+{
+    const auto input = [](Rig& rig) {
+        CComPtr<IPin> pInput;
+        EXPECT_OK(rig.Filter()->FindPin(L"Input", &pInput));
+        return pInput;
+    };
+    // Paused, the renderers hold a sample each and the input is held as it comes; the seek starts the stream again.
+    const auto pauseAndSeek = [](Rig& rig, const std::function<void()>& before) {
+        ASSERT_OK(rig.graph.Control()->Pause());
+        EXPECT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount);
+        before();
+        LONGLONG start = 0;
+        EXPECT_OK(rig.pSource->Output().SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(Rig&)> flush; // In the stopped graph, before it runs.
+    } cases[] = {
+        {"an end-flush that the video's pin fails",
+         [&](Rig& rig) {
+             rig.pVideo->OnEndFlush([] { return E_FAIL; });
+             pauseAndSeek(rig, [] {});
+         }},
+        {"a begin-flush that the audio's pin refuses",
+         [&](Rig& rig) {
+             pauseAndSeek(rig, [&] {
+                 rig.pAudio->OnBeginFlush([] { return E_FAIL; });
+                 EXPECT_HR(S_OK, input(rig)->BeginFlush());
+                 EXPECT_HR(S_OK, input(rig)->EndFlush());
+                 rig.pAudio->OnBeginFlush({});
+             });
+         }},
+        {"stopped, a begin-flush, a pause and the end-flush",
+         [&](Rig& rig) {
+             ASSERT_OK(input(rig)->BeginFlush());
+             // The source stays stopped, and delivers only once the graph runs.
+             for (IBaseFilter* pFilter : {rig.Filter().p, static_cast<IBaseFilter*>(rig.pVideo),
+                                          static_cast<IBaseFilter*>(rig.pAudio)})
+                 ASSERT_OK(pFilter->Pause());
+             EXPECT_HR(S_OK, input(rig)->EndFlush());
+         }},
+    };
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000"), 0, 100);
+    for (const auto& test : cases)
+    {
+        Rig rig(channel.stream);
+        rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+        test.flush(rig);
+        EXPECT_OK(rig.graph.RunToEnd()) << test.name;
+        EXPECT_TRUE(Received(rig.pVideo) == channel.video) << test.name;
+        EXPECT_TRUE(Received(rig.pAudio) == channel.audio) << test.name;
+        EXPECT_EQ(1, rig.pVideo->EndOfStreamCount()) << test.name;
+        EXPECT_EQ(1, rig.pAudio->EndOfStreamCount()) << test.name;
+        EXPECT_OK(rig.graph.Control()->Stop()) << test.name;
+    }
+}
+
 // A change of PID within the input's flush, as a host may make while the graph seeks, neither ends the flush downstream
 // before the input's own end-flush nor ends it a second time.
 TEST(Demultiplexer, ChangeOfPidWithinTheInputsFlushEndsItDownstreamOnceWithIt)
@@ -1198,6 +1370,126 @@ TEST(Demultiplexer, WaitsForAChoiceThatAutomaticModeMakesOnTheCreatingThread)
     EXPECT_EQ(kVideoPid, ValueOf(rig.pDemux, &IKyDemultiplexer::get_VideoPid));
     EXPECT_EQ(kAudioPid, ValueOf(rig.pDemux, &IKyDemultiplexer::get_AudioPid));
     EXPECT_TRUE(WaitUntil([&] { return rig.pVideo->SampleCount() >= 40; }));
+}
+
+// Whatever comes between the tables and the window's handling of the choice, the choice is made once, or counts as made,
+// and nothing waits for it: a host's change of teletext page, which has the tables read again; the mode switched off by
+// a host that chooses for itself; the mode switched on once the tables, which do not come again, are complete; and a
+// window whose thread has ended. The source stops three quarters in until the choice has been settled.
+TEST(Demultiplexer, AutomaticChoiceIsSettledWhateverComesBeforeTheWindowHandlesIt)
+{
+    using Action = std::function<void(IKyDemultiplexer*, IMediaEvent*)>;
+    const auto atChoice = [](const Action& action) -> Action {
+        return [=](IKyDemultiplexer* pDemux, IMediaEvent* pEvents) {
+            MSG message{};
+            ASSERT_TRUE(TakeChoiceMessage(message));
+            action(pDemux, pEvents);
+            DispatchMessageW(&message);
+        };
+    };
+    // The filter reports each program association table that it reads after a change of PID or a stop.
+    const auto waitForTables = [](IMediaEvent* pEvents, int count) {
+        EXPECT_TRUE(WaitUntil([&] {
+            long code = 0;
+            LONG_PTR first = 0, second = 0;
+            while (count > 0 && SUCCEEDED(pEvents->GetEvent(&code, &first, &second, 0)))
+                count -= code == EC_KY_NEW_TRANSPORT_STREAM;
+            return count == 0;
+        }));
+    };
+    const struct
+    {
+        const char* name;
+        bool bAutomatic; // From the start.
+        bool bTablesRepeat;
+        bool bWindowGone;
+        Action meanwhile;
+        long lVideoPid; // Chosen in the end.
+        long lAudioPid;
+        int ends = 1; // Of the video and the audio.
+    } cases[] = {
+        {"a teletext page chosen as the choice is signalled", true, true, false,
+         atChoice([](IKyDemultiplexer* pDemux, IMediaEvent*) {
+             EXPECT_HR(S_OK, pDemux->put_TeletextPid(kTeletextPid));
+         }),
+         kVideoPid, kAudioPid},
+        {"the mode switched off as the choice is signalled, the host choosing", true, true, false,
+         atChoice([&](IKyDemultiplexer* pDemux, IMediaEvent* pEvents) {
+             pDemux->put_VideoAudioTeletextPids(kVideoPid, kOtherAudioPid, 0);
+             CComQIPtr<IKyDemultiplexer3>(pDemux)->put_AutoProgramMode(VARIANT_FALSE);
+             // Read again before the window handles the choice, the tables make it whole again. The map of PIDs,
+             // emptied as the program association table comes, gets the program's three streams at once.
+             waitForTables(pEvents, 2);
+             EXPECT_TRUE(WaitUntil([&] {
+                 return ValueOf(ValueOf(pDemux, &IKyDemultiplexer::get_PidList), &IPidList::EnumPid)->Skip(2) == S_OK;
+             }));
+         }),
+         kVideoPid, kOtherAudioPid},
+        {"the mode switched on after the tables", false, false, false,
+         [&](IKyDemultiplexer* pDemux, IMediaEvent* pEvents) {
+             // Reported as the tables are read, which the input's piece completes before the call can come.
+             waitForTables(pEvents, 1);
+             CComQIPtr<IKyDemultiplexer3>(pDemux)->put_AutoProgramMode(VARIANT_TRUE);
+         },
+         kVideoPid, kAudioPid, 2}, // Once before the choice.
+        {"the window's thread gone", true, true, true, [](IKyDemultiplexer*, IMediaEvent*) {}, 0, 0},
+    };
+    for (const auto& test : cases)
+    {
+        const Bytes tables = kPat + Pmt("02 E100 F000  04 E101 F000  04 E104 F000");
+        const MadeChannel channel(300, [&](int index, size_t) {
+            return index % 10 == 0 && (index == 0 || test.bTablesRepeat) ? tables : Bytes();
+        });
+        const std::vector<TestSample> pieces = Pieces(channel.stream);
+        TestGraph graph;
+        CGatedSource* pSource = graph.Add<CGatedSource>(pieces, pieces.size() * 3 / 4);
+        const ScopeExit open([&] { pSource->Open(); });
+        CComPtr<IBaseFilter> pFilter;
+        if (test.bWindowGone)
+            std::thread([&] {
+                CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+                pFilter = NewDemultiplexer();
+                CoUninitialize();
+            }).join();
+        else
+            pFilter = NewDemultiplexer();
+        const CComQIPtr<IKyDemultiplexer> pDemux(graph.AddFilter(pFilter));
+        CRecordingSink* pVideo = graph.Add<CRecordingSink>();
+        CRecordingSink* pAudio = graph.Add<CRecordingSink>();
+        CRecordingSink* pTeletext = graph.Add<CRecordingSink>();
+        ASSERT_OK(graph.Connect({pSource, pFilter, pVideo}));
+        ASSERT_OK(graph.Connect({pFilter, pAudio}));
+        ASSERT_OK(graph.Connect({pFilter, pTeletext})); // So that the input waits for a choice.
+        CComQIPtr<IKyDemultiplexer3>(pDemux)->put_AutoProgramMode(test.bAutomatic ? VARIANT_TRUE : VARIANT_FALSE);
+        ASSERT_OK(CComQIPtr<IMediaFilter>(graph.Get())->Run(0));
+        if (!test.bAutomatic) // Without a PID or the mode, the outputs end at once.
+        {
+            EXPECT_TRUE(WaitUntil([&] { return pVideo->EndOfStreamCount() == 1 && pAudio->EndOfStreamCount() == 1; }));
+        }
+
+        test.meanwhile(pDemux, CComQIPtr<IMediaEvent>(graph.Get()));
+        EXPECT_TRUE(WaitUntil([&] {
+            return ValueOf(pDemux, &IKyDemultiplexer::get_VideoPid) == test.lVideoPid &&
+                   ValueOf(pDemux, &IKyDemultiplexer::get_AudioPid) == test.lAudioPid;
+        })) << test.name;
+        pSource->Open();
+        ASSERT_OK(graph.RunToEnd()) << test.name;
+        // The graph counts completions, and may take an end that came before the choice for one of them.
+        EXPECT_TRUE(WaitUntil([&] {
+            return pVideo->EndOfStreamCount() == test.ends && pAudio->EndOfStreamCount() == test.ends &&
+                   pTeletext->EndOfStreamCount() == 1;
+        })) << test.name;
+
+        const Bytes video = Received(pVideo);
+        EXPECT_EQ(test.lVideoPid != 0, !video.empty()) << test.name;
+        EXPECT_TRUE(video.empty() || std::ranges::any_of(channel.videoAt, [&](const auto& picture) {
+                        return video == channel.VideoFrom(picture.first);
+                    })) << test.name << ": whole pictures, to the end";
+        const Bytes audio = Received(pAudio);
+        EXPECT_EQ(test.lAudioPid != 0, !audio.empty()) << test.name;
+        const Bytes& wholeAudio = test.lAudioPid == kOtherAudioPid ? channel.OtherAudioFrom(0) : channel.audio;
+        EXPECT_TRUE(std::equal(audio.rbegin(), audio.rend(), wholeAudio.rbegin())) << test.name;
+    }
 }
 
 TEST(Demultiplexer, OutputsThatWaitForTheAutomaticChoiceEndOnlyWithTheInput)

@@ -1,5 +1,5 @@
 // Keeps the latest content advisories of the demultiplexer and of the closed-caption decoder, and has the host told of
-// each. The filters call it on their streaming threads with their locks held, so it takes no lock but its own.
+// each. The filters call it on their streaming threads, where they may hold their locks, so it takes no lock but its own.
 #pragma once
 
 #include "ContentHandlerBase/QVPCContentHandlerBase.h"

@@ -48,15 +48,16 @@ try
 {
     const std::scoped_lock filterLock(FilterLock());
     DemuxTrace(L"CFilter::Stop()\n");
+    // Within the callback on the input's thread the filter refuses to stop, as documented: the source that delivers the
+    // sample has not stopped, and goes on with it. On another thread, as that of an apartment that the callback is
+    // marshalled to, the input's thread holds no lock while it waits for the callback, and the filter stops.
+    if (m_advisoryThread == GetCurrentThreadId())
+    {
+        DemuxTrace(L"CFilter::Stop() - refused: called from the content-advisory callback on the streaming thread\n");
+        return HRESULT_FROM_WIN32(ERROR_POSSIBLE_DEADLOCK);
+    }
     {
         const std::scoped_lock lock(m_core.Lock());
-        // The pins' threads, which the stop waits for, wait for the locks that the callback's thread holds.
-        if (m_advisoryThread == GetCurrentThreadId())
-        {
-            DemuxTrace(L"CFilter::Stop() - refused: called from the content-advisory callback, which holds the locks "
-                       L"that the pins' threads need to end\n");
-            return HRESULT_FROM_WIN32(ERROR_POSSIBLE_DEADLOCK);
-        }
         m_core.Reset();
     }
     return CBaseFilter::Stop();
@@ -192,15 +193,25 @@ void CFilter::ApplyAutoProgram()
         put_VideoAudioTeletextPids2(choice->video.pid, choice->video.type, choice->audio.pid, choice->audio.type, 0);
 }
 
-void CFilter::OnContentAdvisoryChanged(const CContentAdvisory& advisory)
+// A host in a single-threaded apartment gets the call on its own thread, through its proxy, and may call the filter
+// there: the locks are free, so that neither thread waits for the other. A callback replaced meanwhile is released once
+// the call returns.
+void CFilter::ReportAdvisoryChanges(std::span<const CContentAdvisory> advisories)
 {
-    CComPtr<IContentAdvisory> pAdvisory;
-    const auto pCallback = m_pAdvisoryCallback;
-    if (!pCallback || FAILED(CreateSnapshot(advisory, &pAdvisory)))
+    CComPtr<IContentAdvisoryCallback> pCallback;
+    {
+        const std::scoped_lock lock(m_core.Lock());
+        pCallback = m_pAdvisoryCallback;
+    }
+    if (!pCallback)
         return;
     m_advisoryThread = GetCurrentThreadId();
     const ScopeExit called([this] { m_advisoryThread = 0; });
-    pCallback->ValueChanged(pAdvisory);
+    for (const CContentAdvisory& advisory : advisories)
+    {
+        if (CComPtr<IContentAdvisory> pAdvisory; SUCCEEDED(CreateSnapshot(advisory, &pAdvisory)))
+            pCallback->ValueChanged(pAdvisory);
+    }
 }
 
 STDMETHODIMP CFilter::put_VideoPid(long lPid)

@@ -61,6 +61,8 @@ public:
 
     // For the input pin.
     void EndOfStream();
+    // With no lock held, so that whatever thread runs the callback may call the filter.
+    void ReportAdvisoryChanges(std::span<const CContentAdvisory> advisories);
     void Flush();
     HRESULT DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
     // A flush of outputs, which the input pin's flush and the changes of the selection and the speed make. In flushing
@@ -75,8 +77,7 @@ private:
     void SetOutputType(Stream stream, MediaStreamType type) override { Output(stream).SetStreamType(type); }
     void OnStreamTyped(Stream stream) override;
     void OnNewTransportStream() override { NotifyEvent(EC_KY_NEW_TRANSPORT_STREAM, 0, 0); }
-    void OnAutoProgramFound() override { m_window.PostAction(); }
-    void OnContentAdvisoryChanged(const CContentAdvisory& advisory) override;
+    bool OnAutoProgramFound() override { return m_window.PostAction(); }
 
     CMediaOutputPin& Output(Stream stream) const;
     HRESULT FlushOutputs(std::span<const Stream> streams);
@@ -91,8 +92,8 @@ private:
     CAudioOutputPin& m_audio;
     CTeletextOutputPin& m_teletext;
     std::atomic<bool> m_bFlushingMode = true;
-    CComPtr<IContentAdvisoryCallback> m_pAdvisoryCallback; // Under the core's lock, as are the calls to it.
-    DWORD m_advisoryThread = 0;                            // While it calls the callback; under the core's lock.
+    CComPtr<IContentAdvisoryCallback> m_pAdvisoryCallback; // Under the core's lock; called with a reference of its own.
+    std::atomic<DWORD> m_advisoryThread = 0;               // The input's thread, while it calls the callback.
     CFilterWnd m_window{[this] { ApplyAutoProgram(); }};
 };
 } // namespace Demultiplexer

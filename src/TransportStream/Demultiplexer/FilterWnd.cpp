@@ -60,10 +60,9 @@ CFilterWnd::~CFilterWnd()
         PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
 }
 
-void CFilterWnd::PostAction() const
+bool CFilterWnd::PostAction() const
 {
-    if (m_hWnd)
-        PostMessageW(m_hWnd, kActionMessage, 0, 0);
+    return m_hWnd && PostMessageW(m_hWnd, kActionMessage, 0, 0);
 }
 
 LRESULT CALLBACK CFilterWnd::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)

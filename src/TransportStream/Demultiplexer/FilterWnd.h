@@ -18,7 +18,8 @@ public:
     // On any thread. Waits for an action in progress, but not for the window's thread to close the window.
     ~CFilterWnd();
 
-    void PostAction() const;
+    // False when the message cannot be posted, as after the window's thread has ended.
+    bool PostAction() const;
 
 private:
     struct Link;

@@ -24,6 +24,7 @@ public:
 
 private:
     HRESULT BreakConnect() override;
+    unsigned InputFlushes();
     HRESULT Inactive() override;
 
     CFilter& m_demultiplexer;

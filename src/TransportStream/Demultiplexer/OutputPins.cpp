@@ -204,7 +204,6 @@ try
         const std::scoped_lock lock(m_core.Lock());
         m_bStopRequested = false;
         m_bEnded = false;
-        m_flushes = 0; // The connected pin, stopped, flushes no more.
     }
     m_thread = std::thread(&CMediaOutputPin::ThreadProc, this);
     return S_OK;
@@ -217,6 +216,9 @@ HRESULT CMediaOutputPin::Inactive()
     {
         const std::scoped_lock lock(m_core.Lock());
         m_bStopRequested = true;
+        // The connected pin, stopped first, flushes no more. One that takes a begin-flush while stopped flushes on
+        // into the next run, until its end-flush.
+        m_flushes = 0;
         m_core.Lock().NotifyAll();
     }
 

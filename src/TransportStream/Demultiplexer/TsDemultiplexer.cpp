@@ -136,18 +136,45 @@ void CTsDemultiplexer::ResetTables()
 void CTsDemultiplexer::SetAutoProgramMode(bool bOn)
 {
     m_bAutoProgramMode = bOn;
+    if (!bOn && m_autoProgram == AutoProgram::Signalled)
+        m_autoProgram = AutoProgram::ToCome; // The host chooses now, and the window is not to undo it.
     m_monitor.NotifyAll(); // An output without a PID may no longer wait for a choice.
+    SignalProgramChoice();
+    AfterDelivery();
+}
+
+// Once a run, when the tables give a whole choice. One that cannot reach the window counts as made, or the outputs
+// without a PID, and with every output connected the input too, would wait for it until a stop.
+void CTsDemultiplexer::SignalProgramChoice()
+{
+    if (!m_bAutoProgramMode || m_autoProgram != AutoProgram::ToCome || !m_psi.GetProgramChoice().IsComplete())
+        return;
+    m_autoProgram = AutoProgram::Signalled;
+    if (!m_owner.OnAutoProgramFound())
+        EndProgramChoice();
+}
+
+// Nothing waits for a choice any more.
+void CTsDemultiplexer::EndProgramChoice()
+{
+    m_autoProgram = AutoProgram::Made;
+    m_monitor.NotifyAll();
+    AfterDelivery();
 }
 
 std::optional<ProgramChoice> CTsDemultiplexer::TakeProgramChoice()
 {
     if (m_autoProgram != AutoProgram::Signalled)
         return std::nullopt;
-    m_autoProgram = AutoProgram::Made;
-    // Nothing waits for a choice any more, whether this one is applied or the tables have been read anew since.
-    m_monitor.NotifyAll();
-    AfterDelivery();
+    // A change of PID since the signal has the tables read again, as the host's choice of a teletext page as the stream
+    // begins does. Where the host has chosen no stream that the choice would replace, the next complete tables give it.
     const ProgramChoice& choice = m_psi.GetProgramChoice();
+    if (!choice.IsComplete() && !m_video.handler && !m_audio.handler)
+    {
+        m_autoProgram = AutoProgram::ToCome;
+        return std::nullopt;
+    }
+    EndProgramChoice();
     return choice.IsComplete() ? std::optional(choice) : std::nullopt;
 }
 
@@ -159,23 +186,22 @@ void CTsDemultiplexer::SetPlaybackSpeed(double dblSpeed, bool bAdjustTimeStamps)
     ResetMediaHandlers();
 }
 
-void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
+ByteSpan CTsDemultiplexer::ProcessInput(ByteSpan bytes, std::vector<CContentAdvisory>& advisoryChanges)
 {
     std::unique_lock lock(m_monitor);
     for (MediaStream* pStream : {&m_video, &m_audio})
         pStream->bConnected = m_owner.IsOutputConnected(pStream->kind);
 
     // The lock goes to a waiting output thread between the slices, which keeps one that waits for the lock from
-    // waiting as long as a whole input sample takes: the queue would grow up to its limit. The rest of a sample that
-    // the callback has flushed the input in the middle of, as a seek upstream does, belongs before the flush.
-    const unsigned flushes = m_inputFlushes;
+    // waiting as long as a whole input sample takes: the queue would grow up to its limit. Within a slice the tables
+    // that found a change of the advisory are still at work; after it, the callback may change the selection.
     for (;;)
     {
         const ByteSpan slice = bytes.first(std::min(bytes.size(), kInputSlice));
         bytes = bytes.subspan(slice.size());
         Process(slice);
-        DeliverAdvisoryChanges();
-        if (bytes.empty() || m_inputFlushes != flushes)
+        advisoryChanges = m_psi.TakeAdvisoryChanges();
+        if (bytes.empty() || !advisoryChanges.empty())
             break;
         m_monitor.LetWaiterIn(); // A thread that waits for the lock has it now, and gives it back after one sample.
     }
@@ -196,14 +222,7 @@ void CTsDemultiplexer::ProcessInput(ByteSpan bytes)
         if (toDeliver[static_cast<size_t>(stream)])
             m_monitor.Notify(ConditionOf(stream));
     }
-}
-
-// Between slices, where the callback may change the selection: within one, the tables that found the change are still
-// at work.
-void CTsDemultiplexer::DeliverAdvisoryChanges()
-{
-    for (const CContentAdvisory& advisory : m_psi.TakeAdvisoryChanges())
-        m_owner.OnContentAdvisoryChanged(advisory);
+    return bytes;
 }
 
 // Teletext packets are there to take as soon as they have come.
@@ -251,11 +270,7 @@ void CTsDemultiplexer::Feed(MediaStream& stream, const CTsPacketHeader& packet)
 void CTsDemultiplexer::OnSection(ByteSpan section, uint16_t pid, uint8_t tableId)
 {
     m_psi.DispatchSection(section, pid, tableId);
-    if (m_bAutoProgramMode && m_autoProgram == AutoProgram::ToCome && m_psi.GetProgramChoice().IsComplete())
-    {
-        m_autoProgram = AutoProgram::Signalled;
-        m_owner.OnAutoProgramFound();
-    }
+    SignalProgramChoice();
 }
 
 // The input never feeds a stream of unknown type, and the tables are not read again before the next change of either

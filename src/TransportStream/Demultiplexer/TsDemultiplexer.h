@@ -35,8 +35,8 @@ public:
     // before the output is told it. An output that has ended for want of a type is to deliver again.
     virtual void OnStreamTyped(Stream stream) = 0;
     virtual void OnNewTransportStream() = 0;
-    virtual void OnAutoProgramFound() = 0;
-    virtual void OnContentAdvisoryChanged(const CContentAdvisory& advisory) = 0;
+    // False when the choice cannot reach the thread that is to apply it.
+    virtual bool OnAutoProgramFound() = 0;
 
 protected:
     ~ICoreOwner() = default;
@@ -72,15 +72,20 @@ public:
     bool AdjustsTimeStamps() const { return m_bAdjustTimeStamps; }
     CStreamClock& Clock() { return m_clock; }
 
+    // Switched on once the tables are complete, the choice is signalled at once: they may not come again. Switched off,
+    // a choice signalled before is not applied.
     void SetAutoProgramMode(bool bOn);
     bool GetAutoProgramMode() const { return m_bAutoProgramMode; }
     // For the window that applies the automatic choice: the choice that was signalled, if it is still complete, once a
-    // run. From then on no choice is to come before the next stop, even when none was returned.
+    // run. From then on no choice is to come before the next stop, even when none was returned; unless the tables are
+    // being read again and the host has chosen neither video nor audio, when the next complete tables signal it anew.
     std::optional<ProgramChoice> TakeProgramChoice();
 
-    // For the input pin.
-    void ProcessInput(ByteSpan bytes); // Takes the lock itself.
-    void WaitForInputRelease();        // Takes the lock itself.
+    // For the input pin. Takes the lock itself, and stops after the slice that has changed the content advisory: the
+    // changes, which the input hands on without the locks, come before the rest of the bytes, which it returns.
+    ByteSpan ProcessInput(ByteSpan bytes, std::vector<CContentAdvisory>& advisoryChanges);
+    unsigned InputFlushes() const { return m_inputFlushes; } // Stops included.
+    void WaitForInputRelease();                               // Takes the lock itself.
     void EndOfStream();
     void Flush();
     void Reset(); // The selection of PIDs stays.
@@ -131,7 +136,8 @@ private:
     CStreamBuffer* HandlerQueue(Stream stream); // Whatever the type.
     const CStreamBuffer* HandlerQueue(Stream stream) const;
     void ResetTables();
-    void DeliverAdvisoryChanges();
+    void SignalProgramChoice();
+    void EndProgramChoice();
     void Select(MediaStream& stream, PidRequest request);
     void SelectTeletext(long lPid);
     void EndIfInputEnded(CStreamHandlerBase& handler);

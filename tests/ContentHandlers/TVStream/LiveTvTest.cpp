@@ -171,22 +171,25 @@ protected:
         return ValueOf(CComQIPtr<IMediaControl>(m_decoders.Video().GetFilterGraph()), &IMediaControl::GetState, 0);
     }
 
-    // Whether every filter of the graph reaches the state and completes the change: each renderer has its first sample
-    // or its end. The live source cannot cue a paused graph, and says so; the graph then tells no more.
+    // Whether the test's decoders, and the renderer that each feeds, reach the state and complete the change: each
+    // renderer has its first sample or its end. The graph's own list is not walked, which changes, and whose enumerator
+    // may fail, while the states change.
     bool Settles(FILTER_STATE wanted) const
     {
+        std::vector<CComPtr<IBaseFilter>> filters;
+        for (CFakeTvDecoder* pDecoder : {&m_decoders.Video(), &m_decoders.Audio()})
+        {
+            filters.emplace_back(pDecoder);
+            CComPtr<IPin> pRendered;
+            PIN_INFO rendered{};
+            if (SUCCEEDED(pDecoder->Output().ConnectedTo(&pRendered)) && SUCCEEDED(pRendered->QueryPinInfo(&rendered)))
+                filters.emplace_back().Attach(rendered.pFilter);
+        }
         return WaitUntil([&] {
-            CComPtr<IEnumFilters> pFilters;
-            if (FAILED(m_decoders.Video().GetFilterGraph()->EnumFilters(&pFilters)))
-                return false;
-            for (CComPtr<IBaseFilter> pFilter; pFilters->Next(1, &pFilter, nullptr) == S_OK; pFilter.Release())
-            {
+            return std::ranges::all_of(filters, [&](IBaseFilter* pFilter) {
                 FILTER_STATE state = State_Stopped;
-                const HRESULT hr = pFilter->GetState(0, &state);
-                if ((hr != S_OK && hr != VFW_S_CANT_CUE) || state != wanted)
-                    return false;
-            }
-            return true;
+                return pFilter->GetState(0, &state) == S_OK && state == wanted;
+            });
         });
     }
 
