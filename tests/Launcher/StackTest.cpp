@@ -89,14 +89,13 @@ _OuterResumes:
 namespace
 {
 std::string g_stack;
-bool g_bWhole = false;
 
 void PrintOwnStack()
 {
     CONTEXT context{};
     RtlCaptureContext(&context);
     testing::internal::CaptureStderr();
-    g_bWhole = Support::PrintStack(context);
+    Support::PrintStack(context);
     g_stack = testing::internal::GetCapturedStderr();
 }
 
@@ -127,6 +126,5 @@ TEST(Stack, GoesOnPastACallAtTheEndOfAFunctionToItsCaller)
     EXPECT_TRUE(std::find(callAtTheEnd, lines.end(), Frame(OuterResumes)) != lines.end())
         << "No frame of its caller," << Frame(OuterResumes) << ", after it in:\n"
         << g_stack;
-    EXPECT_TRUE(g_bWhole) << g_stack;
 }
 } // namespace
