@@ -1,6 +1,7 @@
 // Plays to the default device of ALSA_CONFIG_PATH, the scripts' sound device, and checks that it keeps time: it plays
-// no faster than real time, its poll descriptor is ready only when there is room, a stall longer than its buffer
-// plays the whole buffer, and a reset starts its position again. tests/check-sound-device builds and runs it.
+// no faster than real time, its poll descriptor is ready only when there is the room that the writer waits for, a stall
+// longer than its buffer plays the whole buffer, and a reset starts its position again. tests/check-sound-device builds
+// and runs it.
 #include <alsa/asoundlib.h>
 #include <poll.h>
 #include <stdio.h>
@@ -66,6 +67,22 @@ static int WaitForRoom(snd_pcm_t* pcm, int timeout)
     }
 }
 
+// Started by hand, never stopped for want of sound, and woken once AVAIL_MIN frames have room.
+static int SetSoftwareParams(snd_pcm_t* pcm, snd_pcm_uframes_t avail_min)
+{
+    snd_pcm_sw_params_t* sw;
+    snd_pcm_uframes_t boundary;
+    int error;
+    snd_pcm_sw_params_alloca(&sw);
+    if ((error = snd_pcm_sw_params_current(pcm, sw)) < 0 ||
+        (error = snd_pcm_sw_params_get_boundary(sw, &boundary)) < 0 ||
+        (error = snd_pcm_sw_params_set_start_threshold(pcm, sw, boundary)) < 0 ||
+        (error = snd_pcm_sw_params_set_stop_threshold(pcm, sw, boundary)) < 0 ||
+        (error = snd_pcm_sw_params_set_avail_min(pcm, sw, avail_min)) < 0)
+        return error;
+    return snd_pcm_sw_params(pcm, sw);
+}
+
 static snd_pcm_sframes_t Avail(snd_pcm_t* pcm)
 {
     return snd_pcm_avail_update(pcm);
@@ -95,16 +112,7 @@ int main(void)
     REQUIRE(snd_pcm_hw_params_set_buffer_size(pcm, hw, kBuffer));
     REQUIRE(snd_pcm_hw_params(pcm, hw));
 
-    // Started by hand, and never stopped for want of sound.
-    snd_pcm_sw_params_t* sw;
-    snd_pcm_uframes_t boundary;
-    snd_pcm_sw_params_alloca(&sw);
-    REQUIRE(snd_pcm_sw_params_current(pcm, sw));
-    REQUIRE(snd_pcm_sw_params_get_boundary(sw, &boundary));
-    REQUIRE(snd_pcm_sw_params_set_start_threshold(pcm, sw, boundary));
-    REQUIRE(snd_pcm_sw_params_set_stop_threshold(pcm, sw, boundary));
-    REQUIRE(snd_pcm_sw_params_set_avail_min(pcm, sw, kPeriod));
-    REQUIRE(snd_pcm_sw_params(pcm, sw));
+    REQUIRE(SetSoftwareParams(pcm, kPeriod));
     REQUIRE(snd_pcm_prepare(pcm));
 
     CHECK(WaitForRoom(pcm, 0), "An empty buffer has no room");
@@ -135,6 +143,17 @@ int main(void)
     CHECK(Fill(pcm) == kBuffer, "After a reset, the buffer does not take %d frames", kBuffer);
     CHECK(WaitForRoom(pcm, 10000), "After a reset, the device never makes room");
     CHECK(Now() - start >= (double)kPeriod / kRate, "After a reset, a period played in %.3f s", Now() - start);
+
+    // A writer that waits for more room than a period is not woken before it has that much, or it would spin.
+    enum
+    {
+        kAvailMin = 3 * kPeriod
+    };
+    REQUIRE(SetSoftwareParams(pcm, kAvailMin));
+    CHECK(Fill(pcm) > 0, "The buffer takes nothing after avail_min changed");
+    CHECK(WaitForRoom(pcm, 10000), "With avail_min at %d frames, the device never makes room", kAvailMin);
+    CHECK(Avail(pcm) >= kAvailMin, "With avail_min at %d frames, the poll descriptor was ready with room for %ld",
+          kAvailMin, (long)Avail(pcm));
 
     snd_pcm_close(pcm);
     if (failures)

@@ -2,7 +2,8 @@
 // it: its position moves with the monotonic clock from the moment it starts. ALSA's own null device takes everything at
 // once, and a Wine whose audio renderer leaves the pace to the device then plays faster than real time. When it has
 // played all that it was given, the position waits for more, as if the sound had never stopped. Its poll descriptor, a
-// timer, is ready once a period has room. tests/check-sound-device holds it to this.
+// timer, is ready once the writer's avail_min frames have room, a period unless the writer sets another.
+// tests/check-sound-device holds it to this.
 //
 // scripts/lib/wine.sh builds it for the architecture of the Wine that runs, and names it in the pcm_type definition of
 // scripts/lib/alsa-realtime.conf, through which ALSA loads it.
@@ -15,9 +16,10 @@ typedef struct
 {
     snd_pcm_ioplug_t io;
     int running;
-    double last;                // when the position last moved, in seconds of the monotonic clock
-    double owed;                // frames played since then that the position does not show yet
-    snd_pcm_uframes_t boundary; // where ALSA's positions wrap
+    double last;                 // when the position last moved, in seconds of the monotonic clock
+    double owed;                 // frames played since then that the position does not show yet
+    snd_pcm_uframes_t boundary;  // where ALSA's positions wrap
+    snd_pcm_uframes_t avail_min; // the room for which the writer waits
 } Device;
 
 static double Now(void)
@@ -40,18 +42,19 @@ static snd_pcm_uframes_t Played(const Device* device, double now, snd_pcm_uframe
     return *owed >= queued ? queued : (snd_pcm_uframes_t)(long)*owed;
 }
 
-// How many of QUEUED frames are to play before the poll descriptor is ready: until a period has room, or while
-// draining, until all has played.
-static double Wanted(const snd_pcm_ioplug_t* io, snd_pcm_uframes_t queued)
+// How many of QUEUED frames are to play before the poll descriptor is ready: until avail_min frames have room, or
+// while draining, until all has played. A writer that is woken with less room than it asked for waits again at once.
+static double Wanted(const Device* device, snd_pcm_uframes_t queued)
 {
-    return io->state == SND_PCM_STATE_DRAINING ? (double)queued : (double)queued + io->period_size - io->buffer_size;
+    const snd_pcm_ioplug_t* io = &device->io;
+    return io->state == SND_PCM_STATE_DRAINING ? (double)queued : (double)queued + device->avail_min - io->buffer_size;
 }
 
 // The poll descriptor is a timer, set for the moment that it is to be ready, with QUEUED frames still to play.
 static void Arm(Device* device, snd_pcm_uframes_t queued)
 {
     const snd_pcm_ioplug_t* io = &device->io;
-    const double wanted = Wanted(io, queued);
+    const double wanted = Wanted(device, queued);
     struct itimerspec timer = {{0, 0}, {0, 0}}; // never
     if (wanted <= 0)
         timer.it_value.tv_nsec = 1; // long past
@@ -93,7 +96,12 @@ static int Prepare(snd_pcm_ioplug_t* io)
 static int SwParams(snd_pcm_ioplug_t* io, snd_pcm_sw_params_t* params)
 {
     Device* device = io->private_data;
-    return snd_pcm_sw_params_get_boundary(params, &device->boundary);
+    int error;
+    if ((error = snd_pcm_sw_params_get_boundary(params, &device->boundary)) < 0 ||
+        (error = snd_pcm_sw_params_get_avail_min(params, &device->avail_min)) < 0)
+        return error;
+    Arm(device, Queued(io));
+    return 0;
 }
 
 // The position counts what has been played since ALSA last set it to nothing, at a prepare or a reset, and wraps where
@@ -122,7 +130,7 @@ static int PollRevents(snd_pcm_ioplug_t* io, struct pollfd* descriptors, unsigne
     // A timer a little ahead of the position is set again for the rest.
     const snd_pcm_uframes_t queued = Queued(io);
     double owed;
-    if (Played(device, Now(), queued, &owed) >= Wanted(io, queued))
+    if (Played(device, Now(), queued, &owed) >= Wanted(device, queued))
         *events = POLLOUT;
     else
         Arm(device, queued);

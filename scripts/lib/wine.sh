@@ -191,9 +191,14 @@ sound_device() {
         mkdir -p "$folder"
         # Without the C library's start files and the compiler's runtime, which a 32-bit build may lack here; the
         # device needs neither. Wine loads ALSA privately, so the device names it as a library that it needs; a stub
-        # of the same name stands for it at the link, where the machine may lack ALSA of that architecture.
+        # of the same name stands for it at the link, where the machine may lack ALSA of that architecture. A call
+        # with no version takes a function's first version, so the stub gives the present one where ALSA has two.
         options+=(-shared -fPIC -nostdlib)
-        gcc "${options[@]}" -Wl,-soname,libasound.so.2 -o "$folder/libasound.so.2" -x c /dev/null &&
+        printf '%s\n' 'ALSA_0.9 { local: *; };' 'ALSA_0.9.0rc4 { global: snd_pcm_sw_params_get_avail_min; } ALSA_0.9;' \
+            >"$folder/libasound.map"
+        echo 'void snd_pcm_sw_params_get_avail_min(void) {}' |
+            gcc "${options[@]}" -Wl,-soname,libasound.so.2,--version-script="$folder/libasound.map" \
+                -o "$folder/libasound.so.2" -x c - &&
             gcc "${options[@]}" -O2 -Wall -DPIC -fno-stack-protector -o "$library.new" "$source" -Wl,--no-as-needed \
                 "$folder/libasound.so.2" >&2 || fail "Building the sound device failed."
         mv "$library.new" "$library"

@@ -1,19 +1,24 @@
-// Crashes on its first run in a scratch folder, and passes on the next: tests/check-launch runs it through the test
-// launcher, to show which crashes get a second run there.
+// Crashes on its first run, and passes on the next: tests/check-launch runs it through the test launcher, to show which
+// crashes get a second run there.
 
-#include "Support/Media.h"
+#include "Platform/Com/Win32.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace
 {
-// Whether the scratch folder, which both runs of one launch share, has seen a run before this one.
+// Whether a run before this one has left its mark in the file that QV_CRASH_ONCE_MARK names, as a Unix path: each run
+// has a scratch folder of its own.
 bool RanBefore()
 {
-    const std::filesystem::path mark = Support::TempDir() / L"ran";
+    const wchar_t* unixPath = _wgetenv(L"QV_CRASH_ONCE_MARK");
+    if (!unixPath)
+        return true;
+    const std::filesystem::path mark = std::filesystem::path(L"Z:" + std::wstring(unixPath)).make_preferred();
     if (std::filesystem::exists(mark))
         return true;
     std::ofstream(mark).put('\n');

@@ -1,31 +1,19 @@
 #include "Soak/Process.h"
 
 #include "Platform/Com/Com.h"
+#include "Support/Threads.h"
 
 #include <psapi.h>
-#include <tlhelp32.h>
 
 #include <cstdio>
 #include <vector>
 
 namespace Soak
 {
+using Support::ThreadIds;
+
 namespace
 {
-std::vector<DWORD> ThreadIds()
-{
-    std::vector<DWORD> ids;
-    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL bFound = Thread32First(snapshot.get(), &entry); bFound; bFound = Thread32Next(snapshot.get(), &entry))
-    {
-        if (entry.th32OwnerProcessID == GetCurrentProcessId())
-            ids.push_back(entry.th32ThreadID);
-    }
-    return ids;
-}
-
 // Wine's GetProcessHandleCount always answers 0. Handles are small multiples of four, and the lowest free one is next.
 void CountHandles(Usage& usage)
 {

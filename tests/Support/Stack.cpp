@@ -52,9 +52,13 @@ bool PrintStack(CONTEXT context)
     for (int frame = 0; frame < kDeepestFrame && context.Rip; ++frame)
     {
         PrintFrame(context.Rip);
+        // Past the first frame, where the thread stands, each address is one that a call returns to: where the call
+        // was a function's last instruction, that lies past the function's end, so its function is that of the
+        // address before it.
+        const DWORD64 lookUp = frame == 0 ? context.Rip : context.Rip - 1;
         DWORD64 base = 0, establisher = 0;
         void* pHandlerData = nullptr;
-        if (RUNTIME_FUNCTION* pFunction = RtlLookupFunctionEntry(context.Rip, &base, nullptr))
+        if (RUNTIME_FUNCTION* pFunction = RtlLookupFunctionEntry(lookUp, &base, nullptr))
             RtlVirtualUnwind(0, base, context.Rip, pFunction, &context, &pHandlerData, &establisher, nullptr);
         else if (ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<void*>(context.Rsp), &context.Rip, 8, nullptr))
             context.Rsp += 8;

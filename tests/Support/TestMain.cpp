@@ -1,13 +1,20 @@
 // Runs the tests in the multithreaded apartment.
 
+#include "Platform/Com/DynamicLibrary.h"
+#include "Platform/Com/UniqueHandle.h"
 #include "Platform/Com/Win32.h"
 #include "Support/ScopedRegistryRoot.h"
 #include "Support/Stack.h"
+#include "Support/Threads.h"
 
 #include <gmock/gmock.h>
 
+#include <winternl.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -33,8 +40,8 @@ LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* pException)
     char path[MAX_PATH] = {};
     GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, static_cast<LPCSTR>(record.ExceptionAddress), &hModule);
     GetModuleFileNameA(hModule, path, MAX_PATH);
-    const auto offset = static_cast<unsigned long long>(static_cast<char*>(record.ExceptionAddress) -
-                                                        reinterpret_cast<char*>(hModule));
+    const auto offset =
+        static_cast<unsigned long long>(static_cast<char*>(record.ExceptionAddress) - reinterpret_cast<char*>(hModule));
     std::fprintf(stderr, "Crash: exception 0x%08lX at %s+0x%llX\n", record.ExceptionCode, path, offset);
     std::fflush(nullptr);
     const bool bWhole = Support::PrintStack(*pException->ContextRecord);
@@ -43,6 +50,56 @@ LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* pException)
     std::fflush(nullptr);
     TerminateProcess(GetCurrentProcess(), kCrashed);
     return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// Whether the thread started in one of the system's modules, in the Windows folder, and not in the program's own code.
+bool StartedInTheSystem(HANDLE thread)
+{
+    const CDynamicLibrary ntdll(L"ntdll.dll");
+    const auto query =
+        ntdll.Find<NTSTATUS WINAPI(HANDLE, THREADINFOCLASS, PVOID, ULONG, PULONG)>("NtQueryInformationThread");
+    void* pStart = nullptr;
+    if (!query || query(thread, ThreadQuerySetWin32StartAddress, &pStart, sizeof(pStart), nullptr) != 0)
+        return true;
+    HMODULE hModule = nullptr;
+    wchar_t path[MAX_PATH] = {}, windows[MAX_PATH] = {};
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       static_cast<LPCWSTR>(pStart), &hModule);
+    const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+    return !hModule || (GetModuleFileNameW(hModule, path, MAX_PATH) && _wcsnicmp(path, windows, length) == 0 &&
+                        path[length] == L'\\');
+}
+
+// Ends the process once the threads of the system's modules that it did not have at its start have ended, or a second
+// has passed; the program's own threads may rightly outlive its tests. A system library's thread may still be ending
+// itself after the tests, as Direct3D's does just after a device was released, and where TerminateProcess meets such a
+// thread, Wine 8's signal handler faults in it and the process ends with a segmentation fault in place of its result.
+[[noreturn]] void EndProcess(const std::vector<DWORD>& threadsAtStart, int exitCode)
+{
+    std::vector<UniqueHandle> threads;
+    for (const DWORD dwThread : Support::ThreadIds())
+    {
+        if (dwThread == GetCurrentThreadId() || std::ranges::find(threadsAtStart, dwThread) != threadsAtStart.end())
+            continue;
+        if (UniqueHandle thread(OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, dwThread));
+            thread && StartedInTheSystem(thread.get()))
+            threads.push_back(std::move(thread));
+    }
+    constexpr DWORD kLongestWait = 1000;
+    const ULONGLONG deadline = GetTickCount64() + kLongestWait;
+    for (size_t first = 0; first < threads.size(); first += MAXIMUM_WAIT_OBJECTS)
+    {
+        std::vector<HANDLE> handles;
+        for (size_t index = first; index < std::min(threads.size(), first + MAXIMUM_WAIT_OBJECTS); ++index)
+            handles.push_back(threads[index].get());
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline || WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE,
+                                                      static_cast<DWORD>(deadline - now)) == WAIT_TIMEOUT)
+            break;
+    }
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), exitCode);
+    ExitProcess(exitCode); // Never reached.
 }
 
 int RunTests()
@@ -60,10 +117,10 @@ int RunTests()
 int main(int argc, char** argv)
 {
     SetUnhandledExceptionFilter(EndOnCrash);
+    const std::vector<DWORD> threadsAtStart = Support::ThreadIds();
     testing::InitGoogleMock(&argc, argv);
     const int exitCode = RunTests();
 
     // An ordinary exit runs the clean-up of Mesa and GStreamer, and Wine kills a process that is too slow over that.
-    std::fflush(nullptr);
-    TerminateProcess(GetCurrentProcess(), exitCode);
+    EndProcess(threadsAtStart, exitCode);
 }

@@ -1,0 +1,12 @@
+// The threads of this process, as the system lists them.
+#pragma once
+
+#include "Platform/Com/Win32.h"
+
+#include <vector>
+
+namespace Support
+{
+// Their identifiers, the calling thread's among them.
+std::vector<DWORD> ThreadIds();
+} // namespace Support
