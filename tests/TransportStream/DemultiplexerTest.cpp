@@ -513,6 +513,43 @@ TEST(Demultiplexer, DeliversWhatFfmpegExtractsInPiecesOfAnySize)
     }
 }
 
+// Captures of broadcasts, which stay out of the repository, where QV_CAPTURES names them: "VIDEO,AUDIO@FILE" for each,
+// separated by semicolons, the PIDs in hexadecimal and 0 for a stream that is not delivered. What comes before a
+// capture's first tables is not delivered, and what ffmpeg extracts may lack first pieces that the demultiplexer
+// rightly delivers; their ends are the same.
+TEST(Demultiplexer, CapturesEndWithEveryStreamsBytes)
+{
+    const wchar_t* captures = _wgetenv(L"QV_CAPTURES");
+    if (!captures)
+        GTEST_SKIP() << "No captures named";
+    std::wistringstream list(captures);
+    for (std::wstring entry; std::getline(list, entry, L';');)
+    {
+        const size_t at = entry.find(L'@');
+        ASSERT_NE(std::wstring::npos, at) << "VIDEO,AUDIO@FILE";
+        const std::wstring file = entry.substr(at + 1);
+        long lVideoPid = 0;
+        long lAudioPid = 0;
+        ASSERT_EQ(2, swscanf(entry.c_str(), L"%lx,%lx", &lVideoPid, &lAudioPid)) << "VIDEO,AUDIO@FILE";
+
+        Rig rig(ReadFileBytes(file), kSourcePiece);
+        rig.pDemux->put_VideoAudioTeletextPids(lVideoPid, lAudioPid, 0);
+        ASSERT_OK(rig.RunAtOnce());
+        ASSERT_OK(rig.graph.RunToEnd());
+        for (const auto& [pSink, lPid] : {std::pair(rig.pVideo, lVideoPid), std::pair(rig.pAudio, lAudioPid)})
+        {
+            if (lPid == 0)
+                continue;
+            const Bytes received = Received(pSink);
+            const Bytes extracted = RunFfmpeg(file, "-map 0:i:" + std::to_string(lPid) + " -c copy -f data");
+            const size_t common = std::min(received.size(), extracted.size());
+            EXPECT_GT(common, extracted.size() / 2) << lPid;
+            EXPECT_TRUE(std::equal(received.end() - common, received.end(), extracted.end() - common))
+                << lPid << ": " << received.size() << " bytes, ffmpeg " << extracted.size();
+        }
+    }
+}
+
 // After a lead without a sync byte every packet lies across two pieces, and across two slices within a piece.
 TEST(Demultiplexer, PacketsCutAcrossPiecesAndSlicesArriveWhole)
 {
