@@ -56,9 +56,13 @@ std::vector<TestSample> Pieces(const Bytes& stream, size_t size = 0)
 // The demultiplexer between a source that gives the stream in pieces and a sink for each output.
 struct Rig
 {
-    explicit Rig(const Bytes& stream, size_t pieceSize = 0) : Rig(Pieces(stream, pieceSize)) {}
+    explicit Rig(const Bytes& stream, size_t pieceSize = 0, TestGraph::Timing timing = TestGraph::Unclocked)
+        : Rig(Pieces(stream, pieceSize), timing)
+    {
+    }
 
-    explicit Rig(const std::vector<TestSample>& pieces)
+    explicit Rig(const std::vector<TestSample>& pieces, TestGraph::Timing timing = TestGraph::Unclocked)
+        : graph(timing)
     {
         pSource = graph.Add<CTestSource>(CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_TRANSPORT), pieces);
         pieceCount = pieces.size();
@@ -81,16 +85,13 @@ struct Rig
         EXPECT_OK(graph.RunToEnd());
     }
 
-    // Gives the number of pieces sent by then.
+    // Until the input's thread waits in its hold, however long the source takes to get there. Gives the number of
+    // pieces sent by then.
     size_t WaitUntilInputIsHeld() const
     {
-        size_t sent = 0;
-        EXPECT_TRUE(WaitUntil([&] {
-            sent = pSource->Output().SentCount();
-            return sent > 0 &&
-                   !WaitUntil([&] { return pSource->Output().SentCount() != sent; }, std::chrono::milliseconds(200));
-        }));
-        return sent;
+        const auto* pFilter = dynamic_cast<const Demultiplexer::CFilter*>(Filter().p);
+        EXPECT_TRUE(pFilter && WaitUntil([&] { return pFilter->IsInputWaiting(); }));
+        return pSource->Output().SentCount();
     }
 
     TestGraph graph;
@@ -573,6 +574,43 @@ TEST(Demultiplexer, DeliversWhatFfmpegExtractsInPiecesOfAnySize)
         }
         EXPECT_EQ(shapes[0], shapes[2]);
         EXPECT_EQ(shapes[1], shapes[3]);
+    }
+}
+
+// Captures of broadcasts, which stay out of the repository, where QV_CAPTURES names them: "VIDEO,AUDIO@FILE" for each,
+// separated by semicolons, the PIDs in hexadecimal and 0 for a stream that is not delivered. What comes before a
+// capture's first tables is not delivered, and what ffmpeg extracts may lack first pieces that the demultiplexer
+// rightly delivers; their ends are the same.
+TEST(Demultiplexer, CapturesEndWithEveryStreamsBytes)
+{
+    const wchar_t* captures = _wgetenv(L"QV_CAPTURES");
+    if (!captures)
+        GTEST_SKIP() << "No captures named";
+    std::wistringstream list(captures);
+    for (std::wstring entry; std::getline(list, entry, L';');)
+    {
+        const size_t at = entry.find(L'@');
+        ASSERT_NE(std::wstring::npos, at) << "VIDEO,AUDIO@FILE";
+        const std::wstring file = entry.substr(at + 1);
+        long lVideoPid = 0;
+        long lAudioPid = 0;
+        ASSERT_EQ(2, swscanf(entry.c_str(), L"%lx,%lx", &lVideoPid, &lAudioPid)) << "VIDEO,AUDIO@FILE";
+
+        Rig rig(ReadFileBytes(file), kSourcePiece);
+        rig.pDemux->put_VideoAudioTeletextPids(lVideoPid, lAudioPid, 0);
+        ASSERT_OK(rig.RunAtOnce());
+        ASSERT_OK(rig.graph.RunToEnd());
+        for (const auto& [pSink, lPid] : {std::pair(rig.pVideo, lVideoPid), std::pair(rig.pAudio, lAudioPid)})
+        {
+            if (lPid == 0)
+                continue;
+            const Bytes received = Received(pSink);
+            const Bytes extracted = RunFfmpeg(file, "-map 0:i:" + std::to_string(lPid) + " -c copy -f data");
+            const size_t common = std::min(received.size(), extracted.size());
+            EXPECT_GT(common, extracted.size() / 2) << lPid;
+            EXPECT_TRUE(std::equal(received.end() - common, received.end(), extracted.end() - common))
+                << lPid << ": " << received.size() << " bytes, ffmpeg " << extracted.size();
+        }
     }
 }
 
@@ -1210,14 +1248,16 @@ TEST(Demultiplexer, StreamThatALaterTableTypesDeliversAfterTheEndItHadForWantOfA
     ASSERT_LT(sentBytes, typedOffset) << "The input is held before the new table";
     const int audioFlushes = rig.pAudio->FlushCount();
 
-    // Flushed out of the end it had in this run, the audio's renderer reports its completion twice, and the graph may
-    // take the second for the video's.
+    // Flushed out of the end it had in this run, the audio's renderer reports its completion twice; the graph, which
+    // counts completions, completes only once both outputs have delivered all they had.
     EXPECT_HR(S_OK, rig.pDemux->put_VideoPid(kVideoPid));
     ASSERT_OK(rig.graph.RunToEnd());
+    const std::vector<TestSample> audio = rig.pAudio->Samples();
+    const size_t pictures = rig.pVideo->SampleCount();
     ASSERT_TRUE(WaitUntil([&] { return rig.pAudio->EndOfStreamCount() == 2 && rig.pVideo->EndOfStreamCount() == 1; }));
+    EXPECT_EQ(pictures, rig.pVideo->SampleCount()) << "Pictures after the completion";
     EXPECT_EQ(audioFlushes + 1, rig.pAudio->FlushCount());
 
-    const std::vector<TestSample> audio = rig.pAudio->Samples();
     ASSERT_EQ(channel.frames.size() - kTypedAt, audio.size());
     for (size_t index = 0; index < audio.size(); ++index)
     {
@@ -1343,6 +1383,134 @@ TEST(Demultiplexer, AudioEndsAtAnotherSpeedAndDeliversAgainAtTheNormalOne)
     for (size_t index = 0; index < audio.size(); ++index)
         EXPECT_TRUE(std::ranges::equal(std::as_bytes(std::span(audio[index].data)), channel.frames[first + index]))
             << index;
+}
+
+// The graph counts completions, not renderers, and a renderer reports one for each end that follows a flush. Running at
+// 2, the audio ends at once, and its renderer reports its completion; whatever comes to either output after that, the
+// graph completes only once both have delivered all they had. A radio's last frames come after the last picture, as do
+// those of the audio that a later table types, which ends for want of a type first. The graph plays in real time.
+TEST(Demultiplexer, RunningGraphCompletesOnlyOnceEveryOutputHasDeliveredAll)
+{
+    constexpr int kPictures = 40;
+    constexpr int kTypedAt = 25; // Well beyond the input's lead at the change.
+    using Action = std::function<void(IKyDemultiplexer*)>;
+    const auto speed = [](double dblSpeed) -> Action {
+        return [=](IKyDemultiplexer* pDemux) { pDemux->put_PlaybackSpeed(dblSpeed, VARIANT_TRUE); };
+    };
+    const struct
+    {
+        const char* name;
+        bool bTypedLater; // Else the audio is typed from the start, and the graph goes to 2 before the change.
+        Action change;
+        bool bAudioToTheEnd;
+        int audioEnds;
+    } cases[] = {
+        {"2 to 3", false, speed(3), false, 1},
+        {"2 to 2", false, speed(2), false, 1},
+        {"an audio PID change at 2", false, [](IKyDemultiplexer* pDemux) { pDemux->put_AudioPid(kAudioPid); }, false,
+         1},
+        {"a change of both PIDs at 2", false,
+         [](IKyDemultiplexer* pDemux) { pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0); }, false, 1},
+        {"2 to 1, on to the end", false, speed(1), true, 2},
+        {"audio that a later table types", true, [](IKyDemultiplexer* pDemux) { pDemux->put_VideoPid(kVideoPid); },
+         true, 2},
+    };
+    for (const auto& test : cases)
+    {
+        MadeChannel channel(kPictures, [&](int index, size_t) {
+            if (index == 0)
+                return kPat + Pmt(test.bTypedLater ? "02 E100 F000  87 E101 F000" : "02 E100 F000  04 E101 F000");
+            return index == kTypedAt && test.bTypedLater ? kPat + Pmt("02 E100 F000  03 E101 F000", true, 1) : Bytes();
+        });
+        uint8_t counter = 0;
+        for (int index = kPictures; index < kPictures + 15; ++index)
+        {
+            channel.frames.emplace_back(200, std::byte(index));
+            channel.stream = std::move(channel.stream) +
+                             PesPackets(kAudioPid, 0xC0, 9000 + index * 3600, channel.frames.back(), counter);
+        }
+
+        Rig rig(channel.stream, 0, TestGraph::Clocked);
+        rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+        ASSERT_OK(rig.graph.Control()->Run()) << test.name;
+        ASSERT_TRUE(WaitUntil([&] { return rig.pVideo->SampleCount() >= 3; })) << test.name;
+        if (!test.bTypedLater)
+        {
+            ASSERT_OK(rig.pDemux->put_PlaybackSpeed(2, VARIANT_TRUE)) << test.name;
+        }
+        ASSERT_TRUE(WaitUntil([&] { return rig.pAudio->EndOfStreamCount() == 1; })) << test.name;
+        test.change(rig.pDemux);
+
+        const CComQIPtr<IMediaEvent> pEvents(rig.graph.Get());
+        size_t videoSamples = 0;
+        size_t audioSamples = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            long code = 0;
+            LONG_PTR first = 0;
+            LONG_PTR second = 0;
+            while (SUCCEEDED(pEvents->GetEvent(&code, &first, &second, 0)) && code != EC_COMPLETE)
+                pEvents->FreeEventParams(code, first, second);
+            videoSamples = rig.pVideo->SampleCount();
+            audioSamples = rig.pAudio->SampleCount();
+            return code == EC_COMPLETE;
+        })) << test.name;
+
+        const auto lastIs = [](const CRecordingSink* pSink, const Bytes& unit) {
+            const std::vector<TestSample> samples = pSink->Samples();
+            return !samples.empty() && std::ranges::equal(std::as_bytes(std::span(samples.back().data)), unit);
+        };
+        EXPECT_TRUE(WaitUntil([&] {
+            return rig.pVideo->EndOfStreamCount() == 1 && rig.pAudio->EndOfStreamCount() == test.audioEnds;
+        })) << test.name;
+        EXPECT_TRUE(lastIs(rig.pVideo, channel.pictures.back())) << test.name;
+        EXPECT_EQ(test.bAudioToTheEnd, lastIs(rig.pAudio, channel.frames.back())) << test.name;
+        EXPECT_EQ(videoSamples, rig.pVideo->SampleCount()) << test.name << ": pictures after the completion";
+        EXPECT_EQ(audioSamples, rig.pAudio->SampleCount()) << test.name << ": frames after the completion";
+        EXPECT_EQ(1, rig.pVideo->EndOfStreamCount()) << test.name;
+        EXPECT_EQ(test.audioEnds, rig.pAudio->EndOfStreamCount()) << test.name;
+    }
+}
+
+// The audio's end at another speed is the demultiplexer's own: the return to 1 takes it out of it whatever the flushing
+// mode, and whether the video's pin takes the flush or not, or its renderer would refuse all that comes after it. At 2
+// the paused graph completes its change of state, the audio having ended. The graph plays in real time.
+TEST(Demultiplexer, AudioPlaysAgainAfterTheReturnToTheNormalSpeedWhateverTheFlushingMode)
+{
+    const struct
+    {
+        const char* name;
+        VARIANT_BOOL bFlushingMode;
+        bool bVideoRefuses; // Its pin refuses to begin a flush.
+    } cases[] = {
+        {"the flushing mode off", VARIANT_FALSE, false},
+        {"the video's pin refusing the flush", VARIANT_TRUE, true},
+    };
+    const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000"), 0, 40);
+    for (const auto& test : cases)
+    {
+        Rig rig(channel.stream, 0, TestGraph::Clocked);
+        CComQIPtr<IKyDemultiplexerFlushingMode>(rig.pDemux)->put_FlushingMode(test.bFlushingMode);
+        rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+        ASSERT_OK(rig.pDemux->put_PlaybackSpeed(2, VARIANT_TRUE)) << test.name;
+        if (test.bVideoRefuses)
+            rig.pVideo->OnBeginFlush([] { return E_FAIL; });
+        ASSERT_HRESULT_SUCCEEDED(rig.graph.Control()->Pause()) << test.name;
+        OAFilterState state = State_Stopped;
+        EXPECT_HR(S_OK, rig.graph.Control()->GetState(static_cast<LONG>(kTimeout.count()), &state)) << test.name;
+        EXPECT_EQ(State_Paused, state) << test.name;
+        EXPECT_EQ(1, rig.pAudio->EndOfStreamCount()) << test.name;
+
+        ASSERT_OK(rig.graph.Control()->Run()) << test.name;
+        ASSERT_TRUE(WaitUntil([&] { return rig.pVideo->SampleCount() >= 3; })) << test.name;
+        rig.pDemux->put_PlaybackSpeed(1, VARIANT_TRUE);
+        ASSERT_OK(rig.graph.RunToEnd()) << test.name;
+        const std::vector<TestSample> audio = rig.pAudio->Samples();
+        EXPECT_GT(audio.size(), channel.frames.size() / 2) << test.name;
+        const size_t first = channel.frames.size() - audio.size();
+        for (size_t index = 0; index < audio.size(); ++index)
+            EXPECT_TRUE(std::ranges::equal(std::as_bytes(std::span(audio[index].data)), channel.frames[first + index]))
+                << test.name << ' ' << index;
+    }
 }
 
 TEST(Demultiplexer, WaitsForAChoiceThatAutomaticModeMakesOnTheCreatingThread)
@@ -1611,6 +1779,26 @@ TEST(Demultiplexer, TeletextAloneReleasesTheInput)
         return code == EC_KY_NEW_TRANSPORT_STREAM;
     }));
     EXPECT_HR(S_OK, rig.pDemux->put_TeletextPid(0x102));
+    EXPECT_TRUE(WaitUntil([&] { return Received(pTeletext) == teletext; }));
+}
+
+// Paused, the teletext renderer holds its first sample, and with teletext alone the input waits for it, as it does for
+// a paused video or audio renderer; run, it delivers all.
+TEST(Demultiplexer, TeletextAloneHoldsTheInputWhileItsRendererIsPaused)
+{
+    Bytes teletext;
+    for (int count = 0; count < 3000; ++count)
+        teletext = std::move(teletext) + Packet(kTeletextPid, false, Hex("'page'"), count);
+    const Bytes pmt = SectionPackets(0x1000, {Section(0x02, 5, Hex("E100 F000  06 E102 F002 5600"))});
+
+    Rig rig(kPat + pmt + teletext);
+    CRecordingSink* pTeletext = rig.graph.Add<CRecordingSink>();
+    ASSERT_OK(rig.graph.Connect({rig.Filter(), pTeletext}));
+    EXPECT_HR(S_OK, rig.pDemux->put_TeletextPid(kTeletextPid));
+    ASSERT_HRESULT_SUCCEEDED(rig.graph.Control()->Pause());
+    EXPECT_LT(rig.WaitUntilInputIsHeld(), rig.pieceCount);
+
+    ASSERT_OK(rig.graph.RunToEnd());
     EXPECT_TRUE(WaitUntil([&] { return Received(pTeletext) == teletext; }));
 }
 

@@ -40,7 +40,26 @@ STDMETHODIMP CFilter::Run(REFERENCE_TIME start)
 {
     const std::scoped_lock filterLock(FilterLock());
     DemuxTrace(L"CFilter::Run()\n");
-    return CBaseFilter::Run(start);
+    const HRESULT hr = CBaseFilter::Run(start);
+    if (FAILED(hr))
+        return hr;
+
+    // The renderers, which the graph runs first, have reported the ends that they are at.
+    const std::scoped_lock lock(m_core.Lock());
+    StreamSet endedDownstream;
+    for (const Stream stream : kStreams)
+        endedDownstream[static_cast<size_t>(stream)] = Output(stream).HasEnded();
+    m_core.StartRun(endedDownstream);
+    return hr;
+}
+
+STDMETHODIMP CFilter::Pause()
+{
+    const std::scoped_lock filterLock(FilterLock());
+    const HRESULT hr = CBaseFilter::Pause();
+    const std::scoped_lock lock(m_core.Lock());
+    m_core.EndRun();
+    return hr;
 }
 
 STDMETHODIMP CFilter::Stop()
@@ -116,12 +135,31 @@ HRESULT CFilter::EndOutputFlush(StreamSet& begun)
 
 // Under the core's lock, so that nothing is fetched between the flush and the change that it is for. A pin that
 // refuses to begin it leaves the rest unflushed, but those that took it end it.
-HRESULT CFilter::FlushOutputs(std::span<const Stream> streams)
+HRESULT CFilter::FlushOutputs(std::span<const Stream> streams, double dblSpeedAfter)
 {
+    std::vector<Stream> flushed;
+    std::ranges::remove_copy_if(streams, std::back_inserter(flushed),
+                                [&](Stream stream) { return StaysAtEnd(stream, dblSpeedAfter); });
     StreamSet begun;
-    const HRESULT hr = BeginOutputFlush(streams, begun);
+    const HRESULT hr = BeginOutputFlush(flushed, begun);
     const HRESULT ended = EndOutputFlush(begun);
     return FAILED(hr) ? hr : ended;
+}
+
+// The audio, which the input does not feed at a speed other than 1, has ended for it; a change that leaves it unfed
+// leaves it in that end. Flushed out of it, it would end again at once, and its renderer would report a second
+// completion, which the graph would count as the video's.
+bool CFilter::StaysAtEnd(Stream stream, double dblSpeedAfter) const
+{
+    return stream == Stream::Audio && m_core.GetPlaybackSpeed() != 1.0 && dblSpeedAfter != 1.0 && m_audio.HasEnded();
+}
+
+HRESULT CFilter::FlushOutputWhateverTheMode(Stream stream)
+{
+    if (!IsOutputConnected(stream))
+        return S_OK;
+    RETURN_IF_FAILED(Output(stream).DeliverBeginFlush());
+    return Output(stream).DeliverEndFlush();
 }
 
 // After a change of either stream the input's thread reads the tables again, and one of them may type a stream whose
@@ -131,7 +169,7 @@ HRESULT CFilter::FlushOutputs(std::span<const Stream> streams)
 void CFilter::OnStreamTyped(Stream stream)
 {
     if (Output(stream).HasEnded())
-        FlushOutputs({&stream, 1});
+        FlushOutputs({&stream, 1}, m_core.GetPlaybackSpeed());
 }
 
 HRESULT CFilter::DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
@@ -164,7 +202,7 @@ try
 {
     const std::scoped_lock lock(m_core.Lock());
     if (stream != Stream::Teletext)
-        FlushOutputs({&stream, 1});
+        FlushOutputs({&stream, 1}, m_core.GetPlaybackSpeed());
     return m_core.SetPid(stream, request);
 }
 QV_CATCH_RETURN()
@@ -173,7 +211,7 @@ HRESULT CFilter::SetAllPids(PidRequest video, PidRequest audio, long lTeletextPi
 try
 {
     const std::scoped_lock lock(m_core.Lock());
-    FlushOutputs(kVideoAndAudio);
+    FlushOutputs(kVideoAndAudio, m_core.GetPlaybackSpeed());
     m_core.SetAllPids(video, audio, lTeletextPid);
     return S_OK;
 }
@@ -293,7 +331,12 @@ STDMETHODIMP CFilter::put_PlaybackSpeed(double dblSpeed, VARIANT_BOOL bAdjustTim
         return E_INVALIDARG;
 
     const std::scoped_lock lock(m_core.Lock());
-    HRESULT hr = FlushOutputs(kVideoAndAudio);
+    const bool bAudioFedAgain = m_core.GetPlaybackSpeed() != 1.0 && dblSpeed == 1.0;
+    HRESULT hr = FlushOutputs(kVideoAndAudio, dblSpeed);
+    // Its end at the other speed was the demultiplexer's own, and would have its renderer refuse all that follows: out
+    // of it, whatever the mode, and whether the video's pin took the flush or not.
+    if (bAudioFedAgain && m_audio.HasEnded())
+        FlushOutputWhateverTheMode(Stream::Audio);
     m_core.SetPlaybackSpeed(dblSpeed, bAdjustTimeStamps);
     if (bAdjustTimeStamps)
         m_video.SetRate(1.0);

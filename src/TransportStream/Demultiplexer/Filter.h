@@ -20,6 +20,7 @@ public:
     ~CFilter() override;
 
     STDMETHODIMP Run(REFERENCE_TIME start) override;
+    STDMETHODIMP Pause() override;
     STDMETHODIMP Stop() override;
     STDMETHODIMP GetPages(CAUUID* pPages) override;
 
@@ -72,6 +73,9 @@ public:
     // On every output on which the flush began, whatever the mode is by then and whether another refuses to end.
     HRESULT EndOutputFlush(StreamSet& begun);
 
+    // Whether the input's thread waits in its hold now, as the outputs have enough to deliver.
+    bool IsInputWaiting() const { return m_core.IsInputWaiting(); }
+
 private:
     bool IsOutputConnected(Stream stream) const override { return Output(stream).IsConnected(); }
     void SetOutputType(Stream stream, MediaStreamType type) override { Output(stream).SetStreamType(type); }
@@ -80,7 +84,9 @@ private:
     bool OnAutoProgramFound() override { return m_window.PostAction(); }
 
     CMediaOutputPin& Output(Stream stream) const;
-    HRESULT FlushOutputs(std::span<const Stream> streams);
+    HRESULT FlushOutputs(std::span<const Stream> streams, double dblSpeedAfter);
+    bool StaysAtEnd(Stream stream, double dblSpeedAfter) const;
+    HRESULT FlushOutputWhateverTheMode(Stream stream);
     HRESULT SetPid(Stream stream, PidRequest request);
     HRESULT SetAllPids(PidRequest video, PidRequest audio, long lTeletextPid);
     HRESULT GetPid(Stream stream, long* plPid);

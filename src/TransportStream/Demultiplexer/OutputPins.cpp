@@ -160,6 +160,7 @@ HRESULT CMediaOutputPin::DeliverEndFlush()
     ++m_flushCount;
     m_flushes = 0;
     m_bEnded = false;
+    m_core.LeaveEnd(m_stream);
     m_core.WakeOutput(m_stream);
     return hr;
 }
@@ -204,6 +205,7 @@ try
         const std::scoped_lock lock(m_core.Lock());
         m_bStopRequested = false;
         m_bEnded = false;
+        m_core.LeaveEnd(m_stream);
     }
     m_thread = std::thread(&CMediaOutputPin::ThreadProc, this);
     return S_OK;
@@ -249,6 +251,7 @@ void CMediaOutputPin::DeliverSample(std::unique_lock<CMonitor>& coreLock, Sample
 {
     constexpr const wchar_t* kNames[] = {L"video", L"audio", L"teletext"};
     LogPrintf(LogEverySample, L"Deliver %s payload", kNames[static_cast<size_t>(m_stream)]);
+    m_core.LeaveEnd(m_stream);
 
     // With adjusted time stamps a fast stream is all gaps, which the decoder is not to know.
     const bool bMarkDiscontinuities = m_core.GetPlaybackSpeed() == 1.0 || !m_core.AdjustsTimeStamps();
@@ -326,6 +329,7 @@ HRESULT CMediaOutputPin::GetBufferWith(SamplePtr& pSample, ByteReader& rest, IMe
 void CMediaOutputPin::DeliverEnd(std::unique_lock<CMonitor>& coreLock)
 {
     m_bEnded = true;
+    m_core.OnOutputEnded(m_stream);
     const unsigned flushCount = m_flushCount;
     const CUnlocked unlocked(coreLock);
     DeliverUnlessFlushed(flushCount, [this] { DeliverEndOfStream(); });
@@ -333,7 +337,7 @@ void CMediaOutputPin::DeliverEnd(std::unique_lock<CMonitor>& coreLock)
 
 void CMediaOutputPin::DeliverEndOrWait(std::unique_lock<CMonitor>& coreLock)
 {
-    if (m_bEnded || !m_core.IsAtEnd(m_stream))
+    if (m_bEnded || !m_core.IsAtEnd(m_stream) || !m_core.MayEnd(m_stream))
         return m_core.WaitForWork(m_stream);
     if (m_core.GetPid(m_stream) == 0)
         LogPrintf(LogControl, L"%s end of stream", m_label);
@@ -446,7 +450,9 @@ CTeletextOutputPin::CTeletextOutputPin(CBaseFilter& filter, IPin& input, CTsDemu
 
 void CTeletextOutputPin::DeliverNext(std::unique_lock<CMonitor>& coreLock)
 {
-    if (SamplePtr pSample = m_core.GetNextTeletextSample())
+    SamplePtr pSample = m_core.GetNextTeletextSample();
+    m_core.AfterDelivery(); // Alone, teletext may hold the input.
+    if (pSample)
         return DeliverSample(coreLock, std::move(pSample));
     DeliverEndOrWait(coreLock);
 }

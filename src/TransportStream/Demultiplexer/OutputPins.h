@@ -52,8 +52,8 @@ protected:
 
     // Leaves the core's lock while it delivers. What a flush has overtaken is dropped.
     void DeliverSample(std::unique_lock<CMonitor>& coreLock, SamplePtr pSample);
-    // Ends the stream downstream once nothing more can come to it, once after each flush; waits until then or for
-    // something to do.
+    // Ends the stream downstream once nothing more can come to it, once after each flush, and in a running graph not
+    // before its end counts as it should (see CTsDemultiplexer::MayEnd); waits until then or for something to do.
     void DeliverEndOrWait(std::unique_lock<CMonitor>& coreLock);
 
     CTsDemultiplexer& m_core;

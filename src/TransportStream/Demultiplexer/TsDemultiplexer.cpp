@@ -12,6 +12,8 @@ namespace
 constexpr size_t kEnoughSamples = 10;
 constexpr size_t kEnoughAudioAlone = 5;
 constexpr size_t kTooManySamples = 101;
+// Teletext is taken in bulk, so that what its output has yet to take lies in one sample, whose bytes count.
+constexpr size_t kEnoughTeletextAlone = 64 * 1024;
 
 // The names under which the log knows the ways to select a stream.
 const wchar_t* SetterName(Stream stream, const PidRequest& request)
@@ -296,6 +298,7 @@ bool CTsDemultiplexer::IsChoiceToCome() const
 
 // A stream that the input does not feed holds nothing back, as if it had no PID: as an empty queue it would hold the
 // input until the other one reached its limit. Nor does one whose output is not connected, which it feeds nothing.
+// Teletext holds it only where neither video nor audio is fed, as a paused renderer's would grow with the stream.
 bool CTsDemultiplexer::HasEnoughBufferedData() const
 {
     const bool bVideo = m_video.bConnected && IsFed(m_video);
@@ -317,6 +320,11 @@ bool CTsDemultiplexer::HasEnoughBufferedData() const
         LogPrintf(LogDetail, L"Video buffer count: %d", int(m_video.SampleCount()));
         return m_video.SampleCount() >= kEnoughSamples;
     }
+    if (m_teletext && m_owner.IsOutputConnected(Stream::Teletext))
+    {
+        LogPrintf(LogDetail, L"Teletext bytes: %d", int(m_teletext->Samples().GetOpenSize()));
+        return m_teletext->Samples().GetOpenSize() >= kEnoughTeletextAlone;
+    }
     if (m_video.handler || m_audio.handler)
         return false;
 
@@ -329,8 +337,10 @@ bool CTsDemultiplexer::HasEnoughBufferedData() const
 void CTsDemultiplexer::WaitForInputRelease()
 {
     const std::scoped_lock lock(m_monitor);
+    m_bInputWaiting = m_bInputHeld;
     while (m_bInputHeld)
         m_monitor.Wait(kInputCondition);
+    m_bInputWaiting = false;
 }
 
 // Also at the end of the stream and at a flush, after which the output threads have to look again.
@@ -378,6 +388,52 @@ bool CTsDemultiplexer::IsAtEnd(Stream stream) const
     return pQueue->IsAtEnd() || !IsFed(stream == Stream::Video ? m_video : m_audio);
 }
 
+void CTsDemultiplexer::StartRun(StreamSet endedDownstream)
+{
+    m_bRunning = true;
+    m_endedInRun = endedDownstream;
+    m_monitor.NotifyAll();
+}
+
+// An end that waits goes now, to count at the next run.
+void CTsDemultiplexer::EndRun()
+{
+    m_bRunning = false;
+    m_monitor.NotifyAll();
+}
+
+bool CTsDemultiplexer::MayEnd(Stream stream)
+{
+    const auto index = static_cast<size_t>(stream);
+    if (!m_outputsAtEnd[index])
+    {
+        m_outputsAtEnd.set(index);
+        WakeOtherOutputs(stream); // Whose ends may wait for this one's.
+    }
+    if (!m_bRunning)
+        return true;
+    return std::ranges::none_of(kStreams, [&](Stream other) {
+        const auto otherIndex = static_cast<size_t>(other);
+        return other != stream && !m_outputsAtEnd[otherIndex] && m_owner.IsOutputConnected(other) &&
+               (m_endedInRun[index] || m_endedInRun[otherIndex]);
+    });
+}
+
+void CTsDemultiplexer::OnOutputEnded(Stream stream)
+{
+    m_endedInRun.set(static_cast<size_t>(stream));
+    WakeOtherOutputs(stream);
+}
+
+void CTsDemultiplexer::WakeOtherOutputs(Stream stream)
+{
+    for (const Stream other : kStreams)
+    {
+        if (other != stream)
+            WakeOutput(other);
+    }
+}
+
 void CTsDemultiplexer::EndOfStream()
 {
     for (const Stream stream : kStreams)
@@ -415,6 +471,7 @@ void CTsDemultiplexer::Flush()
 
 void CTsDemultiplexer::Reset()
 {
+    m_bRunning = false;
     Flush();
     ResetTables();
     m_clock.SetStreamTime(0);

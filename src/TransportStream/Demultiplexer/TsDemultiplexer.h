@@ -86,6 +86,7 @@ public:
     ByteSpan ProcessInput(ByteSpan bytes, std::vector<CContentAdvisory>& advisoryChanges);
     unsigned InputFlushes() const { return m_inputFlushes; } // Stops included.
     void WaitForInputRelease();                               // Takes the lock itself.
+    bool IsInputWaiting() const { return m_bInputWaiting; }   // In its hold, now; without the lock.
     void EndOfStream();
     void Flush();
     void Reset(); // The selection of PIDs stays.
@@ -104,6 +105,24 @@ public:
     // the selection, the state or the end of the stream.
     void WaitForWork(Stream stream) { m_monitor.Wait(ConditionOf(stream)); }
     void WakeOutput(Stream stream) { m_monitor.Notify(ConditionOf(stream)); }
+
+    // The graph counts its renderers' completions afresh at each run. A renderer reports one as the run begins if it
+    // is at its end, and one at each end that it meets in the run, the first after each flush. So an end that comes to
+    // an output in a run in which its renderer has reported a completion already counts as if it were another
+    // output's, and once one output has ended in a run, the end of another may be the one that completes the graph.
+    // Such an end waits until every other connected output has found its end too, so that the graph completes no
+    // earlier than its last output has delivered all it had. While the graph is not running no end waits: it counts at
+    // the next run.
+    //
+    // The filter starts a run after the renderers have begun theirs, naming the outputs that are at their end
+    // downstream, and ends it as it pauses or stops.
+    void StartRun(StreamSet endedDownstream);
+    void EndRun();
+    // For an output whose stream is at its end (IsAtEnd), which its thread has found: whether its end may go now.
+    bool MayEnd(Stream stream);
+    void OnOutputEnded(Stream stream);
+    // The output has something to deliver again, or has been flushed, and is to find its end again.
+    void LeaveEnd(Stream stream) { m_outputsAtEnd.reset(static_cast<size_t>(stream)); }
 
     // For the PSI manager.
     void ClearPidMap() { m_pids.clear(); }
@@ -148,6 +167,7 @@ private:
     bool IsChoiceToCome() const;
     bool HasEnoughBufferedData() const;
     size_t CountToDeliver(Stream stream) const;
+    void WakeOtherOutputs(Stream stream);
 
     // The input waits on the first condition of the monitor, each output thread on one of its own.
     static constexpr size_t kInputCondition = 0;
@@ -164,11 +184,15 @@ private:
     double m_dblSpeed = 1.0;
     bool m_bAdjustTimeStamps = false;
     bool m_bInputHeld = false;
+    std::atomic<bool> m_bInputWaiting = false;
     bool m_bInputEnded = false;     // From the input's end to its next flush or stop.
     unsigned m_inputFlushes = 0;    // Of the input, stops included.
     bool m_bTablesComplete = false; // As the outputs were last told; until the tables are read anew.
     bool m_bAutoProgramMode = false;
     AutoProgram m_autoProgram = AutoProgram::ToCome;
+    bool m_bRunning = false;
+    StreamSet m_endedInRun;   // Outputs whose renderers have reported a completion in this run.
+    StreamSet m_outputsAtEnd; // Outputs whose threads have found nothing more to deliver, their end gone or waiting.
 };
 
 static_assert(kStreams.size() < CMonitor::kConditions, "a condition for the input and one for each output");

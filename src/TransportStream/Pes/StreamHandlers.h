@@ -52,7 +52,8 @@ class CTeletextHandler : public CStreamHandlerBase
 public:
     using CStreamHandlerBase::CStreamHandlerBase;
 
-    // Teletext never holds the input back, so packets that nobody takes are dropped in the end.
+    // Teletext holds the input back only where it is the one stream fed, so that beside video or audio packets that
+    // nobody takes are dropped in the end.
     void ProcessPacket(ByteSpan packet);
     SamplePtr GetNextSample();
 };
