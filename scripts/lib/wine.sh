@@ -275,12 +275,20 @@ in_machine_namespace() {
 }
 
 # Whether the process PID runs in the Debian root that this run enters, in a mount namespace of a run's own: every run
-# has one, and the machine's is none. One whose root this process may not look at counts where it was noted by a run.
+# has one, and the machine's is none. There it must see this checkout's prefix at the prefix's path: a clone at the same
+# path in another mount namespace (a private /tmp) shares the root but not the prefix, and its run may be alive. One
+# whose root this process may not look at counts where it was noted by a run.
 in_this_root() {
-    local target=${wine_root_command[1]:-} where
+    local target=${wine_root_command[1]:-} where prefix
     [ -n "$target" ] && ! in_machine_namespace "$1" || return 1
     where=$(process_root "$1")
-    if [ -n "$where" ]; then [ "$where" = "$(stat -L -c %d:%i "$target")" ]; else [ "${2:-}" = noted ]; fi
+    if [ -z "$where" ]; then
+        [ "${2:-}" = noted ]
+        return
+    fi
+    prefix=$(stat -L -c %d:%i "$WINEPREFIX" 2>/dev/null) || return 1
+    [ "$where" = "$(stat -L -c %d:%i "$target")" ] &&
+        [ "$(stat -L -c %d:%i "/proc/$1/root$WINEPREFIX" 2>/dev/null)" = "$prefix" ]
 }
 
 # Notes the prefix's server where the next run finds it, whatever user namespace it is in: only one in this run's root.
