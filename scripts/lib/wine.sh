@@ -105,11 +105,16 @@ use_wine() {
             9>"$cache/$name.lock"
         local user_namespace=()
         [ "$(id -u)" -eq 0 ] || user_namespace=(--map-root-user)
-        # From within a user namespace, a user's process may not look at the user's others: the servers of this
-        # checkout's prefixes that run out here are named to the run, which then leaves them alone and stops.
-        local outside=
-        [ ${#user_namespace[@]} -eq 0 ] || outside=$(wine_servers | grep -F " $root/build/wine" || true)
-        QV_OUTSIDE_SERVERS=$outside QV_IN_MOUNT_NAMESPACE=$name exec unshare --mount "${user_namespace[@]}" "$@"
+        # From within a user namespace, a user's process may not look at the user's others, so the servers of this
+        # checkout's prefixes that run out here are named to the run: those that a killed run left in this root, which
+        # only this process can tell, it stops; at any other it stops itself and leaves the server alone.
+        local outside= left=
+        if [ ${#user_namespace[@]} -gt 0 ]; then
+            outside=$(wine_servers | grep -F " $root/build/wine" || true)
+            left=$(left_in_root "$target" <<<"$outside")
+        fi
+        QV_OUTSIDE_SERVERS=$outside QV_LEFT_SERVERS=$left QV_IN_MOUNT_NAMESPACE=$name \
+            exec unshare --mount "${user_namespace[@]}" "$@"
     fi
 
     # The root's /tmp is this run's own. Wine keeps its server's folder there, named after the user id, which is 0 in a
@@ -291,6 +296,16 @@ in_this_root() {
         [ "$(stat -L -c %d:%i "/proc/$1/root$WINEPREFIX" 2>/dev/null)" = "$prefix" ]
 }
 
+# left_in_root TARGET: the lines of wine_servers, read from the input, of servers that run in the Debian root TARGET as a
+# killed run left them there.
+left_in_root() {
+    local pid start prefix wine_root_command=(chroot "$1") WINEPREFIX
+    while read -r pid start prefix; do
+        WINEPREFIX=$prefix
+        [ -z "$prefix" ] || ! in_this_root "$pid" || echo "$pid $start $prefix"
+    done
+}
+
 # Notes the prefix's server where the next run finds it, whatever user namespace it is in: only one in this run's root.
 note_server() {
     local pid start
@@ -334,6 +349,7 @@ stop_stray_servers() {
     done < <({
         prefix_servers
         sed 's/$/ noted/' "$WINEPREFIX.server" 2>/dev/null || true
+        of_this_prefix <<<"${QV_LEFT_SERVERS:-}" | sed 's/$/ noted/'
         of_this_prefix <<<"${QV_OUTSIDE_SERVERS:-}" | sed 's/$/ outside/'
     } | sort -k1,2 -u)
     [ ${#foreign[@]} -eq 0 ] || fail "Another Wine server (PID ${foreign[*]}) serves $WINEPREFIX; end it first."
