@@ -105,11 +105,16 @@ use_wine() {
             9>"$cache/$name.lock"
         local user_namespace=()
         [ "$(id -u)" -eq 0 ] || user_namespace=(--map-root-user)
-        # From within a user namespace, a user's process may not look at the user's others: the servers of this
-        # checkout's prefixes that run out here are named to the run, which then leaves them alone and stops.
-        local outside=
-        [ ${#user_namespace[@]} -eq 0 ] || outside=$(wine_servers | grep -F " $root/build/wine" || true)
-        QV_OUTSIDE_SERVERS=$outside QV_IN_MOUNT_NAMESPACE=$name exec unshare --mount "${user_namespace[@]}" "$@"
+        # From within a user namespace, a user's process may not look at the user's others, so the servers of this
+        # checkout's prefixes that run out here are named to the run: those that a killed run left in this root, which
+        # only this process can tell, it stops; at any other it stops itself and leaves the server alone.
+        local outside= left=
+        if [ ${#user_namespace[@]} -gt 0 ]; then
+            outside=$(wine_servers | grep -F " $root/build/wine" || true)
+            left=$(left_in_root "$target" <<<"$outside")
+        fi
+        QV_OUTSIDE_SERVERS=$outside QV_LEFT_SERVERS=$left QV_IN_MOUNT_NAMESPACE=$name \
+            exec unshare --mount "${user_namespace[@]}" "$@"
     fi
 
     # The root's /tmp is this run's own. Wine keeps its server's folder there, named after the user id, which is 0 in a
@@ -320,12 +325,30 @@ in_machine_namespace() {
 }
 
 # Whether the process PID runs in the Debian root that this run enters, in a mount namespace of a run's own: every run
-# has one, and the machine's is none. One whose root this process may not look at counts where it was noted by a run.
+# has one, and the machine's is none. There it must see this checkout's prefix at the prefix's path: a clone at the same
+# path in another mount namespace (a private /tmp) shares the root but not the prefix, and its run may be alive. One
+# whose root this process may not look at counts where it was noted by a run.
 in_this_root() {
-    local target=${wine_root_command[1]:-} where
+    local target=${wine_root_command[1]:-} where prefix
     [ -n "$target" ] && ! in_machine_namespace "$1" || return 1
     where=$(process_root "$1")
-    if [ -n "$where" ]; then [ "$where" = "$(stat -L -c %d:%i "$target")" ]; else [ "${2:-}" = noted ]; fi
+    if [ -z "$where" ]; then
+        [ "${2:-}" = noted ]
+        return
+    fi
+    prefix=$(stat -L -c %d:%i "$WINEPREFIX" 2>/dev/null) || return 1
+    [ "$where" = "$(stat -L -c %d:%i "$target")" ] &&
+        [ "$(stat -L -c %d:%i "/proc/$1/root$WINEPREFIX" 2>/dev/null)" = "$prefix" ]
+}
+
+# left_in_root TARGET: the lines of wine_servers, read from the input, of servers that run in the Debian root TARGET as a
+# killed run left them there.
+left_in_root() {
+    local pid start prefix wine_root_command=(chroot "$1") WINEPREFIX
+    while read -r pid start prefix; do
+        WINEPREFIX=$prefix
+        [ -z "$prefix" ] || ! in_this_root "$pid" || echo "$pid $start $prefix"
+    done
 }
 
 # Notes the prefix's server where the next run finds it, whatever user namespace it is in: only one in this run's root.
@@ -371,6 +394,7 @@ stop_stray_servers() {
     done < <({
         prefix_servers
         sed 's/$/ noted/' "$WINEPREFIX.server" 2>/dev/null || true
+        of_this_prefix <<<"${QV_LEFT_SERVERS:-}" | sed 's/$/ noted/'
         of_this_prefix <<<"${QV_OUTSIDE_SERVERS:-}" | sed 's/$/ outside/'
     } | sort -k1,2 -u)
     [ ${#foreign[@]} -eq 0 ] || fail "Another Wine server (PID ${foreign[*]}) serves $WINEPREFIX; end it first."
