@@ -1414,6 +1414,13 @@ TEST(Demultiplexer, RunningGraphCompletesOnlyOnceEveryOutputHasDeliveredAll)
         {"2 to 1, on to the end", false, speed(1), true, 2},
         {"audio that a later table types", true, [](IKyDemultiplexer* pDemux) { pDemux->put_VideoPid(kVideoPid); },
          true, 2},
+        // Not flushed out of its end, the typed audio's renderer refuses what follows, and the video's end completes.
+        {"audio that a later table types, with the flushing mode off", true,
+         [](IKyDemultiplexer* pDemux) {
+             CComQIPtr<IKyDemultiplexerFlushingMode>(pDemux)->put_FlushingMode(VARIANT_FALSE);
+             pDemux->put_VideoPid(kVideoPid);
+         },
+         false, 1},
     };
     for (const auto& test : cases)
     {

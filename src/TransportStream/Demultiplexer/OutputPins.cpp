@@ -251,7 +251,11 @@ void CMediaOutputPin::DeliverSample(std::unique_lock<CMonitor>& coreLock, Sample
 {
     constexpr const wchar_t* kNames[] = {L"video", L"audio", L"teletext"};
     LogPrintf(LogEverySample, L"Deliver %s payload", kNames[static_cast<size_t>(m_stream)]);
-    m_core.LeaveEnd(m_stream);
+    // An end that has gone down stays until a flush, as in flushing mode off or after a refused begin-flush: the
+    // renderer refuses what follows it, and has counted its completion. Out of it here, the output would never find its
+    // end again, and the end of every other would wait for it.
+    if (!m_bEnded)
+        m_core.LeaveEnd(m_stream);
 
     // With adjusted time stamps a fast stream is all gaps, which the decoder is not to know.
     const bool bMarkDiscontinuities = m_core.GetPlaybackSpeed() == 1.0 || !m_core.AdjustsTimeStamps();
