@@ -1269,6 +1269,33 @@ TEST(Demultiplexer, StreamThatALaterTableTypesDeliversAfterTheEndItHadForWantOfA
     EXPECT_EQ(MEDIASUBTYPE_MPEG1Payload, audio.front().newType->subtype);
 }
 
+// With the flushing mode off nothing takes the audio out of the end it had for want of a type, and what the later table
+// types goes to a renderer that refuses it. The audio stays at its end for the video's, which the running graph
+// completes with once the video has delivered all.
+TEST(Demultiplexer, OutputLeftAtItsEndWithTheFlushingModeOffHoldsBackNoOtherEnd)
+{
+    constexpr int kTypedAt = 200;
+    const MadeChannel channel(300, [&](int index, size_t) {
+        if (index == 0)
+            return kPat + Pmt("02 E100 F000  87 E101 F000");
+        return index == kTypedAt ? kPat + Pmt("02 E100 F000  03 E101 F000", true, 1) : Bytes();
+    });
+    Rig rig(channel.stream);
+    CComQIPtr<IKyDemultiplexerFlushingMode>(rig.pDemux)->put_FlushingMode(VARIANT_FALSE);
+    rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
+    ASSERT_OK(rig.graph.Control()->Pause());
+    ASSERT_TRUE(WaitUntil([&] { return rig.pAudio->EndOfStreamCount() == 1; }));
+    rig.WaitUntilInputIsHeld();
+    EXPECT_HR(S_OK, rig.pDemux->put_VideoPid(kVideoPid)); // The tables are read again.
+
+    ASSERT_OK(rig.graph.RunToEnd());
+    EXPECT_EQ(1, rig.pVideo->EndOfStreamCount());
+    EXPECT_EQ(1, rig.pAudio->EndOfStreamCount());
+    const std::vector<TestSample> video = rig.pVideo->Samples();
+    ASSERT_FALSE(video.empty());
+    EXPECT_TRUE(std::ranges::equal(std::as_bytes(std::span(video.back().data)), channel.pictures.back()));
+}
+
 TEST(Demultiplexer, DamageCostsOnlyTheDamagedData)
 {
     const Bytes whole = Channel(L"channel-h264.ts");

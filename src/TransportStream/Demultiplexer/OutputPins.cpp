@@ -251,7 +251,10 @@ void CMediaOutputPin::DeliverSample(std::unique_lock<CMonitor>& coreLock, Sample
 {
     constexpr const wchar_t* kNames[] = {L"video", L"audio", L"teletext"};
     LogPrintf(LogEverySample, L"Deliver %s payload", kNames[static_cast<size_t>(m_stream)]);
-    m_core.LeaveEnd(m_stream);
+    // An output that has ended downstream, as one that a change with the flushing mode off has left there, stays at its
+    // end for the others' ends, which would otherwise wait for one of its own that never comes.
+    if (!m_bEnded)
+        m_core.LeaveEnd(m_stream);
 
     // With adjusted time stamps a fast stream is all gaps, which the decoder is not to know.
     const bool bMarkDiscontinuities = m_core.GetPlaybackSpeed() == 1.0 || !m_core.AdjustsTimeStamps();
