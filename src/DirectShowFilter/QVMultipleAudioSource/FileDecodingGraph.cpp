@@ -59,7 +59,7 @@ HRESULT BuildGraph(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberC
 try
 {
     CComPtr<IGraphBuilder> pGraph;
-    QV_RETURN_IF_FAILED(pGraph.CoCreateInstance(CLSID_FilterGraph));
+    QV_RETURN_IF_FAILED(CreateFilterGraph(CLSID_FilterGraph, &pGraph));
 
     CComPtr<IBaseFilter> pSource;
     CComPtr<IBaseFilter> pSoundProcessor;

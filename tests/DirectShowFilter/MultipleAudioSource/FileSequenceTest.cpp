@@ -11,6 +11,10 @@
 #include "Support/TestGraph.h"
 #include "Support/TestSource.h"
 
+#include <fstream>
+#include <latch>
+#include <thread>
+
 using namespace Support;
 
 namespace
@@ -99,6 +103,108 @@ TEST(FileSequence, UnplayableFileFailsOnceAndThenReadsAsEnded)
         EXPECT_EQ(Pcm(), ReadOnce(pFile, 10));
         EXPECT_TRUE(ValueOf(pFile, &Sequence::IsAtEnd));
         EXPECT_EQ(0, ValueOf(pFile, &Sequence::GetLength));
+    }
+}
+
+// What a thread saw of a sequence that it prepared and read to its end.
+struct Prepared
+{
+    HRESULT result = E_FAIL;
+    LONG frames = 0;
+    bool atEnd = false;
+};
+
+Prepared PrepareAndRead(const std::wstring& path, std::latch& start)
+{
+    Prepared prepared;
+    CComPtr<Sequence> pFile;
+    CQVMAAudioSequenceFileDirectShow::CreateFromUri(FileUri(path).c_str(), &pFile);
+    start.arrive_and_wait();
+    if (!pFile || FAILED(prepared.result = CComQIPtr<Processing>(pFile)->PreProcess()))
+        return prepared;
+
+    Pcm buffer(2 * 4096);
+    for (LONG read = 1; read > 0 && SUCCEEDED(pFile->Read(4096, Hold(buffer), &read));)
+        prepared.frames += read;
+    VARIANT_BOOL atEnd = VARIANT_FALSE;
+    prepared.atEnd = SUCCEEDED(pFile->IsAtEnd(&atEnd)) && atEnd;
+    return prepared;
+}
+
+// Prepared at once on eight threads, each sequence reads its whole file. In a process of its own these are its first
+// graphs, which is what the next test runs it for.
+TEST(FileSequence, EightThatPrepareAtOnceReadTheirWholeFiles)
+{
+    constexpr int kThreads = 8;
+    constexpr std::pair<const wchar_t*, LONG> kFiles[] = {{L"noise-brief.wav", kRate * 3 / 10}, {L"tone.wav", 2 * kRate}};
+    std::vector<Prepared> outcomes(kThreads);
+    std::latch start(kThreads);
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < kThreads; ++i)
+        {
+            threads.emplace_back([&, i] {
+                CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+                outcomes[i] = PrepareAndRead(MediaFile(kFiles[i % 2].first), start);
+                CoUninitialize();
+            });
+        }
+    }
+
+    for (int i = 0; i < kThreads; ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "thread " << i);
+        EXPECT_OK(outcomes[i].result);
+        EXPECT_EQ(kFiles[i % 2].second, outcomes[i].frames);
+        EXPECT_TRUE(outcomes[i].atEnd);
+    }
+}
+
+// Runs one test of this program in a process of its own, with its output in the file: its exit code, or
+// STILL_ACTIVE when it did not end.
+DWORD RunInChildProcess(const std::wstring& test, const std::wstring& output)
+{
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring command = std::wstring(L"\"") + program + L"\" --gtest_filter=" + test;
+    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+    const UniqueHandle hOutput(CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    STARTUPINFOW startup{sizeof(startup)};
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = hOutput.get();
+    PROCESS_INFORMATION process{};
+    if (!hOutput || !CreateProcessW(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                    &process))
+        return GetLastError();
+    const UniqueHandle hProcess(process.hProcess);
+    const UniqueHandle hThread(process.hThread);
+
+    DWORD exitCode = STILL_ACTIVE;
+    if (WaitForSingleObject(hProcess.get(), 120'000) != WAIT_OBJECT_0)
+        TerminateProcess(hProcess.get(), exitCode);
+    GetExitCodeProcess(hProcess.get(), &exitCode);
+    return exitCode;
+}
+
+// The first graphs of a process count the system's sound devices, which the system must survive on many threads at
+// once: in each of the child processes the test above runs first, and none of them may crash.
+TEST(FileSequence, FirstPreparationsOfAProcessOnEightThreadsDoNotCrashIt)
+{
+    for (int child = 0; child < 20; ++child)
+    {
+        const std::wstring output = TempDir() / (L"child" + std::to_wstring(child) + L".out");
+        const DWORD exitCode = RunInChildProcess(L"FileSequence.EightThatPrepareAtOnceReadTheirWholeFiles", output);
+
+        // Indented, so that the test launcher does not take a child's crash report for one of this program.
+        std::string report;
+        std::ifstream lines{std::filesystem::path(output)};
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.starts_with("Crash:") || line.find("Failure") != line.npos)
+                report += "  " + line + '\n';
+        }
+        EXPECT_EQ(0u, exitCode) << "child " << child << ":\n" << report;
     }
 }
 
