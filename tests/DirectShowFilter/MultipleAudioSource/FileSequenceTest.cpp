@@ -263,6 +263,16 @@ TEST(FileSequence, AbortedGraphEndsTheSequence)
     }
 }
 
+// A source of the frames of a ramp in the sequence's format, connected to the sink.
+HRESULT ConnectRamp(TestGraph& graph, LONG frames, IBaseFilter* pSink)
+{
+    const WAVEFORMATEX format = kDefaultSequenceFormat.ToWaveFormat();
+    const Pcm ramp = Ramp(frames);
+    const std::span<const BYTE> bytes(reinterpret_cast<const BYTE*>(ramp.data()), 2 * ramp.size());
+    return graph.Connect(
+        {graph.Add<CTestSource>(MakeAudioType(format), AudioSamples(format, bytes, kRate / 10)), graph.AddFilter(pSink)});
+}
+
 // A sink that somebody else still holds and runs after the sequence has let go of its graph calls the sequence no more:
 // neither while it prepares again, nor once it is gone.
 TEST(FileSequence, SinkOfAGraphThatWasLetGoCallsInNoMore)
@@ -276,12 +286,8 @@ TEST(FileSequence, SinkOfAGraphThatWasLetGoCallsInNoMore)
     ASSERT_OK(CComQIPtr<Processing>(pFile)->ReleaseProcessing());
 
     // Two seconds of other sound, more than the sequence's FIFO takes.
-    const WAVEFORMATEX format = kDefaultSequenceFormat.ToWaveFormat();
-    const Pcm ramp = Ramp(2 * kRate);
     TestGraph graph;
-    const std::span<const BYTE> bytes(reinterpret_cast<const BYTE*>(ramp.data()), 2 * ramp.size());
-    ASSERT_OK(graph.Connect({graph.Add<CTestSource>(MakeAudioType(format), AudioSamples(format, bytes, kRate / 10)),
-                             graph.AddFilter(pSink)}));
+    ASSERT_OK(ConnectRamp(graph, 2 * kRate, pSink));
     EXPECT_OK(graph.RunToEnd());
     EXPECT_TRUE(IsSound(DecodedByFfmpeg(L"noise-long.wav"), ReadToEnd(pFile)));
 
@@ -290,39 +296,82 @@ TEST(FileSequence, SinkOfAGraphThatWasLetGoCallsInNoMore)
     EXPECT_OK(graph.RunToEnd());
 }
 
+// The graph of a file, whose callback counts the frames that the sink hands over.
+struct CountingGraph
+{
+    HRESULT Build(const std::wstring& name)
+    {
+        CComPtr<FileAccess::CDirEntryWrapper> pEntry;
+        RETURN_IF_FAILED(FileAccess::CDirEntryWrapper::CreateFromURI(FileUri(MediaFile(name)).c_str(), &pEntry));
+        return FileDecoding::BuildGraph(*pEntry, &callback, &pGraph, &pGrabber);
+    }
+
+    HRESULT OnSamples(const WAVEFORMATEX*, ULONG count, const BYTE*)
+    {
+        frames += count;
+        return S_OK;
+    }
+
+    std::atomic<LONGLONG> frames = 0;
+    CZoltAudioSampleGrabberCallbackAdapter<CountingGraph> callback{this, &CountingGraph::OnSamples};
+    CComPtr<IGraphBuilder> pGraph;
+    CComPtr<IZoltAudioSampleGrabber> pGrabber;
+};
+
 // The sink holds the callback without a reference: once it is taken back, a graph that goes on playing calls nobody.
 TEST(FileDecodingGraph, SinkCallsNobodyOnceTheCallbackIsTakenBack)
 {
-    struct Counter
-    {
-        HRESULT OnSamples(const WAVEFORMATEX*, ULONG count, const BYTE*)
-        {
-            frames += count;
-            return S_OK;
-        }
-        std::atomic<LONGLONG> frames = 0;
-    };
-
     for (const bool detach : {false, true})
     {
-        Counter counter;
-        CZoltAudioSampleGrabberCallbackAdapter<Counter> callback(&counter, &Counter::OnSamples);
-        CComPtr<FileAccess::CDirEntryWrapper> pEntry;
-        CComPtr<IGraphBuilder> pGraph;
-        CComPtr<IZoltAudioSampleGrabber> pGrabber;
-        ASSERT_OK(FileAccess::CDirEntryWrapper::CreateFromURI(FileUri(MediaFile(L"noise-long.wav")).c_str(), &pEntry));
-        ASSERT_OK(FileDecoding::BuildGraph(*pEntry, &callback, &pGraph, &pGrabber));
+        CountingGraph graph;
+        ASSERT_OK(graph.Build(L"noise-long.wav"));
         if (detach)
         {
-            ASSERT_OK(pGrabber->RegisterCallback(nullptr, -1));
+            ASSERT_OK(graph.pGrabber->RegisterCallback(nullptr, -1));
         }
 
         long code = 0;
-        EXPECT_OK(CComQIPtr<IMediaControl>(pGraph)->Run());
-        EXPECT_OK(CComQIPtr<IMediaEvent>(pGraph)->WaitForCompletion(30'000, &code));
+        EXPECT_OK(CComQIPtr<IMediaControl>(graph.pGraph)->Run());
+        EXPECT_OK(CComQIPtr<IMediaEvent>(graph.pGraph)->WaitForCompletion(30'000, &code));
         EXPECT_EQ(EC_COMPLETE, code);
-        EXPECT_OK(CComQIPtr<IMediaControl>(pGraph)->Stop());
-        EXPECT_EQ(detach ? 0 : 6 * kRate, counter.frames.load()) << "detached: " << detach;
+        EXPECT_OK(CComQIPtr<IMediaControl>(graph.pGraph)->Stop());
+        EXPECT_EQ(detach ? 0 : 6 * kRate, graph.frames.load()) << "detached: " << detach;
     }
+}
+
+// A sound processor that takes no clock, not even none, once it is connected: the last step of a graph's building
+// fails. It keeps the filter that it delivers to.
+class CClockRefusingProcessor : public CTestProcessor
+{
+public:
+    STDMETHODIMP SetSyncSource(IReferenceClock* pClock) override
+    {
+        const CComPtr<IBaseFilter> pDownstream = Downstream();
+        if (!pDownstream)
+            return CTestProcessor::SetSyncSource(pClock);
+        m_pDownstream = pDownstream;
+        return E_FAIL;
+    }
+
+    CComPtr<IBaseFilter> m_pDownstream;
+};
+
+// Nobody can take the callback back from the sink of a graph that failed to be built, so it never got it: a sink that
+// somebody else still holds and runs calls nobody.
+TEST(FileDecodingGraph, SinkOfAGraphThatFailedCallsNobody)
+{
+    const CComPtr<CClockRefusingProcessor> pProcessor = new CClockRefusingProcessor;
+    const ScopedClass processor(CLSID_KySoundProc, static_cast<IBaseFilter*>(pProcessor));
+    CountingGraph failed;
+    EXPECT_FAILS(failed.Build(L"tone.wav"));
+    EXPECT_FALSE(failed.pGraph);
+    EXPECT_FALSE(failed.pGrabber);
+
+    const CComPtr<IBaseFilter> pSink = std::exchange(pProcessor->m_pDownstream, nullptr);
+    ASSERT_TRUE(pSink);
+    TestGraph graph;
+    ASSERT_OK(ConnectRamp(graph, kRate, pSink));
+    EXPECT_OK(graph.RunToEnd());
+    EXPECT_EQ(0, failed.frames.load());
 }
 } // namespace
