@@ -139,6 +139,10 @@ TEST(FileSequence, EightThatPrepareAtOnceReadTheirWholeFiles)
     constexpr std::pair<const wchar_t*, LONG> kFiles[] = {{L"noise-brief.wav", kRate * 3 / 10}, {L"tone.wav", 2 * kRate}};
     std::vector<Prepared> outcomes(kThreads);
     std::latch start(kThreads);
+
+    // A host has a window before it plays. Where eight helper windows of the sequences are the first windows of the
+    // process, Wine 8 now and then hangs in their making.
+    DestroyWindow(CreateWindowExW(0, L"Static", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
     {
         std::vector<std::jthread> threads;
         for (int i = 0; i < kThreads; ++i)
