@@ -10,6 +10,7 @@
 #include "Platform/Filters/TransInPlaceFilter.h"
 #include "Support/TestGraph.h"
 #include "Support/TestSource.h"
+#include "Support/Wait.h"
 
 #include <fstream>
 #include <latch>
@@ -164,51 +165,74 @@ TEST(FileSequence, EightThatPrepareAtOnceReadTheirWholeFiles)
     }
 }
 
-// Runs one test of this program in a process of its own, with its output in the file: its exit code, or
-// STILL_ACTIVE when it did not end.
-DWORD RunInChildProcess(const std::wstring& test, const std::wstring& output)
+// One test of this program, run in a process of its own, with its output in a file.
+class ChildProcess
 {
-    wchar_t program[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring command = std::wstring(L"\"") + program + L"\" --gtest_filter=" + test;
-    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
-    const UniqueHandle hOutput(CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr));
-    STARTUPINFOW startup{sizeof(startup)};
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = startup.hStdError = hOutput.get();
-    PROCESS_INFORMATION process{};
-    if (!hOutput || !CreateProcessW(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                    &process))
-        return GetLastError();
-    const UniqueHandle hProcess(process.hProcess);
-    const UniqueHandle hThread(process.hThread);
-
-    DWORD exitCode = STILL_ACTIVE;
-    if (WaitForSingleObject(hProcess.get(), 120'000) != WAIT_OBJECT_0)
-        TerminateProcess(hProcess.get(), exitCode);
-    GetExitCodeProcess(hProcess.get(), &exitCode);
-    return exitCode;
-}
-
-// The first graphs of a process count the system's sound devices, which the system must survive on many threads at
-// once: in each of the child processes the test above runs first, and none of them may crash.
-TEST(FileSequence, FirstPreparationsOfAProcessOnEightThreadsDoNotCrashIt)
-{
-    for (int child = 0; child < 20; ++child)
+public:
+    ChildProcess(const std::wstring& test, std::wstring output) : m_output(std::move(output))
     {
-        const std::wstring output = TempDir() / (L"child" + std::to_wstring(child) + L".out");
-        const DWORD exitCode = RunInChildProcess(L"FileSequence.EightThatPrepareAtOnceReadTheirWholeFiles", output);
+        wchar_t program[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, program, MAX_PATH);
+        std::wstring command = std::wstring(L"\"") + program + L"\" --gtest_filter=" + test;
+        SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+        const UniqueHandle hOutput(CreateFileW(m_output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        STARTUPINFOW startup{sizeof(startup)};
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = hOutput.get();
+        PROCESS_INFORMATION process{};
+        if (!hOutput || !CreateProcessW(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                        &startup, &process))
+        {
+            m_startError = GetLastError() ? GetLastError() : m_startError;
+            return;
+        }
+        m_hProcess.reset(process.hProcess);
+        CloseHandle(process.hThread);
+    }
 
-        // Indented, so that the test launcher does not take a child's crash report for one of this program.
+    // Its exit code, or STILL_ACTIVE for a child that has not ended in time, which is then ended.
+    DWORD Finish()
+    {
+        DWORD exitCode = STILL_ACTIVE;
+        if (!m_hProcess)
+            return m_startError;
+        if (WaitForSingleObject(m_hProcess.get(), static_cast<DWORD>(kTimeout.count())) != WAIT_OBJECT_0)
+            TerminateProcess(m_hProcess.get(), exitCode);
+        GetExitCodeProcess(m_hProcess.get(), &exitCode);
+        return exitCode;
+    }
+
+    // The lines of its output that tell of a failure or a crash, indented, so that the test launcher does not take a
+    // child's crash report for one of this program.
+    std::string Report() const
+    {
         std::string report;
-        std::ifstream lines{std::filesystem::path(output)};
+        std::ifstream lines{std::filesystem::path(m_output)};
         for (std::string line; std::getline(lines, line);)
         {
             if (line.starts_with("Crash:") || line.find("Failure") != line.npos)
                 report += "  " + line + '\n';
         }
-        EXPECT_EQ(0u, exitCode) << "child " << child << ":\n" << report;
+        return report;
+    }
+
+private:
+    const std::wstring m_output;
+    UniqueHandle m_hProcess;
+    DWORD m_startError = ERROR_GEN_FAILURE; // Why it did not start.
+};
+
+// The first graphs of a process count the system's sound devices, which the system must survive on many threads at
+// once: in each of the child processes the test above runs first, and none of them may crash. One runs at a time, so
+// that each has the processors to start its eight threads together.
+TEST(FileSequence, FirstPreparationsOfAProcessOnEightThreadsDoNotCrashIt)
+{
+    for (int child = 0; child < 20; ++child)
+    {
+        ChildProcess process(L"FileSequence.EightThatPrepareAtOnceReadTheirWholeFiles",
+                             TempDir() / (L"child" + std::to_wstring(child) + L".out"));
+        EXPECT_EQ(0u, process.Finish()) << "child " << child << ":\n" << process.Report();
     }
 }
 
