@@ -13,7 +13,6 @@
 #include "Support/Wait.h"
 
 #include <fstream>
-#include <latch>
 #include <thread>
 
 using namespace Support;
@@ -115,13 +114,32 @@ struct Prepared
     bool atEnd = false;
 };
 
-Prepared PrepareAndRead(const std::wstring& path, std::latch& start)
+// Lets threads go on together once all have come. std::latch is not used: this toolchain's library waits for it
+// without a futex, and now and then one that arrives last wakes none of those that wait, which then wait for ever.
+class StartLine
+{
+public:
+    explicit StartLine(int threads) : m_waiting(threads) {}
+
+    // False when the others did not all come in time.
+    bool ArriveAndWait()
+    {
+        if (--m_waiting == 0)
+            m_allCame.Set();
+        return m_allCame.Wait(static_cast<DWORD>(kTimeout.count()));
+    }
+
+private:
+    std::atomic<int> m_waiting;
+    const CEvent m_allCame{CEvent::ManualReset};
+};
+
+Prepared PrepareAndRead(const std::wstring& path, StartLine& start)
 {
     Prepared prepared;
     CComPtr<Sequence> pFile;
     CQVMAAudioSequenceFileDirectShow::CreateFromUri(FileUri(path).c_str(), &pFile);
-    start.arrive_and_wait();
-    if (!pFile || FAILED(prepared.result = CComQIPtr<Processing>(pFile)->PreProcess()))
+    if (!start.ArriveAndWait() || !pFile || FAILED(prepared.result = CComQIPtr<Processing>(pFile)->PreProcess()))
         return prepared;
 
     Pcm buffer(2 * 4096);
@@ -139,7 +157,7 @@ TEST(FileSequence, EightThatPrepareAtOnceReadTheirWholeFiles)
     constexpr int kThreads = 8;
     constexpr std::pair<const wchar_t*, LONG> kFiles[] = {{L"noise-brief.wav", kRate * 3 / 10}, {L"tone.wav", 2 * kRate}};
     std::vector<Prepared> outcomes(kThreads);
-    std::latch start(kThreads);
+    StartLine start(kThreads);
 
     // A host has a window before it plays. Where eight helper windows of the sequences are the first windows of the
     // process, Wine 8 now and then hangs in their making.
