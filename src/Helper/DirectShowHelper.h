@@ -13,6 +13,7 @@
 #include "Helper/Graph/Filters.h"
 #include "Helper/Graph/GraphDescription.h"
 #include "Helper/Graph/GraphMaintenance.h"
+#include "Helper/Graph/NewGraph.h"
 #include "Helper/Graph/PinList.h"
 #include "Helper/Graph/PinSearch.h"
 #include "Helper/Graph/Pins.h"

@@ -1,12 +1,13 @@
 #include "ContentHandlerBase/Engine/EngineGraph.h"
 
 #include "ContentHandlerBase/HandlerThread.h"
+#include "Helper/Graph/NewGraph.h"
 #include "RuntimeLogger/Log.h"
 
 HRESULT CEngineGraph::Create()
 {
     CComPtr<IGraphBuilder> pGraph;
-    QV_RETURN_IF_FAILED(pGraph.CoCreateInstance(CLSID_FilterGraphNoThread));
+    QV_RETURN_IF_FAILED(DirectShowHelper::CreateFilterGraph(CLSID_FilterGraphNoThread, &pGraph));
     const std::scoped_lock lock(m_lock);
     m_pGraph = pGraph;
     return S_OK;

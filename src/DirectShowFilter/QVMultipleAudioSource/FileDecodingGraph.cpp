@@ -58,8 +58,10 @@ HRESULT BuildGraph(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberC
                    IGraphBuilder** ppGraph, IZoltAudioSampleGrabber** ppGrabber)
 try
 {
+    RETURN_IF_FAILED(ReturnValue(ppGraph, nullptr));
+    RETURN_IF_FAILED(ReturnValue(ppGrabber, nullptr));
     CComPtr<IGraphBuilder> pGraph;
-    QV_RETURN_IF_FAILED(pGraph.CoCreateInstance(CLSID_FilterGraph));
+    QV_RETURN_IF_FAILED(CreateFilterGraph(CLSID_FilterGraph, &pGraph));
 
     CComPtr<IBaseFilter> pSource;
     CComPtr<IBaseFilter> pSoundProcessor;
@@ -75,15 +77,18 @@ try
     QV_RETURN_IF_FAILED(Connect(pGraph, pSoundProcessor, pSink));
     QV_RETURN_IF_FAILED(DeleteAllExceptSCCOfFilters(pGraph, 1, &pSource.p));
 
-    CComPtr<IZoltAudioSampleGrabber> pGrabber;
-    QV_RETURN_IF_FAILED(pSink.QueryInterface(&pGrabber));
-    QV_RETURN_IF_FAILED(pGrabber->RegisterCallback(pCallback, -1));
-
     CComPtr<IMediaFilter> pMediaFilter;
     QV_RETURN_IF_FAILED(pGraph.QueryInterface(&pMediaFilter));
     QV_RETURN_IF_FAILED(pMediaFilter->SetSyncSource(nullptr));
-    RETURN_IF_FAILED(pGrabber.CopyTo(ppGrabber));
-    return pGraph.CopyTo(ppGraph);
+
+    // Last, once nothing can fail: the sink calls the callback without a reference, and only the owner of a graph that
+    // was handed over can take it back.
+    CComPtr<IZoltAudioSampleGrabber> pGrabber;
+    QV_RETURN_IF_FAILED(pSink.QueryInterface(&pGrabber));
+    QV_RETURN_IF_FAILED(pGrabber->RegisterCallback(pCallback, -1));
+    *ppGrabber = pGrabber.Detach();
+    *ppGraph = pGraph.Detach();
+    return S_OK;
 }
 QV_CATCH_RETURN()
 

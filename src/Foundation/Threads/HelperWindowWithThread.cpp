@@ -1,5 +1,20 @@
 #include "Foundation/Threads/HelperWindowWithThread.h"
 
+#include <mutex>
+
+namespace
+{
+// Wine 8 now and then hangs a process whose threads make their first windows and message queues at the same moment:
+// all of them stay for ever inside CreateWindowExW or the first PeekMessageW. So the helper windows of a process start
+// one at a time. The lock is held only while the window's own thread makes its window, region and queue, which sends
+// messages to that thread alone and waits for nobody; never while anyone waits for another thread.
+std::mutex& WindowStartLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+} // namespace
+
 CHelperWindowWithThread::~CHelperWindowWithThread()
 {
     Destroy();
@@ -38,17 +53,20 @@ DWORD CHelperWindowWithThread::MessageLoopThread()
 {
     CHelperWindowAdapter<CHelperWindowWithThread, CHelperWindow> window(m_name, this,
                                                                         &CHelperWindowWithThread::WindowProc);
-    if (window.Create())
-    {
-        const HRGN hEmpty = CreateRectRgn(0, 0, 0, 0);
-        if (!SetWindowRgn(window.GetHWND(), hEmpty, TRUE))
-            DeleteObject(hEmpty);
-    }
-    m_hWnd = window.GetHWND();
-
-    // Even without a window the thread needs its queue before WM_QUIT can be posted.
     MSG message;
-    PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    {
+        const std::scoped_lock start(WindowStartLock());
+        if (window.Create())
+        {
+            const HRGN hEmpty = CreateRectRgn(0, 0, 0, 0);
+            if (!SetWindowRgn(window.GetHWND(), hEmpty, TRUE))
+                DeleteObject(hEmpty);
+        }
+        m_hWnd = window.GetHWND();
+
+        // Even without a window the thread needs its queue before WM_QUIT can be posted.
+        PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    }
     m_windowReady.Set();
 
     while (GetMessageW(&message, nullptr, 0, 0) > 0)
