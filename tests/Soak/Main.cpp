@@ -141,6 +141,7 @@ void Run(Opener open, int first, int cycles, unsigned seed)
     if (!Support::WaitUntil([] { return Support::CanComponentUnload() == S_OK; }))
         throw std::runtime_error("DllCanUnloadNow says no");
     const Usage after = MeasureUsage();
+    PrintGrowthByKind(before, after);
     std::printf("%ld %ld %ld %ld\n", after.threads - before.threads, after.handles - before.handles,
                 after.registryKeys - before.registryKeys, after.kilobytes - before.kilobytes);
 }

@@ -1,9 +1,11 @@
 #include "Soak/Process.h"
 
 #include "Platform/Com/Com.h"
+#include "Platform/Com/DynamicLibrary.h"
 #include "Support/Threads.h"
 
 #include <psapi.h>
+#include <winternl.h>
 
 #include <cstdio>
 #include <vector>
@@ -14,6 +16,45 @@ using Support::ThreadIds;
 
 namespace
 {
+// The kind of object that a handle stands for, as the system names it: Event, Thread, File, Section, Key...
+std::wstring TypeOf(HANDLE handle)
+{
+    static const CDynamicLibrary ntdll(L"ntdll.dll");
+    static const auto query =
+        ntdll.Find<NTSTATUS WINAPI(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG)>("NtQueryObject");
+    alignas(PUBLIC_OBJECT_TYPE_INFORMATION) std::byte buffer[512] = {};
+    if (!query || query(handle, ObjectTypeInformation, buffer, sizeof(buffer), nullptr) != 0)
+        return L"?";
+    const UNICODE_STRING& name = reinterpret_cast<const PUBLIC_OBJECT_TYPE_INFORMATION*>(buffer)->TypeName;
+    return std::wstring(name.Buffer, name.Length / sizeof(wchar_t));
+}
+
+// A handle of a thread that still runs, which is judged with the threads.
+bool IsRunningThread(HANDLE handle)
+{
+    DWORD dwExitCode = 0;
+    return GetExitCodeThread(handle, &dwExitCode) && dwExitCode == STILL_ACTIVE;
+}
+
+// The file name of the module in which a thread started.
+std::wstring StartModuleOf(DWORD dwThread)
+{
+    static const CDynamicLibrary ntdll(L"ntdll.dll");
+    static const auto query =
+        ntdll.Find<NTSTATUS WINAPI(HANDLE, THREADINFOCLASS, PVOID, ULONG, PULONG)>("NtQueryInformationThread");
+    const UniqueHandle thread(OpenThread(THREAD_QUERY_INFORMATION, FALSE, dwThread));
+    void* pStart = nullptr;
+    HMODULE hModule = nullptr;
+    wchar_t path[MAX_PATH] = {};
+    if (!thread || !query || query(thread.get(), ThreadQuerySetWin32StartAddress, &pStart, sizeof(pStart), nullptr) ||
+        !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCWSTR>(pStart), &hModule) ||
+        !GetModuleFileNameW(hModule, path, MAX_PATH))
+        return L"?";
+    const wchar_t* pszName = wcsrchr(path, L'\\');
+    return pszName ? pszName + 1 : path;
+}
+
 // Wine's GetProcessHandleCount always answers 0. Handles are small multiples of four, and the lowest free one is next.
 void CountHandles(Usage& usage)
 {
@@ -26,7 +67,15 @@ void CountHandles(Usage& usage)
         gap = 0;
         const bool bKey = RegQueryValueExW(static_cast<HKEY>(handle), nullptr, nullptr, nullptr, nullptr, nullptr) !=
                           ERROR_INVALID_HANDLE;
-        ++(bKey ? usage.registryKeys : usage.handles);
+        std::wstring type = TypeOf(handle);
+        const bool bRunningThread = type == L"Thread" && IsRunningThread(handle);
+        if (type == L"Thread" && !bRunningThread)
+            type += L" (ended)";
+        ++usage.byType[type];
+        if (bKey)
+            ++usage.registryKeys;
+        else if (!bRunningThread)
+            ++usage.handles;
     }
 }
 } // namespace
@@ -36,10 +85,39 @@ Usage MeasureUsage()
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
     Usage usage{};
-    usage.threads = static_cast<long>(ThreadIds().size());
+    const std::vector<DWORD> threads = ThreadIds();
+    usage.threads = static_cast<long>(threads.size());
+    for (const DWORD dwThread : threads)
+        ++usage.threadsByModule[StartModuleOf(dwThread)];
     usage.kilobytes = static_cast<long>(memory.WorkingSetSize / 1024);
     CountHandles(usage);
     return usage;
+}
+
+namespace
+{
+void PrintGrowth(const char* pszWhat, const std::map<std::wstring, long>& before,
+                 const std::map<std::wstring, long>& after)
+{
+    std::map<std::wstring, long> growth;
+    for (const auto& [name, count] : after)
+        growth[name] += count;
+    for (const auto& [name, count] : before)
+        growth[name] -= count;
+    std::fprintf(stderr, "%s, grown:", pszWhat);
+    for (const auto& [name, count] : growth)
+    {
+        if (count != 0)
+            std::fprintf(stderr, " %ls %+ld", name.c_str(), count);
+    }
+    std::fputs("\n", stderr);
+}
+} // namespace
+
+void PrintGrowthByKind(const Usage& before, const Usage& after)
+{
+    PrintGrowth("Handles by type", before.byType, after.byType);
+    PrintGrowth("Threads by the module they started in", before.threadsByModule, after.threadsByModule);
 }
 
 void PrintStacksOfOtherThreads()

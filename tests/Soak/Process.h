@@ -4,17 +4,28 @@
 #include "Platform/Com/Win32.h"
 #include "Support/Stack.h"
 
+#include <map>
+#include <string>
+
 namespace Soak
 {
 struct Usage
 {
     long threads;
-    long handles; // Without registry keys, which Wine leaks in numbers that would hide any other leak.
+    // Without registry keys, which Wine leaks in numbers that would hide any other leak, and without those of threads
+    // that still run, which are judged with the threads: Wine's graph leaves the thread of its clock running in many
+    // cycles, with a handle to it, as often as chance has it.
+    long handles;
     long registryKeys;
     long kilobytes;
+    std::map<std::wstring, long> byType; // Every handle, by the kind of object that it stands for.
+    std::map<std::wstring, long> threadsByModule; // Every thread, by the module in which it started.
 };
 
 Usage MeasureUsage();
+// What grew between the two, by type of handle and by the module in which threads started: a line of each, to the error
+// output, where scripts/soak shows them.
+void PrintGrowthByKind(const Usage& before, const Usage& after);
 
 using Support::PrintStack;
 // The stacks of all other threads, the same way.
