@@ -12,6 +12,8 @@
 #include "Support/TestSource.h"
 #include "Support/Wait.h"
 
+#include <fstream>
+#include <thread>
 
 using namespace Support;
 
@@ -101,6 +103,154 @@ TEST(FileSequence, UnplayableFileFailsOnceAndThenReadsAsEnded)
         EXPECT_EQ(Pcm(), ReadOnce(pFile, 10));
         EXPECT_TRUE(ValueOf(pFile, &Sequence::IsAtEnd));
         EXPECT_EQ(0, ValueOf(pFile, &Sequence::GetLength));
+    }
+}
+
+// What a thread saw of a sequence that it prepared and read to its end.
+struct Prepared
+{
+    HRESULT result = E_FAIL;
+    LONG frames = 0;
+    bool atEnd = false;
+};
+
+// Lets threads go on together once all have come. std::latch is not used: this toolchain's library waits for it
+// without a futex, and now and then one that arrives last wakes none of those that wait, which then wait for ever.
+class StartLine
+{
+public:
+    explicit StartLine(int threads) : m_waiting(threads) {}
+
+    // False when the others did not all come in time.
+    bool ArriveAndWait()
+    {
+        if (--m_waiting == 0)
+            m_allCame.Set();
+        return m_allCame.Wait(static_cast<DWORD>(kTimeout.count()));
+    }
+
+private:
+    std::atomic<int> m_waiting;
+    const CEvent m_allCame{CEvent::ManualReset};
+};
+
+Prepared PrepareAndRead(const std::wstring& path, StartLine& start)
+{
+    Prepared prepared;
+    CComPtr<Sequence> pFile;
+    CQVMAAudioSequenceFileDirectShow::CreateFromUri(FileUri(path).c_str(), &pFile);
+    if (!start.ArriveAndWait() || !pFile || FAILED(prepared.result = CComQIPtr<Processing>(pFile)->PreProcess()))
+        return prepared;
+
+    Pcm buffer(2 * 4096);
+    for (LONG read = 1; read > 0 && SUCCEEDED(pFile->Read(4096, Hold(buffer), &read));)
+        prepared.frames += read;
+    VARIANT_BOOL atEnd = VARIANT_FALSE;
+    prepared.atEnd = SUCCEEDED(pFile->IsAtEnd(&atEnd)) && atEnd;
+    return prepared;
+}
+
+// Prepared at once on eight threads, each sequence reads its whole file. In a process of its own these are its first
+// graphs, which is what the next test runs it for.
+TEST(FileSequence, EightThatPrepareAtOnceReadTheirWholeFiles)
+{
+    constexpr int kThreads = 8;
+    constexpr std::pair<const wchar_t*, LONG> kFiles[] = {{L"noise-brief.wav", kRate * 3 / 10}, {L"tone.wav", 2 * kRate}};
+    std::vector<Prepared> outcomes(kThreads);
+    StartLine start(kThreads);
+
+    // A host has a window before it plays. Where eight helper windows of the sequences are the first windows of the
+    // process, Wine 8 now and then hangs in their making.
+    DestroyWindow(CreateWindowExW(0, L"Static", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < kThreads; ++i)
+        {
+            threads.emplace_back([&, i] {
+                CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+                outcomes[i] = PrepareAndRead(MediaFile(kFiles[i % 2].first), start);
+                CoUninitialize();
+            });
+        }
+    }
+
+    for (int i = 0; i < kThreads; ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "thread " << i);
+        EXPECT_OK(outcomes[i].result);
+        EXPECT_EQ(kFiles[i % 2].second, outcomes[i].frames);
+        EXPECT_TRUE(outcomes[i].atEnd);
+    }
+}
+
+// One test of this program, run in a process of its own, with its output in a file.
+class ChildProcess
+{
+public:
+    ChildProcess(const std::wstring& test, std::wstring output) : m_output(std::move(output))
+    {
+        wchar_t program[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, program, MAX_PATH);
+        std::wstring command = std::wstring(L"\"") + program + L"\" --gtest_filter=" + test;
+        SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+        const UniqueHandle hOutput(CreateFileW(m_output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        STARTUPINFOW startup{sizeof(startup)};
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = hOutput.get();
+        PROCESS_INFORMATION process{};
+        if (!hOutput || !CreateProcessW(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                        &startup, &process))
+        {
+            m_startError = GetLastError() ? GetLastError() : m_startError;
+            return;
+        }
+        m_hProcess.reset(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+
+    // Its exit code, or STILL_ACTIVE for a child that has not ended in time, which is then ended.
+    DWORD Finish()
+    {
+        DWORD exitCode = STILL_ACTIVE;
+        if (!m_hProcess)
+            return m_startError;
+        if (WaitForSingleObject(m_hProcess.get(), static_cast<DWORD>(kTimeout.count())) != WAIT_OBJECT_0)
+            TerminateProcess(m_hProcess.get(), exitCode);
+        GetExitCodeProcess(m_hProcess.get(), &exitCode);
+        return exitCode;
+    }
+
+    // The lines of its output that tell of a failure or a crash, indented, so that the test launcher does not take a
+    // child's crash report for one of this program.
+    std::string Report() const
+    {
+        std::string report;
+        std::ifstream lines{std::filesystem::path(m_output)};
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.starts_with("Crash:") || line.find("Failure") != line.npos)
+                report += "  " + line + '\n';
+        }
+        return report;
+    }
+
+private:
+    const std::wstring m_output;
+    UniqueHandle m_hProcess;
+    DWORD m_startError = ERROR_GEN_FAILURE; // Why it did not start.
+};
+
+// The first graphs of a process count the system's sound devices, which the system must survive on many threads at
+// once: in each of the child processes the test above runs first, and none of them may crash. One runs at a time, so
+// that each has the processors to start its eight threads together.
+TEST(FileSequence, FirstPreparationsOfAProcessOnEightThreadsDoNotCrashIt)
+{
+    for (int child = 0; child < 20; ++child)
+    {
+        ChildProcess process(L"FileSequence.EightThatPrepareAtOnceReadTheirWholeFiles",
+                             TempDir() / (L"child" + std::to_wstring(child) + L".out"));
+        EXPECT_EQ(0u, process.Finish()) << "child " << child << ":\n" << process.Report();
     }
 }
 
