@@ -50,12 +50,19 @@ enum Apartment
 class EngineInHost : public testing::TestWithParam<Apartment>
 {
 protected:
-    // Runs the host, and then expects that nothing of the component is left.
+    // Runs the host, and then expects that nothing of the component is left. The host's thread serves calls until the
+    // component's threads have ended, before it leaves its apartment: one of them may still release a proxy to the
+    // host's event queue, which calls into that apartment, and Wine's CoUninitialize, unlike Windows', drops a call that
+    // reaches the apartment as it ends, so that the caller would wait for ever.
     void RunHost(const std::function<void(Player&)>& host)
     {
         const auto run = [&] {
-            Player player;
-            host(player);
+            {
+                Player player;
+                host(player);
+            }
+            EXPECT_TRUE(WaitUntil([] { return ComponentThreads().empty(); }))
+                << testing::PrintToString(ComponentThreads());
         };
         GetParam() == SingleThreaded ? RunInSta(run) : run();
         EXPECT_TRUE(WaitUntil([] { return ComponentThreads().empty() && CanComponentUnload() == S_OK; }))
