@@ -1,5 +1,6 @@
 #include "Filters/StreamReaderPin.h"
 
+#include "Filters/WatchedConnection.h"
 #include "Platform/Filters/Samples.h"
 #include "RuntimeLogger/Log.h"
 
@@ -22,16 +23,22 @@ CComPtr<CStreamReaderPin> CStreamReaderPin::FromPin(IPin* pPin)
     return pReader;
 }
 
-bool CStreamReaderPin::TakeReadActivity()
+bool CStreamReaderPin::HasReadSince(std::uint64_t& seen)
 {
     const std::unique_lock lock(m_streamLock, std::try_to_lock);
-    return !lock || std::exchange(m_hasRead, false);
+    return !lock || std::exchange(seen, m_reads) != m_reads;
 }
 
 void CStreamReaderPin::CloseStream()
 {
     const std::scoped_lock lock(m_streamLock);
     m_pStream.Release();
+}
+
+bool CStreamReaderPin::IsClosed()
+{
+    const std::scoped_lock lock(m_streamLock);
+    return !m_pStream;
 }
 
 HRESULT CStreamReaderPin::NonDelegatingQueryInterface(REFIID iid, void** ppObject)
@@ -63,6 +70,11 @@ HRESULT CStreamReaderPin::CompleteConnect(IPin*)
 {
     // A pin that did not ask for the reader expects samples to be pushed, and would wait for ever.
     return m_peerPulls ? S_OK : VFW_E_NO_TRANSPORT;
+}
+
+HRESULT CStreamReaderPin::OfferConnection(IPin* pReceivePin, const CMediaType& type)
+{
+    return ReceiveWatchedConnection(pReceivePin, this, type, kSourcePatience);
 }
 
 STDMETHODIMP CStreamReaderPin::RequestAllocator(IMemAllocator* pPreferred, ALLOCATOR_PROPERTIES* pProperties,
@@ -151,7 +163,7 @@ HRESULT CStreamReaderPin::ReadAt(LONGLONG position, std::span<BYTE> buffer, ULON
     QV_RETURN_IF_FALSE(position >= 0, E_INVALIDARG);
     const std::scoped_lock lock(m_streamLock);
     QV_RETURN_IF_FALSE(m_pStream, VFW_E_WRONG_STATE);
-    m_hasRead = true;
+    ++m_reads;
     QV_RETURN_IF_FAILED(m_pStream->Seek({.QuadPart = std::min(position, m_length)}, STREAM_SEEK_SET, nullptr));
 
     // A stream may give less than it has.

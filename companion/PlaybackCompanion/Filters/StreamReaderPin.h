@@ -32,14 +32,18 @@ public:
 
     const CMediaType& StreamType() const { return m_streamType; }
 
-    // Whether a read is under way, or has ended since the last call.
-    bool TakeReadActivity();
+    // Whether a read is under way, or has been made since the count in SEEN, which it then brings up to date. Each
+    // watcher keeps a count of its own, so that watchers of nested connections do not take each other's reads.
+    bool HasReadSince(std::uint64_t& seen);
     // Lets go of the stream; reads fail from then on.
     void CloseStream();
+    bool IsClosed();
 
 protected:
     HRESULT CheckConnect(IPin* pPeer) override;
     HRESULT CompleteConnect(IPin* pPeer) override;
+    // Watched: a splitter that has long stopped reading without an answer fails the attempt.
+    HRESULT OfferConnection(IPin* pReceivePin, const CMediaType& type) override;
 
 private:
     struct PendingRequest
@@ -57,7 +61,7 @@ private:
 
     std::mutex m_streamLock; // Keeps a seek and its read together.
     CComPtr<IStream> m_pStream;
-    bool m_hasRead = false;
+    std::uint64_t m_reads = 0;
 
     std::mutex m_requestLock;
     std::condition_variable m_requestsChanged;

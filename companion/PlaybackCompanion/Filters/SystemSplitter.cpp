@@ -6,6 +6,11 @@
 #include "Platform/Filters/PinQueries.h"
 #include "RuntimeLogger/Log.h"
 
+namespace
+{
+constexpr wchar_t kHiddenName[] = L"Splitter";
+} // namespace
+
 class CSystemSplitter::CInputPin : public CBasePin
 {
 public:
@@ -54,6 +59,13 @@ STDMETHODIMP CSystemSplitter::Run(REFERENCE_TIME start)
     RETURN_IF_FAILED(CBaseFilter::Run(start));
     m_runStart = start;
     return m_pSplitter ? m_pSplitter->Run(start) : S_OK;
+}
+
+STDMETHODIMP CSystemSplitter::JoinFilterGraph(IFilterGraph* pGraph, LPCWSTR name)
+{
+    RETURN_IF_FAILED(CBaseFilter::JoinFilterGraph(pGraph, name));
+    const std::scoped_lock lock(FilterLock());
+    return m_pSplitter ? m_pSplitter->JoinFilterGraph(pGraph, kHiddenName) : S_OK;
 }
 
 HRESULT CSystemSplitter::ChangeAllStreams(const CSplitterOutputPin& asking, const SeekingChange& change)
@@ -120,11 +132,11 @@ HRESULT CSystemSplitter::TrySplitter(IBaseFilter* pSplitter, IPin* pSource, cons
     if (inputs.size() != 1)
         return VFW_E_CANNOT_CONNECT;
 
-    RETURN_IF_FAILED(ReceiveWatchedConnection(inputs.front(), pSource, type));
+    RETURN_IF_FAILED(ReceiveWatchedConnection(inputs.front(), pSource, type, kHiddenSplitterPatience));
 
     // Knowing the graph lets it report errors.
     m_pSplitter = pSplitter;
-    pSplitter->JoinFilterGraph(GetFilterGraph(), L"Splitter");
+    pSplitter->JoinFilterGraph(GetFilterGraph(), kHiddenName);
     for (const CComPtr<IPin>& pInner : PinsOf(pSplitter, PINDIR_OUTPUT))
         m_outputs.push_back(&AddPin<CSplitterOutputPin>(*this, pInner));
     if (!m_outputs.empty())

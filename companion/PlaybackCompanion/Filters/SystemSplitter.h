@@ -16,6 +16,8 @@ public:
     STDMETHODIMP Stop() override;
     STDMETHODIMP Pause() override;
     STDMETHODIMP Run(REFERENCE_TIME start) override;
+    // The hidden splitter knows the graph too, also where the input connected before this filter joined the graph.
+    STDMETHODIMP JoinFilterGraph(IFilterGraph* pGraph, LPCWSTR name) override;
 
     // IKyFilterConfig. The system's splitters have no options.
     STDMETHODIMP SetFilterOption(LONG, LONG) override { return S_OK; }

@@ -5,16 +5,14 @@
 
 #include <future>
 
-namespace
-{
-constexpr int kPatienceSeconds = 10;
-}
-
-HRESULT ReceiveWatchedConnection(IPin* pSplitterInput, IPin* pSource, const CMediaType& type)
+HRESULT ReceiveWatchedConnection(IPin* pSplitterInput, IPin* pSource, const CMediaType& type,
+                                 std::chrono::seconds patience)
 {
     const CComPtr<CStreamReaderPin> pReader = CStreamReaderPin::FromPin(pSource);
     if (!pReader)
         return pSplitterInput->ReceiveConnection(pSource, &type);
+    // A splitter that was given up on may still hold the file: no other gets the stream after it.
+    QV_RETURN_IF_FALSE(!pReader->IsClosed(), VFW_E_WRONG_STATE);
 
     std::promise<HRESULT> promise;
     std::future<HRESULT> result = promise.get_future();
@@ -25,10 +23,11 @@ HRESULT ReceiveWatchedConnection(IPin* pSplitterInput, IPin* pSource, const CMed
         CoUninitialize();
     });
 
+    std::uint64_t seen = 0;
     for (int idleSeconds = 0; result.wait_for(std::chrono::seconds(1)) == std::future_status::timeout;)
     {
-        idleSeconds = pReader->TakeReadActivity() ? 0 : idleSeconds + 1;
-        if (idleSeconds < kPatienceSeconds)
+        idleSeconds = pReader->HasReadSince(seen) ? 0 : idleSeconds + 1;
+        if (idleSeconds < patience.count())
             continue;
 
         QV_LOG_ERROR(L"The splitter has stopped reading without an answer");

@@ -57,10 +57,24 @@ private:
         return AddFilterByCLSID(m_pGraph, *candidate.pClsid, candidate.friendlyName, ppFilter);
     }
 
-    HRESULT AttachInput(const FilterCandidate& /*candidate*/, IBaseFilter* pFilter) override
+    // The splitter leaves the graph while its input connects, and joins it again once it has answered. A splitter reads
+    // the file as it connects, and may never answer about a damaged one; the source then gives up on it, and the
+    // graph, which calls every filter that it holds as it removes it or ends, would wait for it as long.
+    HRESULT AttachInput(const FilterCandidate& candidate, IBaseFilter* pFilter) override
     {
         QV_PROFILE_SCOPE(L"Connecting Splitter Filter's input pin");
-        return ConnectPinToFirstUnconnectedPinByMajorTypeDirect(m_pGraph, m_pSourcePin, pFilter, MEDIATYPE_NULL);
+        CComPtr<IPin> pInput;
+        RETURN_IF_FAILED(FindFirstUnconnectedPinByMajorType(pFilter, PINDIR_INPUT, MEDIATYPE_NULL, &pInput));
+        RETURN_IF_FAILED(m_pGraph->RemoveFilter(pFilter));
+        RETURN_IF_FAILED(QV_LOG_IF_FAILED(m_pSourcePin->Connect(pInput, nullptr)));
+
+        const HRESULT hr = QV_LOG_IF_FAILED(m_pGraph->AddFilter(pFilter, candidate.friendlyName));
+        if (FAILED(hr))
+        {
+            m_pSourcePin->Disconnect();
+            pInput->Disconnect();
+        }
+        return hr;
     }
 
     IPin* const m_pSourcePin;

@@ -41,7 +41,7 @@ try
         if (!candidate.MatchesPartial(wanted))
             continue;
         const HRESULT hr = AttemptConnection(pReceivePin, candidate);
-        if (SUCCEEDED(hr))
+        if (SUCCEEDED(hr) || hr == VFW_E_TIMEOUT) // A pin that has not answered in time is not asked again.
             return hr;
         if (result == VFW_E_NO_ACCEPTABLE_TYPES && !IsTypeRefusal(hr))
             result = hr;
@@ -54,12 +54,17 @@ HRESULT CBasePin::AttemptConnection(IPin* pReceivePin, const CMediaType& type)
 {
     HRESULT hr = BeginConnection(pReceivePin, type);
     if (SUCCEEDED(hr))
-        hr = pReceivePin->ReceiveConnection(this, &type);
+        hr = OfferConnection(pReceivePin, type);
     if (SUCCEEDED(hr) && FAILED(hr = CompleteConnect(pReceivePin)))
         pReceivePin->Disconnect();
     if (FAILED(hr))
         EndConnection();
     return hr;
+}
+
+HRESULT CBasePin::OfferConnection(IPin* pReceivePin, const CMediaType& type)
+{
+    return pReceivePin->ReceiveConnection(this, &type);
 }
 
 STDMETHODIMP CBasePin::ReceiveConnection(IPin* pConnector, const AM_MEDIA_TYPE* pType)

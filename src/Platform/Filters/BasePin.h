@@ -70,6 +70,10 @@ protected:
     // Tries one type on the receiving pin.
     HRESULT AttemptConnection(IPin* pReceivePin, const CMediaType& type);
 
+    // IPin::ReceiveConnection of the receiving pin, under the filter lock. A pin may bound how long it waits for the
+    // answer; after a failure here the receiving pin is not called again for this attempt.
+    virtual HRESULT OfferConnection(IPin* pReceivePin, const CMediaType& type);
+
     std::vector<CMediaType> ProposedTypes();
 
 private:

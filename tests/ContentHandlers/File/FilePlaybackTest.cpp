@@ -1,4 +1,5 @@
 // Real files from end to end, through the registered DLL and the system's renderers.
+#include "Platform/Com/Event.h"
 #include "Platform/Filters/BaseFilter.h"
 #include "Public/Ids/SourceTypes.h"
 #include "Public/SettingsAccessors.h"
@@ -125,6 +126,66 @@ private:
     };
 };
 
+// As Wine's parsers are, now and then, with a file that ends early: one that the graph has held stops reading as it
+// connects, and does not answer until it is let go, long after anyone should have waited for it. Meanwhile it holds
+// its lock, which every call to it takes, even the graph's question to its pins as it removes it. One that has never
+// been in a graph takes nothing.
+class CLateSplitter : public CBaseFilter
+{
+public:
+    struct Control
+    {
+        CEvent letGo{CEvent::ManualReset};
+        CEvent gone{CEvent::ManualReset};
+        std::atomic<bool> bWaitedOut = false;
+    };
+
+    CLateSplitter(const CLSID& classId, Control& control) : CBaseFilter(classId), m_control(control)
+    {
+        AddPin<CInput>(*this);
+    }
+    ~CLateSplitter() override
+    {
+        if (m_bHeld)
+            m_control.gone.Set();
+    }
+
+    STDMETHODIMP JoinFilterGraph(IFilterGraph* pGraph, LPCWSTR name) override
+    {
+        const std::scoped_lock lock(FilterLock());
+        m_bWasInGraph = m_bWasInGraph || pGraph;
+        return CBaseFilter::JoinFilterGraph(pGraph, name);
+    }
+
+private:
+    struct CInput : CBasePin
+    {
+        explicit CInput(CLateSplitter& filter) : CBasePin(filter, L"Input", PINDIR_INPUT), m_splitter(filter) {}
+
+        STDMETHODIMP ConnectedTo(IPin** ppPin) override
+        {
+            const std::scoped_lock lock(Filter().FilterLock());
+            return CBasePin::ConnectedTo(ppPin);
+        }
+
+        HRESULT CheckMediaType(const CMediaType*) override // Under the filter lock.
+        {
+            if (!m_splitter.m_bWasInGraph)
+                return S_FALSE;
+            m_splitter.m_bHeld = true;
+            if (!m_splitter.m_control.letGo.Wait(2 * kTimeout.count()))
+                m_splitter.m_control.bWaitedOut = true;
+            return E_FAIL;
+        }
+
+        CLateSplitter& m_splitter;
+    };
+
+    Control& m_control;
+    bool m_bWasInGraph = false;
+    std::atomic<bool> m_bHeld = false;
+};
+
 // Either outcome is right, as long as there is one.
 void ExpectErrorOrEnd(const std::wstring& file, HWND hWnd)
 {
@@ -208,6 +269,27 @@ TEST(DamagedFile, ThatIsMissingEmptyOrRandomIsRefused)
             EXPECT_FAILS(Player().Open(file)) << file;
         }
     }
+    EXPECT_HR(S_OK, CanComponentUnload());
+}
+
+// The open fails while the splitter still has not answered; when it answers at last, the graph is gone, and it is let
+// go of. With Wine's splitter refused, the MP4 splitter finds none, and the graph connects the system's own in turn.
+TEST(DamagedFile, ThatASplitterInTheGraphStopsReadingOnIsRefused)
+{
+    const ScopedClass noWineSplitter(kWineSplitter, [] { return CComPtr<IUnknown>(); });
+    CLateSplitter::Control late;
+    std::vector<std::unique_ptr<ScopedClass>> systemSplitters;
+    for (const CLSID& classId : {CLSID_MPEG1Splitter, CLSID_AviSplitter, CLSID_WAVEParser})
+    {
+        systemSplitters.push_back(std::make_unique<ScopedClass>(classId, [&, classId] {
+            return CComPtr<IUnknown>((new CLateSplitter(classId, late))->GetUnknown());
+        }));
+    }
+
+    EXPECT_FAILS(Player().Open(MediaFile(L"clip.mp4")));
+    late.letGo.Set();
+    EXPECT_TRUE(late.gone.Wait(kTimeout.count()));
+    EXPECT_FALSE(late.bWaitedOut);
     EXPECT_HR(S_OK, CanComponentUnload());
 }
 
