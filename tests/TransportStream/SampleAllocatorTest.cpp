@@ -1,4 +1,5 @@
 #include "Platform/Filters/MediaType.h"
+#include "Platform/Filters/MemAllocator.h"
 #include "TransportStream/Demultiplexer/SampleAllocator.h"
 
 #include <gmock/gmock.h>
@@ -9,10 +10,11 @@ using Demultiplexer::CSampleAllocator;
 
 namespace
 {
+template <class Allocator = CSampleAllocator>
 CComPtr<IMemAllocator> MakeAllocator(LONG count, LONG size, LONG prefix = 8)
 {
     CComPtr<IMemAllocator> pAllocator;
-    EXPECT_EQ(CreateUnknown<CSampleAllocator>(&pAllocator), S_OK);
+    EXPECT_EQ(CreateUnknown<Allocator>(&pAllocator), S_OK);
     ALLOCATOR_PROPERTIES request{count, size, 16, prefix};
     ALLOCATOR_PROPERTIES granted{};
     EXPECT_EQ(pAllocator->SetProperties(&request, &granted), S_OK);
@@ -33,11 +35,18 @@ BYTE* PointerOf(IMediaSample* pSample)
     EXPECT_EQ(pSample->GetPointer(&pBuffer), S_OK);
     return pBuffer;
 }
+// The demultiplexer's, and the plain one of other pins.
+template <class Allocator>
+class Allocators : public testing::Test
+{
+};
+using AllocatorTypes = testing::Types<CSampleAllocator, CMemAllocator>;
+TYPED_TEST_SUITE(Allocators, AllocatorTypes);
 } // namespace
 
-TEST(SampleAllocator, HandsOutTheBufferGivenBackLastAndWaitsWhileAllAreOut)
+TYPED_TEST(Allocators, HandOutTheBufferGivenBackLastAndWaitWhileAllAreOut)
 {
-    const CComPtr<IMemAllocator> pAllocator = MakeAllocator(2, 1000);
+    const CComPtr<IMemAllocator> pAllocator = MakeAllocator<TypeParam>(2, 1000);
     Take(pAllocator, 0, VFW_E_NOT_COMMITTED);
     ASSERT_EQ(pAllocator->Commit(), S_OK);
 
@@ -71,9 +80,9 @@ TEST(SampleAllocator, HandsOutTheBufferGivenBackLastAndWaitsWhileAllAreOut)
 
 // Buffers give themselves back with their last reference. A call for one that is out would let its holder and the next
 // taker share it, and one for a buffer that is back would hand it out twice.
-TEST(SampleAllocator, RefusesToTakeBackABufferByCall)
+TYPED_TEST(Allocators, RefuseToTakeBackABufferByCall)
 {
-    const CComPtr<IMemAllocator> pAllocator = MakeAllocator(2, 100);
+    const CComPtr<IMemAllocator> pAllocator = MakeAllocator<TypeParam>(2, 100);
     ASSERT_EQ(pAllocator->Commit(), S_OK);
     CComPtr<IMediaSample> pHeld = Take(pAllocator);
     IMediaSample* const pBack = Take(pAllocator); // Back at once, with the pointer that held it.
@@ -81,7 +90,7 @@ TEST(SampleAllocator, RefusesToTakeBackABufferByCall)
     EXPECT_EQ(pAllocator->ReleaseBuffer(nullptr), E_POINTER);
     EXPECT_EQ(pAllocator->ReleaseBuffer(pHeld), E_INVALIDARG);
     EXPECT_EQ(pAllocator->ReleaseBuffer(pBack), E_INVALIDARG);
-    const CComPtr<IMemAllocator> pOther = MakeAllocator(1, 100);
+    const CComPtr<IMemAllocator> pOther = MakeAllocator<TypeParam>(1, 100);
     ASSERT_EQ(pOther->Commit(), S_OK);
     EXPECT_EQ(pOther->ReleaseBuffer(pHeld), E_INVALIDARG);
 
@@ -91,9 +100,9 @@ TEST(SampleAllocator, RefusesToTakeBackABufferByCall)
     Take(pAllocator, AM_GBF_NOWAIT, VFW_E_TIMEOUT);
 }
 
-TEST(SampleAllocator, SampleComesBackWithoutWhatItCarried)
+TYPED_TEST(Allocators, GiveASampleBackWithoutWhatItCarried)
 {
-    const CComPtr<IMemAllocator> pAllocator = MakeAllocator(1, 100);
+    const CComPtr<IMemAllocator> pAllocator = MakeAllocator<TypeParam>(1, 100);
     ASSERT_EQ(pAllocator->Commit(), S_OK);
     {
         const CComPtr<IMediaSample> pSample = Take(pAllocator);

@@ -13,7 +13,9 @@ public:
     static HRESULT DecideBufferSize(const CMediaType& outputType, IMemAllocator* pAllocator,
                                     ALLOCATOR_PROPERTIES* pRequest);
 
-    explicit CPcmDelivery(CBaseOutputPin& output) : m_output(output) {}
+    // The pin's buffers come from an allocator of its own where the connected pin takes one: the thread that delivers
+    // waits for them with its filter's lock held, and the filter's stop waits for that lock.
+    explicit CPcmDelivery(CBaseOutputPin& output) : m_output(output) { output.PreferOwnAllocator(); }
 
     // The type may differ from one call to the next. A failed conversion is reported to the graph.
     HRESULT Deliver(IMediaSample* pSample, const CMediaType& type);

@@ -1,5 +1,7 @@
 #include "Platform/Filters/BaseOutputPin.h"
 
+#include "Platform/Filters/MemAllocator.h"
+
 #include <algorithm>
 
 CBaseOutputPin::CBaseOutputPin(CBaseFilter& filter, std::wstring name)
@@ -77,6 +79,11 @@ HRESULT CBaseOutputPin::NegotiateAllocator()
 HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin* pInput, IMemAllocator** ppAllocator)
 {
     CComPtr<IMemAllocator> pAllocator;
+    if (m_bOwnAllocatorFirst && SUCCEEDED(CreateUnknown<CMemAllocator>(&pAllocator)) &&
+        SUCCEEDED(TryAllocator(pInput, pAllocator)))
+        return pAllocator.CopyTo(ppAllocator);
+
+    pAllocator.Release();
     if (FAILED(pInput->GetAllocator(&pAllocator)) || !pAllocator || FAILED(TryAllocator(pInput, pAllocator)))
     {
         RETURN_IF_FAILED(pAllocator.CoCreateInstance(CLSID_MemoryAllocator));

@@ -26,6 +26,10 @@ public:
     // Agrees on an allocator with the connected pin, anew if there is one already.
     HRESULT NegotiateAllocator();
 
+    // From the next connection on, offers an allocator of its own before the connected pin's, so that a thread that
+    // waits for a buffer always wakes at a stop (see MemAllocator.h).
+    void PreferOwnAllocator() { m_bOwnAllocatorFirst = true; }
+
 protected:
     CBaseOutputPin(CBaseFilter& filter, std::wstring name);
 
@@ -40,9 +44,10 @@ protected:
     HRESULT TryAllocator(IMemInputPin* pInput, IMemAllocator* pAllocator);
 
 private:
-    // Both change only while the filter is stopped.
+    // These change only while the filter is stopped.
     CComPtr<IMemInputPin> m_pInput;
     CComPtr<IMemAllocator> m_pAllocator;
+    bool m_bOwnAllocatorFirst = false;
 };
 
 // The usual end of DecideBufferSize: asks for the buffers, and fails with E_FAIL when fewer or smaller ones are

@@ -5,7 +5,7 @@
 // after the filter lock, and no sample is delivered under it.
 #pragma once
 
-#include "TransportStream/Demultiplexer/Monitor.h"
+#include "Platform/Filters/Monitor.h"
 #include "TransportStream/Demultiplexer/PsiManager.h"
 #include "TransportStream/Pes/StreamHandlers.h"
 #include "TransportStream/Psi/PsiSectionSplitter.h"

@@ -1,9 +1,11 @@
 #include "Companion/Filters/SplitterGraph.h"
 #include "Outside/AudioFilters.h"
 #include "Outside/AudioProcessing.h"
+#include "Support/HoldingSink.h"
 #include "Support/Sound.h"
 #include "Support/Wait.h"
 
+#include <future>
 #include <numbers>
 
 using namespace Support;
@@ -90,6 +92,54 @@ TEST(SoundProcessor, AmplifiesUpToFullScale)
     ASSERT_OK(graph.pConfig->SetAmpFactor(2));
     ASSERT_OK(graph.RunToEnd());
     EXPECT_THAT(graph.pSink->Bytes(), testing::ElementsAre(0x00, 0x02, 0x00, 0xFE, 0xFF, 0x7F, 0x00, 0x80));
+}
+
+// The renderer keeps every buffer, so the filter's thread waits for one with the filter's locks held; a stop that the
+// renderer's allocator would not pass on to that wait still ends it.
+TEST(SoundFilters, StopWhileTheyWaitForABufferThatTheRendererHolds)
+{
+    enum class Before
+    {
+        Nothing,
+        Pause,
+        Seek,
+    };
+    for (const CLSID& filter : {CLSID_KySoundProc, CLSID_KySoundSwitch})
+    {
+        for (const Before before : {Before::Nothing, Before::Pause, Before::Seek})
+        {
+            SCOPED_TRACE(testing::Message() << (filter == CLSID_KySoundProc ? "processor" : "switcher") << ", "
+                                            << static_cast<int>(before));
+            TestGraph graph;
+            auto* pSource = graph.Add<CTestSource>(kCdAudio, Tone(*GetWaveFormat(kCdAudio), 440, 20));
+            IBaseFilter* pFilter = graph.AddClass(filter);
+            auto* pSink = graph.Add<CHoldingSink>();
+            ASSERT_OK(graph.Connect({pSource, pFilter, pSink}));
+            const auto waitsForABuffer = [&] {
+                return pSink->HeldCount() >= static_cast<size_t>(pSink->BufferCount()) &&
+                       (!pSink->UsesOwnAllocator() || pSink->ThreadWaitsInOwnAllocator());
+            };
+
+            ASSERT_OK(graph.Control()->Run());
+            ASSERT_TRUE(WaitUntil(waitsForABuffer));
+            if (before == Before::Pause)
+            {
+                ASSERT_OK(graph.Control()->Pause());
+            }
+            if (before == Before::Seek)
+            {
+                ASSERT_OK(graph.Seek(kUnitsPerSecond));
+                ASSERT_TRUE(WaitUntil(waitsForABuffer));
+            }
+
+            auto stop = std::async(std::launch::async, [&] { return graph.Control()->Stop(); });
+            const bool stopped = stop.wait_for(kTimeout) == std::future_status::ready;
+            pSink->LetGo(); // Ends a stop that hangs, so that the test can go on.
+            EXPECT_TRUE(stopped);
+            EXPECT_OK(stop.get());
+            EXPECT_OK(graph.Control()->Stop());
+        }
+    }
 }
 
 TEST(SoundSwitcher, PlaysEachTrackOfAFileAndSeeksThemAll)

@@ -1,11 +1,9 @@
-#include "TransportStream/Demultiplexer/Monitor.h"
+#include "Platform/Filters/Monitor.h"
 
 #include <gmock/gmock.h>
 
 #include <chrono>
 #include <thread>
-
-using Demultiplexer::CMonitor;
 
 // The input thread holds the lock through a whole sample and lets the output threads in between its slices; without
 // that, a thread that wants the lock waits for the whole sample, and its queue grows.

@@ -1,12 +1,12 @@
 // A recursive lock with conditions to wait on. It is made of the system's own objects because, unlike the standard
-// library's here, they hand over between threads without a kernel object, and the demultiplexer does so per sample.
-// Each waiter waits on one of a few conditions, so that news for one of them wakes no other.
+// library's here, they hand over between threads without a kernel object, and the demultiplexer and the allocators of
+// our pins do so per sample. Each waiter waits on one of a few conditions, so that news for one of them wakes no other.
 //
-// The input thread holds the lock for most of the time, and the output threads need it for a moment per sample. A
-// thread that sleeps until the lock or the news comes costs the one that wakes it a call into the kernel, which takes
-// longer than the demultiplexing of a sample; so the waits spin for a short while first, and the input lets a thread
-// that spins for the lock in between its slices. They spin only where the process may use three processors or more:
-// with fewer, the thread that would end the spin may need the very processor that the spin holds.
+// In the demultiplexer, the input thread holds the lock for most of the time, and the output threads need it for a
+// moment per sample. A thread that sleeps until the lock or the news comes costs the one that wakes it a call into the
+// kernel, which takes longer than the demultiplexing of a sample; so the waits spin for a short while first, and the
+// input lets a thread that spins for the lock in between its slices. They spin only where the process may use three
+// processors or more: with fewer, the thread that would end the spin may need the very processor that the spin holds.
 #pragma once
 
 #include "Platform/Com/Win32.h"
@@ -15,8 +15,6 @@
 #include <atomic>
 #include <bit>
 
-namespace Demultiplexer
-{
 class CMonitor
 {
 public:
@@ -171,4 +169,3 @@ private:
     // Keeps what follows the monitor off its last line.
     [[maybe_unused]] alignas(kCacheLine) std::byte m_end[kCacheLine]{};
 };
-} // namespace Demultiplexer
