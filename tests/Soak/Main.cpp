@@ -3,6 +3,7 @@
 // judges these. The seed fixes the media and each thread's calls, but not how the threads interleave. The cycles are
 // numbered from FIRST (1 by default), so that a long soak can run as a row of processes, each with cycles of its own.
 // Soak crash: crashes in a thread of its own, to show the report of a crash.
+// Soak thread-handles: holds handles of threads that still run, to show how their growth is judged.
 
 #include "Soak/Process.h"
 #include "Soak/Subject.h"
@@ -125,6 +126,14 @@ std::mt19937 RandomFor(unsigned seed, int first)
     return std::mt19937(sequence);
 }
 
+// One line: by how many threads, judged handles, registry keys and kilobytes the process has grown.
+void PrintGrowth(const Usage& before, const Usage& after)
+{
+    PrintGrowthByKind(before, after);
+    std::printf("%ld %ld %ld %ld\n", after.threads - before.threads, HandleGrowth(before, after),
+                after.registryKeys - before.registryKeys, after.kilobytes - before.kilobytes);
+}
+
 void Run(Opener open, int first, int cycles, unsigned seed)
 {
     const Support::TestWindow window;
@@ -140,10 +149,40 @@ void Run(Opener open, int first, int cycles, unsigned seed)
 
     if (!Support::WaitUntil([] { return Support::CanComponentUnload() == S_OK; }))
         throw std::runtime_error("DllCanUnloadNow says no");
-    const Usage after = MeasureUsage();
-    PrintGrowthByKind(before, after);
-    std::printf("%ld %ld %ld %ld\n", after.threads - before.threads, after.handles - before.handles,
-                after.registryKeys - before.registryKeys, after.kilobytes - before.kilobytes);
+    PrintGrowth(before, MeasureUsage());
+}
+
+DWORD WINAPI WaitForEvent(void* pEvent)
+{
+    return WaitForSingleObject(pEvent, INFINITE);
+}
+
+HANDLE DuplicateOfThisThread()
+{
+    HANDLE hThread = nullptr;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &hThread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    return hThread;
+}
+
+// Holds a handle of a new thread that waits, as Wine's graph leaves the thread of its clock, and more handles of this
+// thread, which already had one, as a leak of handles to a thread that runs on would; prints the growth as a soak does.
+void HoldThreadHandles()
+{
+    constexpr int kLeaked = 8;
+    const UniqueHandle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const UniqueHandle held(DuplicateOfThisThread());
+    MeasureUsage(); // What the first measure loads is no growth.
+    const Usage before = MeasureUsage();
+
+    const UniqueHandle waiting(CreateThread(nullptr, 0, WaitForEvent, stop.get(), 0, nullptr));
+    std::vector<UniqueHandle> leaked;
+    for (int i = 0; i < kLeaked; ++i)
+        leaked.emplace_back(DuplicateOfThisThread());
+    PrintGrowth(before, MeasureUsage());
+
+    SetEvent(stop.get());
+    WaitForSingleObject(waiting.get(), INFINITE);
 }
 } // namespace
 
@@ -159,8 +198,14 @@ try
     SetUnhandledExceptionFilter(OnCrash);
     if (argc == 2 && argv[1] == std::string_view("crash"))
         std::thread(Crash, nullptr).join();
+    if (argc == 2 && argv[1] == std::string_view("thread-handles"))
+    {
+        HoldThreadHandles();
+        return EXIT_SUCCESS;
+    }
     if (argc != 4 && argc != 5)
-        throw std::invalid_argument("usage: Soak component|bare CYCLES SEED [FIRST], or Soak crash");
+        throw std::invalid_argument(
+            "usage: Soak component|bare CYCLES SEED [FIRST], or Soak crash, or Soak thread-handles");
 
     const Support::ScopedRegistryRoot ownUserKeys(HKEY_CURRENT_USER);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);

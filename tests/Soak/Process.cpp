@@ -8,6 +8,7 @@
 #include <winternl.h>
 
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace Soak
@@ -58,6 +59,7 @@ std::wstring StartModuleOf(DWORD dwThread)
 // Wine's GetProcessHandleCount always answers 0. Handles are small multiples of four, and the lowest free one is next.
 void CountHandles(Usage& usage)
 {
+    std::set<DWORD> heldThreads; // That still run.
     constexpr int kLongestGap = 1024;
     for (long value = 4, gap = 0; gap < kLongestGap; value += 4, ++gap)
     {
@@ -76,6 +78,8 @@ void CountHandles(Usage& usage)
             ++usage.registryKeys;
         else if (!bRunningThread)
             ++usage.handles;
+        else if (!heldThreads.insert(GetThreadId(handle)).second)
+            ++usage.moreRunningThreadHandles;
     }
 }
 } // namespace
@@ -92,6 +96,11 @@ Usage MeasureUsage()
     usage.kilobytes = static_cast<long>(memory.WorkingSetSize / 1024);
     CountHandles(usage);
     return usage;
+}
+
+long HandleGrowth(const Usage& before, const Usage& after)
+{
+    return after.handles - before.handles + after.moreRunningThreadHandles - before.moreRunningThreadHandles;
 }
 
 namespace
