@@ -434,7 +434,8 @@ prepare_prefix() {
     "${wine_root_command[@]}" wineserver -w
     "${wine_root_command[@]}" wineserver -p 8>&-
     note_server
-    touch "$WINEPREFIX/.complete"
+    # The Wine that prepared it, as Wine notes it in the prefix; see start_wine.
+    cp "$WINEPREFIX/.update-timestamp" "$WINEPREFIX/.complete"
 }
 
 # Wine's server holds open files for the threads of each program in the prefix. With 15 test programs at once it has
@@ -494,7 +495,14 @@ start_wine() {
     {
         "${wine_root_command[@]}" wineserver -p 8>&-
         note_server
-        [ "$WINEPREFIX/.complete" -nt "$root/scripts/lib/wine.sh" ] || prepare_prefix "$version"
+        # Wine brings a prefix up to date at the first start after its own files changed (a root's packages were
+        # upgraded), and registers all its classes again then, the ones that prepare_prefix removed among them. So the
+        # update is made here, and a prefix that it or an earlier start changed since it was prepared is prepared again.
+        local noted
+        noted=$(cat "$WINEPREFIX/.update-timestamp" 2>/dev/null) || true
+        in_wine wineboot -i
+        [ "$WINEPREFIX/.complete" -nt "$root/scripts/lib/wine.sh" ] && [ "$(cat "$WINEPREFIX/.complete")" = "$noted" ] &&
+            [ "$(cat "$WINEPREFIX/.update-timestamp")" = "$noted" ] || prepare_prefix "$version"
         for library in PlaybackComponent PlaybackCompanion; do
             in_wine regsvr32 /s "$root/build/$wine_arch/bin/$library.dll" || break
             library=
