@@ -495,14 +495,15 @@ start_wine() {
     {
         "${wine_root_command[@]}" wineserver -p 8>&-
         note_server
-        # Wine brings a prefix up to date at the first start after its own files changed (a root's packages were
-        # upgraded), and registers all its classes again then, the ones that prepare_prefix removed among them. So the
-        # update is made here, and a prefix that it or an earlier start changed since it was prepared is prepared again.
-        local noted
-        noted=$(cat "$WINEPREFIX/.update-timestamp" 2>/dev/null) || true
-        in_wine wineboot -i
-        [ "$WINEPREFIX/.complete" -nt "$root/scripts/lib/wine.sh" ] && [ "$(cat "$WINEPREFIX/.complete")" = "$noted" ] &&
-            [ "$(cat "$WINEPREFIX/.update-timestamp")" = "$noted" ] || prepare_prefix "$version"
+        # Wine brings a prefix up to date at its first start after its own setup file changed (a root's packages were
+        # upgraded), and registers all its classes again then, the ones that prepare_prefix removed among them. A prefix
+        # that Wine would bring up to date now, or has since it was prepared, is prepared again, which makes the update.
+        local installed
+        installed=$("${wine_root_command[@]}" stat -c %Y /usr/share/wine/wine.inf 2>/dev/null) ||
+            installed=$(cat "$WINEPREFIX/.update-timestamp" 2>/dev/null) || true
+        [ "$WINEPREFIX/.complete" -nt "$root/scripts/lib/wine.sh" ] &&
+            [ "$(cat "$WINEPREFIX/.complete")" = "$installed" ] &&
+            [ "$(cat "$WINEPREFIX/.update-timestamp")" = "$installed" ] || prepare_prefix "$version"
         for library in PlaybackComponent PlaybackCompanion; do
             in_wine regsvr32 /s "$root/build/$wine_arch/bin/$library.dll" || break
             library=
