@@ -434,7 +434,8 @@ prepare_prefix() {
     "${wine_root_command[@]}" wineserver -w
     "${wine_root_command[@]}" wineserver -p 8>&-
     note_server
-    touch "$WINEPREFIX/.complete"
+    # The Wine that prepared it, as Wine notes it in the prefix; see start_wine.
+    cp "$WINEPREFIX/.update-timestamp" "$WINEPREFIX/.complete"
 }
 
 # Wine's server holds open files for the threads of each program in the prefix. With 15 test programs at once it has
@@ -494,7 +495,15 @@ start_wine() {
     {
         "${wine_root_command[@]}" wineserver -p 8>&-
         note_server
-        [ "$WINEPREFIX/.complete" -nt "$root/scripts/lib/wine.sh" ] || prepare_prefix "$version"
+        # Wine brings a prefix up to date at its first start after its own setup file changed (a root's packages were
+        # upgraded), and registers all its classes again then, the ones that prepare_prefix removed among them. A prefix
+        # that Wine would bring up to date now, or has since it was prepared, is prepared again, which makes the update.
+        local installed
+        installed=$("${wine_root_command[@]}" stat -c %Y /usr/share/wine/wine.inf 2>/dev/null) ||
+            installed=$(cat "$WINEPREFIX/.update-timestamp" 2>/dev/null) || true
+        [ "$WINEPREFIX/.complete" -nt "$root/scripts/lib/wine.sh" ] &&
+            [ "$(cat "$WINEPREFIX/.complete")" = "$installed" ] &&
+            [ "$(cat "$WINEPREFIX/.update-timestamp")" = "$installed" ] || prepare_prefix "$version"
         for library in PlaybackComponent PlaybackCompanion; do
             in_wine regsvr32 /s "$root/build/$wine_arch/bin/$library.dll" || break
             library=

@@ -228,7 +228,8 @@ TEST_P(EvrPresenter, SurvivesResizingAndShutdownWhilePresenting)
                         {area.right, area.bottom / 2 + area.right});
             }
         });
-        EXPECT_TRUE(WaitUntil([&] { return resizes > 10 && pEvr->Events(EC_PROCESSING_LATENCY).size() > 10; }));
+        EXPECT_TRUE(WaitUntil([&] { return resizes > 10 && pEvr->Events(EC_PROCESSING_LATENCY).size() > 10; }))
+            << resizes << " resizes, " << pEvr->Events(EC_PROCESSING_LATENCY).size() << " frames shown";
         ShutDown();
     }
     EXPECT_THAT(pEvr->Events(EC_ERRORABORT), IsEmpty());
