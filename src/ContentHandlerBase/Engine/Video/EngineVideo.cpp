@@ -41,13 +41,11 @@ CComPtr<CD3DImageAllocatorPresenter> CEngineVideo::GetCurrentAllocatorPresenter(
 
 HRESULT CEngineVideo::ApplyVideoPosition()
 {
-    const std::scoped_lock lock(m_videoHost.setupLock);
     return m_layout.ApplyVideoPosition();
 }
 
 HRESULT CEngineVideo::CheckVideoSizeChanged()
 {
-    const std::scoped_lock lock(m_videoHost.setupLock);
     bool bChanged = false;
     const HRESULT hr = m_layout.HasVideoSizeChanged(bChanged);
     return bChanged ? ApplyVideoPosition() : hr;
