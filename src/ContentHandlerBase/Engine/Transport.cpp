@@ -117,7 +117,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::Stop()
 }
 
 HRESULT CQVPCContentHandlerDirectShowBase::StopGraphOutsideLock(IMediaControl* pMediaControl,
-                                                                std::unique_lock<std::recursive_mutex>& setupLock)
+                                                               std::unique_lock<std::recursive_mutex>& setupLock)
 {
     ++m_nGraphStops;
     setupLock.unlock();
@@ -129,13 +129,8 @@ HRESULT CQVPCContentHandlerDirectShowBase::StopGraphOutsideLock(IMediaControl* p
 
 HRESULT CQVPCContentHandlerDirectShowBase::CheckVideoSizeChanged()
 {
-    {
-        const std::scoped_lock lock(m_setupLock);
-        if (IsGraphStopping())
-            return S_FALSE;
-    }
-    // Outside the setup lock, which a stop needs while the renderer's calls may wait for it.
-    return CEngineVideo::CheckVideoSizeChanged();
+    const std::scoped_lock lock(m_setupLock);
+    return IsGraphStopping() ? S_FALSE : CEngineVideo::CheckVideoSizeChanged();
 }
 
 void CQVPCContentHandlerDirectShowBase::SetPlaybackState()

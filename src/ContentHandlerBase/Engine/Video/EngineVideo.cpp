@@ -44,8 +44,12 @@ HRESULT CEngineVideo::ApplyVideoPosition()
     return m_layout.ApplyVideoPosition();
 }
 
+// The event thread holds the setup lock throughout, unlike a resize, so that no stop begins while it asks the graph:
+// the graph holds its own lock until it has stopped, and the streaming threads that the stop waits for may wait for
+// this thread's signals.
 HRESULT CEngineVideo::CheckVideoSizeChanged()
 {
+    const std::scoped_lock lock(m_videoHost.setupLock);
     bool bChanged = false;
     const HRESULT hr = m_layout.HasVideoSizeChanged(bChanged);
     return bChanged ? ApplyVideoPosition() : hr;
