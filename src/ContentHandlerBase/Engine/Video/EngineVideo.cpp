@@ -41,10 +41,12 @@ CComPtr<CD3DImageAllocatorPresenter> CEngineVideo::GetCurrentAllocatorPresenter(
 
 HRESULT CEngineVideo::ApplyVideoPosition()
 {
-    const std::scoped_lock lock(m_videoHost.setupLock);
     return m_layout.ApplyVideoPosition();
 }
 
+// The event thread holds the setup lock throughout, unlike a resize, so that no stop begins while it asks the graph:
+// the graph holds its own lock until it has stopped, and the streaming threads that the stop waits for may wait for
+// this thread's signals.
 HRESULT CEngineVideo::CheckVideoSizeChanged()
 {
     const std::scoped_lock lock(m_videoHost.setupLock);

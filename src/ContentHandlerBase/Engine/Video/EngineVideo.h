@@ -113,6 +113,8 @@ protected:
     virtual ~CEngineVideo() = default;
 
     // What handlers override.
+    // Tells the renderer without the setup lock, unless the caller holds it: the renderer's calls may wait until the
+    // graph stops.
     virtual HRESULT ApplyVideoPosition();
     virtual void OnNewApplicationWindow();
     // False has a repaint black the whole video rectangle. Must not take the setup lock.

@@ -51,8 +51,10 @@ QV_CATCH_RETURN()
 STDMETHODIMP CEngineVideo::SetDestinationRect(long lX, long lY, long lWidth, long lHeight)
 try
 {
-    const std::scoped_lock lock(m_videoHost.setupLock);
-    m_videoHost.settings.SetVideoRect(RectAt(lX, lY, lWidth, lHeight));
+    {
+        const std::scoped_lock lock(m_videoHost.setupLock);
+        m_videoHost.settings.SetVideoRect(RectAt(lX, lY, lWidth, lHeight));
+    }
     ApplyVideoPosition();
     return S_OK;
 }
@@ -122,9 +124,11 @@ QV_CATCH_RETURN()
 HRESULT CEngineVideo::SetArea(RECT& rcArea, long lX, long lY, long lWidth, long lHeight)
 try
 {
-    const std::scoped_lock lock(m_videoHost.setupLock);
-    QV_LOG_INFO(L"%d, %d, %d, %d", lX, lY, lWidth, lHeight);
-    rcArea = RectAt(lX, lY, lWidth, lHeight);
+    {
+        const std::scoped_lock lock(m_videoHost.setupLock);
+        QV_LOG_INFO(L"%d, %d, %d, %d", lX, lY, lWidth, lHeight);
+        rcArea = RectAt(lX, lY, lWidth, lHeight);
+    }
     return ApplyVideoPosition();
 }
 QV_CATCH_RETURN()
@@ -208,9 +212,11 @@ STDMETHODIMP CEngineVideo::GetCurrentRenderingMode(BSTR* pbstrMode, VARIANT* pva
 STDMETHODIMP CEngineVideo::SetCurrentRenderingMode(BSTR bstrMode, VARIANT varParameter)
 try
 {
-    const std::scoped_lock lock(m_videoHost.setupLock);
-    if (const HRESULT hr = m_renderingModes.SetCurrentRenderingMode(bstrMode, varParameter); FAILED(hr))
-        return hr;
+    {
+        const std::scoped_lock lock(m_videoHost.setupLock);
+        if (const HRESULT hr = m_renderingModes.SetCurrentRenderingMode(bstrMode, varParameter); FAILED(hr))
+            return hr;
+    }
     QV_LOG_IF_FAILED(ApplyVideoPosition());
     return S_OK;
 }

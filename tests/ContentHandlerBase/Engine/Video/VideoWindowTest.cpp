@@ -1,5 +1,10 @@
 #include "Edges.h"
+#include "Support/HoldingVideoRenderer.h"
+#include "Support/OutValue.h"
 #include "VideoFixture.h"
+
+#include <future>
+#include <thread>
 
 using namespace Support;
 using testing::ElementsAre;
@@ -139,4 +144,30 @@ TEST_F(VideoWindow, WindowAndSurfaceOutputRefuseEachOthersCalls)
     RECT rect{1, 1, 1, 1};
     EXPECT_FAILS(m_pHandler->GetCurrentReferenceRect(&rect));
     EXPECT_EQ(Edges{}, EdgesOf(rect));
+}
+
+// A renderer that waits for its first picture holds its lock, and with it each placement, until the graph stops.
+TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
+{
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    for (const auto& start : {&IQVPCRTPlayback::Pause, &IQVPCRTPlayback::Play})
+    {
+        ASSERT_OK((m_pHandler.p->*start)());
+        pRenderer->HoldPlacements();
+        std::jthread resizer([&] { m_pHandler->ResizeWindow(); });
+        ASSERT_TRUE(pRenderer->WaitForHeldPlacement());
+
+        auto stop = std::async(std::launch::async, [&] {
+            VARIANT_BOOL bPaused = VARIANT_TRUE;
+            EXPECT_OK(m_pHandler->IsPaused(&bPaused));
+            return m_pHandler->Stop();
+        });
+        const bool bStopped =
+            WaitUntil([&] { return stop.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        pRenderer->LetGo();
+        EXPECT_TRUE(bStopped);
+        EXPECT_OK(stop.get());
+        EXPECT_TRUE(ValueOf(m_pHandler, &IQVPCRTPlayback::IsStopped));
+    }
 }

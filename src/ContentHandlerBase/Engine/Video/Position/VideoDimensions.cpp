@@ -34,7 +34,7 @@ HRESULT CVideoDimensions::GetNativeVideoResolution(long* plWidth, long* plHeight
 {
     if (!ZeroOutputs(plWidth, plHeight))
         return E_POINTER;
-    const std::scoped_lock lock(m_host.setupLock);
+    const CGraphUse use(m_host.graph);
 
     SIZE size{};
     double dblPixelRatio = 1.0;
@@ -50,7 +50,7 @@ HRESULT CVideoDimensions::GetVideoResolution(long* plWidth, long* plHeight) cons
 {
     if (!ZeroOutputs(plWidth, plHeight))
         return E_POINTER;
-    const std::scoped_lock lock(m_host.setupLock);
+    const CGraphUse use(m_host.graph);
 
     SIZE size{};
     const HRESULT hr = SUCCEEDED(ReadGraphVideoSize(size)) ? S_OK : ReadRendererVideoSize(size);
@@ -61,7 +61,7 @@ HRESULT CVideoDimensions::GetAspectRatio(double* pdblRatio) const
 {
     QV_RETURN_IF_NULL_OUT(pdblRatio);
     *pdblRatio = 1.0;
-    const std::scoped_lock lock(m_host.setupLock);
+    const CGraphUse use(m_host.graph);
 
     SIZE size{};
     SIZE ratio{};
@@ -78,7 +78,7 @@ HRESULT CVideoDimensions::GetVideoAspectRatio(double* pdblRatio) const
 {
     QV_RETURN_IF_NULL_OUT(pdblRatio);
     *pdblRatio = 1.0;
-    const std::scoped_lock lock(m_host.setupLock);
+    const CGraphUse use(m_host.graph);
 
     SIZE ratio{};
     const HRESULT hr = SUCCEEDED(ReadGraphAspectRatio(ratio)) ? S_OK : ReadRendererAspectRatio(ratio);

@@ -8,7 +8,8 @@ class CVideoDimensions
 public:
     explicit CVideoDimensions(const VideoHost& host) : m_host(host) {}
 
-    // These four take the setup lock.
+    // These four count themselves a use of the graph and take no engine lock: a renderer may hold its own lock until
+    // the graph stops, and the stop needs the setup lock.
     HRESULT GetNativeVideoResolution(long* plWidth, long* plHeight) const;
     HRESULT GetVideoResolution(long* plWidth, long* plHeight) const;
     HRESULT GetAspectRatio(double* pdblRatio) const;

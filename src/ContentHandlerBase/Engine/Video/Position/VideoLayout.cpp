@@ -12,9 +12,34 @@ CVideoLayout::CVideoLayout(const VideoHost& host, DisplaySettings& displaySettin
 
 HRESULT CVideoLayout::ApplyVideoPosition()
 {
+    const CGraphUse use(m_host.graph);
+    Shape shape;
+    const HRESULT hrShape = ReadVideoShape(shape);
+    Order order;
+    std::unique_lock lock(m_host.setupLock);
+    if (const HRESULT hr = Place(hrShape, shape, order); FAILED(hr))
+        return hr;
+    lock.unlock();
+    return Deliver(order);
+}
+
+HRESULT CVideoLayout::ReadVideoShape(Shape& shape) const
+{
+    QV_RETURN_IF_FAILED_AS("call", "GetNativeVideoResolution(&nNativeCX, &nNativeCY)",
+                           m_dimensions.GetNativeVideoResolution(&shape.native.cx, &shape.native.cy));
+    shape.bAspectRatioRead = true;
+    return m_dimensions.GetVideoAspectRatio(&shape.dblAspectRatio);
+}
+
+HRESULT CVideoLayout::Place(HRESULT hrShape, const Shape& shape, Order& order)
+{
     const RECT rcClient = m_host.settings.GetVideoRect();
-    const RECT& rcNative = m_DisplaySettings.m_rcNativeRectangle;
-    HRESULT hr = ReadVideoShape();
+    RECT& rcNative = m_DisplaySettings.m_rcNativeRectangle;
+    rcNative.right = shape.native.cx;
+    rcNative.bottom = shape.native.cy;
+    if (shape.bAspectRatioRead)
+        m_DisplaySettings.m_dblAspectRatio = shape.dblAspectRatio;
+    HRESULT hr = hrShape;
     if (SUCCEEDED(hr) && (Width(rcClient) <= 0 || Height(rcClient) <= 0 || IsEmpty(rcNative) ||
                           m_DisplaySettings.m_dblAspectRatio <= 0.0))
     {
@@ -37,27 +62,37 @@ HRESULT CVideoLayout::ApplyVideoPosition()
         .targetArea = m_DisplaySettings.m_rcTargetArea,
     });
     Record(placement);
-
-    if (placement.keepAspectRatio)
-    {
-        hr = m_aspectMode.ApplyAspectRatioMode(*placement.keepAspectRatio);
-        QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)", UnlessNotImplemented(hr));
-    }
-    QV_RETURN_IF_FAILED_AS(
-        "call",
-        "SetVideoPositionOnRenderer(m_DisplaySettings.m_rcNativeRectangle, rcClient, rcSource, "
-        "rcTarget, m_DisplaySettings.m_dblAspectRatio)",
-        m_positioner.SetVideoPositionOnRenderer(m_DisplaySettings, rcClient, placement.source, placement.target));
-    m_painter.RepaintWindow(false, true);
+    order = {.display = m_DisplaySettings,
+             .rcClient = rcClient,
+             .rcSource = placement.source,
+             .rcTarget = placement.target,
+             .keepAspectRatio = placement.keepAspectRatio,
+             .nNumber = ++m_nPlaced};
     return S_OK;
 }
 
-HRESULT CVideoLayout::ReadVideoShape()
+HRESULT CVideoLayout::Deliver(const Order& order)
 {
-    RECT& rcNative = m_DisplaySettings.m_rcNativeRectangle;
-    QV_RETURN_IF_FAILED_AS("call", "GetNativeVideoResolution(&nNativeCX, &nNativeCY)",
-                           m_dimensions.GetNativeVideoResolution(&rcNative.right, &rcNative.bottom));
-    return m_dimensions.GetVideoAspectRatio(&m_DisplaySettings.m_dblAspectRatio);
+    {
+        const std::scoped_lock lock(m_deliveryLock);
+        // A placement made later has already reached the renderer.
+        if (order.nNumber < m_nDelivered)
+            return S_OK;
+        m_nDelivered = order.nNumber;
+
+        if (order.keepAspectRatio)
+        {
+            const HRESULT hr = m_aspectMode.ApplyAspectRatioMode(*order.keepAspectRatio);
+            QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)", UnlessNotImplemented(hr));
+        }
+        QV_RETURN_IF_FAILED_AS(
+            "call",
+            "SetVideoPositionOnRenderer(m_DisplaySettings.m_rcNativeRectangle, rcClient, rcSource, "
+            "rcTarget, m_DisplaySettings.m_dblAspectRatio)",
+            m_positioner.SetVideoPositionOnRenderer(order.display, order.rcClient, order.rcSource, order.rcTarget));
+    }
+    m_painter.RepaintWindow(false, true);
+    return S_OK;
 }
 
 void CVideoLayout::Record(const Placement& placement)
@@ -78,6 +113,7 @@ HRESULT CVideoLayout::HasVideoSizeChanged(bool& bChanged) const
     if (SUCCEEDED(hr))
         hr = m_dimensions.GetVideoAspectRatio(&dblAspectRatio);
 
+    const std::scoped_lock lock(m_host.setupLock);
     const RECT& rcNative = m_DisplaySettings.m_rcNativeRectangle;
     bChanged = SUCCEEDED(hr) && (size.cx != Width(rcNative) || size.cy != Height(rcNative) ||
                                  dblAspectRatio != m_DisplaySettings.m_dblAspectRatio);

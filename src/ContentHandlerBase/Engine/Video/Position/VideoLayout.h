@@ -1,10 +1,15 @@
-// Works out where the picture goes from the display settings and the video's size, and puts it there. The caller
-// holds the setup lock.
+// Works out where the picture goes from the display settings and the video's size, and puts it there.
+//
+// The renderer is asked and told without the setup lock: a renderer that waits for its first picture may hold its own
+// lock until the graph stops, and the stop needs the setup lock. The display settings are read and written under it.
 #pragma once
 
 #include "ContentHandlerBase/Engine/Video/Position/RendererPositioner.h"
 #include "ContentHandlerBase/Engine/Video/Position/VideoDimensions.h"
 #include "ContentHandlerBase/Engine/Video/Window/VideoPainter.h"
+
+#include <mutex>
+#include <optional>
 
 struct Placement;
 
@@ -14,10 +19,11 @@ public:
     CVideoLayout(const VideoHost& host, DisplaySettings& displaySettings, const RendererResources& resources,
                  const CAspectRatioMode& aspectMode, CVideoPainter& painter);
 
-    // E_FAIL, with the renderer untouched, while the window or the video has no size.
+    // E_FAIL, with the renderer untouched, while the window or the video has no size. The caller does not hold the
+    // setup lock, or the renderer's calls wait under it.
     HRESULT ApplyVideoPosition();
 
-    // Whether the video differs from the one last placed.
+    // Whether the video differs from the one last placed. Takes the setup lock.
     HRESULT HasVideoSizeChanged(bool& bChanged) const;
 
     RECT GetTargetArea() const;
@@ -25,7 +31,27 @@ public:
     HRESULT GetCroppingArea(RECT& rcArea) const;
 
 private:
-    HRESULT ReadVideoShape();
+    struct Shape
+    {
+        SIZE native{};
+        double dblAspectRatio = 1.0;
+        bool bAspectRatioRead = false; // Also when that read failed, which leaves the ratio at 1.
+    };
+    // What the renderer is to be given, as placed under the setup lock.
+    struct Order
+    {
+        DisplaySettings display;
+        RECT rcClient{};
+        RECT rcSource{};
+        RECT rcTarget{};
+        std::optional<bool> keepAspectRatio;
+        unsigned nNumber = 0;
+    };
+
+    HRESULT ReadVideoShape(Shape& shape) const;
+    // Under the setup lock.
+    HRESULT Place(HRESULT hrShape, const Shape& shape, Order& order);
+    HRESULT Deliver(const Order& order);
     void Record(const Placement& placement);
 
     const VideoHost& m_host;
@@ -34,4 +60,9 @@ private:
     CVideoPainter& m_painter;
     const CVideoDimensions m_dimensions;
     const CRendererPositioner m_positioner;
+
+    unsigned m_nPlaced = 0; // Under the setup lock: the number of the last placement.
+    // Taken alone, around the renderer's calls, so that an older placement never follows a newer one there.
+    std::mutex m_deliveryLock;
+    unsigned m_nDelivered = 0; // Under m_deliveryLock.
 };

@@ -1,0 +1,68 @@
+// A windowless VMR-9 of a 320 by 240 picture that, once told to, keeps each call that places the picture until the
+// filter is stopped: as a renderer that waits for its first picture holds its lock, which only the stop frees.
+#pragma once
+
+#include "Support/RecordingFilter.h"
+
+#include <atomic>
+
+namespace Support
+{
+class CHoldingVideoRenderer : public WithInterfaces<CRecordingFilter, IVMRWindowlessControl9>
+{
+public:
+    void HoldPlacements()
+    {
+        m_stopped.Reset();
+        m_bHolding = true;
+    }
+    // False on time-out.
+    [[nodiscard]] bool WaitForHeldPlacement() const { return m_held.Wait(kWaitMilliseconds); }
+    // Ends the hold without a stop.
+    void LetGo() const { m_stopped.Set(); }
+
+    STDMETHODIMP Stop() override
+    {
+        const HRESULT hr = CRecordingFilter::Stop();
+        m_stopped.Set();
+        return hr;
+    }
+
+    STDMETHODIMP GetNativeVideoSize(LONG* plWidth, LONG* plHeight, LONG* plAspectX, LONG* plAspectY) override
+    {
+        for (auto [pValue, value] : {std::pair{plWidth, 320}, {plHeight, 240}, {plAspectX, 4}, {plAspectY, 3}})
+        {
+            if (pValue)
+                *pValue = value;
+        }
+        return S_OK;
+    }
+
+    STDMETHODIMP SetVideoPosition(const RECT*, const RECT*) override
+    {
+        if (!m_bHolding)
+            return S_OK;
+        m_held.Set();
+        return m_stopped.Wait(2 * kWaitMilliseconds) ? S_OK : E_FAIL;
+    }
+
+    UNUSED_METHOD(GetMinIdealVideoSize, LONG*, LONG*)
+    UNUSED_METHOD(GetMaxIdealVideoSize, LONG*, LONG*)
+    UNUSED_METHOD(GetVideoPosition, RECT*, RECT*)
+    UNUSED_METHOD(GetAspectRatioMode, DWORD*)
+    UNUSED_METHOD(SetAspectRatioMode, DWORD)
+    UNUSED_METHOD(SetVideoClippingWindow, HWND)
+    UNUSED_METHOD(RepaintVideo, HWND, HDC)
+    UNUSED_METHOD(DisplayModeChanged)
+    UNUSED_METHOD(GetCurrentImage, BYTE**)
+    UNUSED_METHOD(SetBorderColor, COLORREF)
+    UNUSED_METHOD(GetBorderColor, COLORREF*)
+
+private:
+    static constexpr DWORD kWaitMilliseconds = static_cast<DWORD>(kTimeout.count());
+
+    std::atomic<bool> m_bHolding = false;
+    const CEvent m_held{CEvent::ManualReset, false};
+    const CEvent m_stopped{CEvent::ManualReset, false};
+};
+} // namespace Support
