@@ -274,11 +274,5 @@ int wmain(int argc, wchar_t* argv[])
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const int exitCode = Play(*options);
     CoUninitialize();
-
-    // In Wine's ordinary exit, a thread of its RPC runtime that is already ending can be signalled once more, and Wine's
-    // signal handler then faults in it: the process would end with a segmentation fault in place of this exit code.
-    // Ending it at once stops each thread only once, and nothing is left to clean up by now.
-    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
-        TerminateProcess(GetCurrentProcess(), exitCode);
     return exitCode;
 }
