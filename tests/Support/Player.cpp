@@ -55,10 +55,15 @@ void ShowPictureOnAnyWine(IQVPCSAVideoRendererSelection* pSettings)
     EXPECT_OK(pSettings->put_UseWindowlessMode(VARIANT_TRUE));
 }
 
+HRESULT CanUnload(const wchar_t* module)
+{
+    const FARPROC pExport = GetProcAddress(GetModuleHandleW(module), "DllCanUnloadNow");
+    return pExport ? reinterpret_cast<LPFNCANUNLOADNOW>(reinterpret_cast<void*>(pExport))() : S_OK;
+}
+
 HRESULT CanComponentUnload()
 {
-    const FARPROC pExport = GetProcAddress(GetModuleHandleW(L"PlaybackComponent.dll"), "DllCanUnloadNow");
-    return pExport ? reinterpret_cast<LPFNCANUNLOADNOW>(reinterpret_cast<void*>(pExport))() : S_OK;
+    return CanUnload(L"PlaybackComponent.dll");
 }
 
 Player::Player()

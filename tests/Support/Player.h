@@ -22,6 +22,8 @@ CComPtr<IQVPCMediaTarget> WindowTarget(HWND hWnd);
 // Has the renderer draw into the host's window itself: Wine 8 shows no Direct3D in a child window.
 void ShowPictureOnAnyWine(IQVPCSAVideoRendererSelection* pSettings);
 
+// The DllCanUnloadNow of a loaded DLL; S_OK for one that is not loaded.
+HRESULT CanUnload(const wchar_t* module);
 // The component's DllCanUnloadNow.
 HRESULT CanComponentUnload();
 

@@ -2,10 +2,13 @@
 #pragma once
 
 #include "Platform/Com/Com.h"
+#include "Platform/Com/Event.h"
+#include "Support/Wait.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Support
@@ -28,10 +31,19 @@ public:
     std::atomic<int> statsToFail = 0;
     std::atomic<int> seeks = 0;
     std::atomic<int> stats = 0;
+    // While it is shut, each read waits for it to open. Clones share it.
+    struct Gate
+    {
+        std::atomic<bool> bShut = false;
+        CEvent opened{CEvent::ManualReset};
+    };
+    std::shared_ptr<Gate> pReadGate = std::make_shared<Gate>();
 
     STDMETHODIMP Read(void* pBuffer, ULONG count, ULONG* pRead) override
     {
         *pRead = 0;
+        if (pReadGate->bShut)
+            pReadGate->opened.Wait(static_cast<DWORD>(4 * kTimeout.count()));
         if (position >= readsFailFrom)
             return STG_E_READFAULT;
         const size_t start = std::min<size_t>(position, bytes.size());
@@ -66,6 +78,7 @@ public:
         CComPtr<TestStream> pClone;
         CreateComObject(&pClone, bytes);
         pClone->position = position.load();
+        pClone->pReadGate = pReadGate;
         return pClone.CopyTo(ppClone);
     }
 

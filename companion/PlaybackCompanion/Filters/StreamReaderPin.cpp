@@ -25,20 +25,26 @@ CComPtr<CStreamReaderPin> CStreamReaderPin::FromPin(IPin* pPin)
 
 bool CStreamReaderPin::HasReadSince(std::uint64_t& seen)
 {
-    const std::unique_lock lock(m_streamLock, std::try_to_lock);
-    return !lock || std::exchange(seen, m_reads) != m_reads;
+    const std::uint64_t reads = m_reads;
+    return std::exchange(seen, reads) != reads;
 }
 
 void CStreamReaderPin::CloseStream()
 {
-    const std::scoped_lock lock(m_streamLock);
-    m_pStream.Release();
+    m_bClosed = true;
+    LetGoOfClosedStream();
 }
 
 bool CStreamReaderPin::IsClosed()
 {
-    const std::scoped_lock lock(m_streamLock);
-    return !m_pStream;
+    return m_bClosed;
+}
+
+// A read that is under way keeps the stream until it ends, and lets go of it then.
+void CStreamReaderPin::LetGoOfClosedStream()
+{
+    if (const std::unique_lock lock(m_streamLock, std::try_to_lock); lock && m_bClosed)
+        m_pStream.Release();
 }
 
 HRESULT CStreamReaderPin::NonDelegatingQueryInterface(REFIID iid, void** ppObject)
@@ -161,8 +167,17 @@ STDMETHODIMP CStreamReaderPin::SyncRead(LONGLONG position, LONG length, BYTE* pB
 HRESULT CStreamReaderPin::ReadAt(LONGLONG position, std::span<BYTE> buffer, ULONG* pRead)
 {
     QV_RETURN_IF_FALSE(position >= 0, E_INVALIDARG);
+    const HRESULT hr = ReadFromStream(position, buffer, pRead);
+    // Where the stream was closed while this read held it.
+    if (m_bClosed)
+        LetGoOfClosedStream();
+    return hr;
+}
+
+HRESULT CStreamReaderPin::ReadFromStream(LONGLONG position, std::span<BYTE> buffer, ULONG* pRead)
+{
     const std::scoped_lock lock(m_streamLock);
-    QV_RETURN_IF_FALSE(m_pStream, VFW_E_WRONG_STATE);
+    QV_RETURN_IF_FALSE(m_pStream && !m_bClosed, VFW_E_WRONG_STATE);
     ++m_reads;
     QV_RETURN_IF_FAILED(m_pStream->Seek({.QuadPart = std::min(position, m_length)}, STREAM_SEEK_SET, nullptr));
 
@@ -179,6 +194,7 @@ HRESULT CStreamReaderPin::ReadAt(LONGLONG position, std::span<BYTE> buffer, ULON
         }
         *pRead += read;
         buffer = buffer.subspan(read);
+        ++m_reads;
     }
     return S_OK;
 }

@@ -32,10 +32,12 @@ public:
 
     const CMediaType& StreamType() const { return m_streamType; }
 
-    // Whether a read is under way, or has been made since the count in SEEN, which it then brings up to date. Each
-    // watcher keeps a count of its own, so that watchers of nested connections do not take each other's reads.
+    // Whether a read has begun, or a part of one has come in, since the count in SEEN, which it then brings up to date.
+    // A read that is under way does not count by itself: one that never ends, in the host's stream or waiting for such
+    // a one, is no sign of life. Each watcher keeps a count of its own, so that watchers of nested connections do not
+    // take each other's reads.
     bool HasReadSince(std::uint64_t& seen);
-    // Lets go of the stream; reads fail from then on.
+    // Reads fail from then on. Does not wait for a read under way, which lets go of the stream as it ends.
     void CloseStream();
     bool IsClosed();
 
@@ -54,6 +56,8 @@ private:
 
     // S_FALSE when the stream ends before the buffer is full.
     HRESULT ReadAt(LONGLONG position, std::span<BYTE> buffer, ULONG* pRead);
+    HRESULT ReadFromStream(LONGLONG position, std::span<BYTE> buffer, ULONG* pRead);
+    void LetGoOfClosedStream();
 
     const CMediaType m_streamType;
     const LONGLONG m_length;
@@ -61,7 +65,8 @@ private:
 
     std::mutex m_streamLock; // Keeps a seek and its read together.
     CComPtr<IStream> m_pStream;
-    std::uint64_t m_reads = 0;
+    std::atomic<std::uint64_t> m_reads = 0;
+    std::atomic<bool> m_bClosed = false; // Set before the stream is let go of.
 
     std::mutex m_requestLock;
     std::condition_variable m_requestsChanged;

@@ -12,8 +12,8 @@
 inline constexpr std::chrono::seconds kHiddenSplitterPatience{10};
 inline constexpr std::chrono::seconds kSourcePatience{20};
 
-// IPin::ReceiveConnection on the splitter's input. VFW_E_TIMEOUT when it has long stopped reading from our file source:
-// the source's stream is then closed, no other splitter gets it, and the splitter, which is left to itself, must not be
-// called again. Where the splitter is in a graph, the graph would call it as it removes it, and wait as long.
+// IPin::ReceiveConnection on the splitter's input. VFW_E_TIMEOUT when it has long stopped reading from our file source,
+// or one of its reads has long been under way: the source's stream is then closed, no other splitter gets it, and the
+// splitter, which is left to itself, must not be called again. Where the splitter is in a graph, the graph would call it as it removes it, and wait as long.
 HRESULT ReceiveWatchedConnection(IPin* pSplitterInput, IPin* pSource, const CMediaType& type,
                                  std::chrono::seconds patience);

@@ -1,5 +1,6 @@
 // Real files from end to end, through the registered DLL and the system's renderers.
 #include "Platform/Com/Event.h"
+#include "Platform/Com/UniqueHandle.h"
 #include "Platform/Filters/BaseFilter.h"
 #include "Public/Ids/SourceTypes.h"
 #include "Public/SettingsAccessors.h"
@@ -10,6 +11,7 @@
 #include "Support/Player.h"
 #include "Support/ScopedClass.h"
 #include "Support/Sound.h"
+#include "Support/TestStream.h"
 #include "Support/TestWindow.h"
 #include "Support/Wait.h"
 
@@ -138,6 +140,7 @@ public:
         CEvent letGo{CEvent::ManualReset};
         CEvent gone{CEvent::ManualReset};
         std::atomic<bool> bWaitedOut = false;
+        UniqueHandle thread; // The one that the splitter holds.
     };
 
     CLateSplitter(const CLSID& classId, Control& control) : CBaseFilter(classId), m_control(control)
@@ -172,6 +175,8 @@ private:
         {
             if (!m_splitter.m_bWasInGraph)
                 return S_FALSE;
+            m_splitter.m_control.thread.reset(
+                OpenThread(SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentThreadId()));
             m_splitter.m_bHeld = true;
             if (!m_splitter.m_control.letGo.Wait(2 * kTimeout.count()))
                 m_splitter.m_control.bWaitedOut = true;
@@ -185,6 +190,67 @@ private:
     bool m_bWasInGraph = false;
     std::atomic<bool> m_bHeld = false;
 };
+
+// Wine's splitter refused, so that the MP4 splitter finds none, and a late one in the place of each of the system's
+// splitters that the graph connects in turn.
+class LateSystemSplitters
+{
+public:
+    explicit LateSystemSplitters(CLateSplitter::Control& control)
+    {
+        for (const CLSID& classId : {CLSID_MPEG1Splitter, CLSID_AviSplitter, CLSID_WAVEParser})
+        {
+            m_splitters.push_back(std::make_unique<ScopedClass>(classId, [&control, classId] {
+                return CComPtr<IUnknown>((new CLateSplitter(classId, control))->GetUnknown());
+            }));
+        }
+    }
+
+private:
+    const ScopedClass m_noWineSplitter{kWineSplitter, [] { return CComPtr<IUnknown>(); }};
+    std::vector<std::unique_ptr<ScopedClass>> m_splitters;
+};
+
+// As a splitter is whose first read, as it connects, never returns: the host's stream does not answer.
+class CReadingSplitter : public CBaseFilter
+{
+public:
+    explicit CReadingSplitter(TestStream& stream) : CBaseFilter(kWineSplitter), m_pStream(&stream)
+    {
+        AddPin<CInput>(*this);
+    }
+
+private:
+    struct CInput : CBasePin
+    {
+        explicit CInput(CReadingSplitter& filter) : CBasePin(filter, L"Input", PINDIR_INPUT), m_splitter(filter) {}
+
+        HRESULT CheckMediaType(const CMediaType*) override { return S_OK; }
+
+        HRESULT CompleteConnect(IPin* pPeer) override
+        {
+            CComPtr<IAsyncReader> pReader;
+            RETURN_IF_FAILED(pPeer->QueryInterface(IID_PPV_ARGS(&pReader)));
+            m_splitter.m_pStream->pReadGate->bShut = true;
+            BYTE header[16] = {}; // From the end, where no one has read yet.
+            LONGLONG length = 0;
+            LONGLONG available = 0;
+            RETURN_IF_FAILED(pReader->Length(&length, &available));
+            pReader->SyncRead(length - sizeof(header), sizeof(header), header);
+            return E_FAIL;
+        }
+
+        CReadingSplitter& m_splitter;
+    };
+
+    const CComPtr<TestStream> m_pStream;
+};
+
+// Unloads, in this apartment, every DLL that says it can go.
+void FreeUnusedLibraries()
+{
+    CoFreeUnusedLibrariesEx(0, 0);
+}
 
 // Either outcome is right, as long as there is one.
 void ExpectErrorOrEnd(const std::wstring& file, HWND hWnd)
@@ -276,21 +342,84 @@ TEST(DamagedFile, ThatIsMissingEmptyOrRandomIsRefused)
 // go of. With Wine's splitter refused, the MP4 splitter finds none, and the graph connects the system's own in turn.
 TEST(DamagedFile, ThatASplitterInTheGraphStopsReadingOnIsRefused)
 {
-    const ScopedClass noWineSplitter(kWineSplitter, [] { return CComPtr<IUnknown>(); });
     CLateSplitter::Control late;
-    std::vector<std::unique_ptr<ScopedClass>> systemSplitters;
-    for (const CLSID& classId : {CLSID_MPEG1Splitter, CLSID_AviSplitter, CLSID_WAVEParser})
-    {
-        systemSplitters.push_back(std::make_unique<ScopedClass>(classId, [&, classId] {
-            return CComPtr<IUnknown>((new CLateSplitter(classId, late))->GetUnknown());
-        }));
-    }
+    const LateSystemSplitters splitters(late);
 
     EXPECT_FAILS(Player().Open(MediaFile(L"clip.mp4")));
     late.letGo.Set();
     EXPECT_TRUE(late.gone.Wait(kTimeout.count()));
     EXPECT_FALSE(late.bWaitedOut);
     EXPECT_HR(S_OK, CanComponentUnload());
+}
+
+// When the splitter answers at last, its call's thread holds the last reference to the companion. The host frees
+// unused libraries all the while: the companion stays loaded, and answers that it cannot unload, until that thread no
+// longer needs it.
+TEST(DamagedFile, ThatASplitterAnswersLateOnKeepsTheCompanionLoadedForIt)
+{
+    constexpr wchar_t kCompanion[] = L"PlaybackCompanion.dll";
+    CLateSplitter::Control late;
+    const LateSystemSplitters splitters(late);
+
+    EXPECT_FAILS(Player().Open(MediaFile(L"clip.mp4")));
+    ASSERT_TRUE(late.thread);
+    ASSERT_TRUE(GetModuleHandleW(kCompanion));
+    EXPECT_HR(S_FALSE, CanUnload(kCompanion));
+    FreeUnusedLibraries();
+    ASSERT_TRUE(GetModuleHandleW(kCompanion));
+
+    std::atomic<bool> bFreeing = true;
+    std::thread freeing([&] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        while (bFreeing && GetModuleHandleW(kCompanion))
+            FreeUnusedLibraries();
+        CoUninitialize();
+    });
+    late.letGo.Set();
+    EXPECT_TRUE(late.gone.Wait(kTimeout.count()));
+    EXPECT_EQ(WaitForSingleObject(late.thread.get(), kTimeout.count()), WAIT_OBJECT_0);
+    DWORD exitCode = STILL_ACTIVE;
+    EXPECT_TRUE(GetExitCodeThread(late.thread.get(), &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return !GetModuleHandleW(kCompanion); }));
+    bFreeing = false;
+    freeing.join();
+    EXPECT_FALSE(late.bWaitedOut);
+    EXPECT_HR(S_OK, CanComponentUnload());
+}
+
+// The host's stream never answers the first read of the splitter that the MP4 splitter hides: the open fails all the
+// same, once that read has lasted longer than a splitter may go without reading.
+TEST(DamagedFile, ThatAHostStreamNeverAnswersAReadOfIsRefused)
+{
+    // A long box of free space at its end, which the reads ahead have not reached when the splitter reads there.
+    std::vector<std::byte> bytes = ReadFileBytes(MediaFile(L"clip.mp4"));
+    constexpr std::uint32_t kFreeSpace = 8 << 20;
+    for (const int shift : {24, 16, 8, 0})
+        bytes.push_back(static_cast<std::byte>(kFreeSpace >> shift));
+    for (const char letter : {'f', 'r', 'e', 'e'})
+        bytes.push_back(static_cast<std::byte>(letter));
+    bytes.resize(bytes.size() + kFreeSpace - 8);
+    const auto pStream = Make<TestStream>(std::move(bytes));
+    const ScopedClass splitter(kWineSplitter,
+                               [&] { return CComPtr<IUnknown>((new CReadingSplitter(*pStream))->GetUnknown()); });
+
+    HRESULT hr = S_OK;
+    const CEvent opened(CEvent::ManualReset);
+    std::thread opening([&] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        hr = Player().Open(ValueOf(SourceFactory(), &IQVPCMediaSourceFactory::CreateStreamSource, pStream.Get()));
+        opened.Set();
+        CoUninitialize();
+    });
+    const bool bAnswered = opened.Wait(static_cast<DWORD>(2 * kTimeout.count()));
+    pStream->pReadGate->opened.Set();
+    opening.join();
+
+    EXPECT_TRUE(bAnswered);
+    EXPECT_FAILS(hr);
+    EXPECT_TRUE(pStream->pReadGate->bShut);
+    EXPECT_TRUE(WaitUntil([] { return CanComponentUnload() == S_OK; }));
 }
 
 TEST(DamagedFile, ThatTheSplitterNeverReturnsFromIsRefused)
