@@ -110,7 +110,12 @@ QV_CATCH_RETURN()
 STDMETHODIMP CEngineVideo::SetKeepAspectRatio(VARIANT_BOOL bKeep)
 try
 {
-    return m_aspectMode.SetKeepAspectRatio(bKeep != VARIANT_FALSE);
+    const bool bKeepAr = bKeep != VARIANT_FALSE;
+    const CGraphUse use(m_videoHost.graph);
+    std::unique_lock lock(m_videoHost.setupLock);
+    if (!m_aspectMode.SetKeepAspectRatio(bKeepAr))
+        return S_OK;
+    return CAspectRatioMode::WarnIfFailed(m_layout.ApplyAspectRatioMode(bKeepAr, lock));
 }
 QV_CATCH_RETURN()
 
@@ -225,9 +230,14 @@ QV_CATCH_RETURN()
 STDMETHODIMP CEngineVideo::Capture(SAFEARRAY** ppImage)
 try
 {
-    const std::scoped_lock lock(m_videoHost.setupLock);
-    return CaptureCurrentImage(m_videoHost.cache, m_rendererResources.childWindow.HasChildWindow(),
-                               m_videoHost.settings.GetApplicationHWND(), m_videoHost.settings.GetVideoRect(), ppImage);
+    // The renderer is asked without the setup lock, under which its calls may wait until the graph stops.
+    const CGraphUse use(m_videoHost.graph);
+    std::unique_lock lock(m_videoHost.setupLock);
+    const bool bHasChildWindow = m_rendererResources.childWindow.HasChildWindow();
+    const HWND hwndApplication = m_videoHost.settings.GetApplicationHWND();
+    const RECT rcArea = m_videoHost.settings.GetVideoRect();
+    lock.unlock();
+    return CaptureCurrentImage(m_videoHost.cache, bHasChildWindow, hwndApplication, rcArea, ppImage);
 }
 QV_CATCH_RETURN()
 
