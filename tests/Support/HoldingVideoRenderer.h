@@ -1,6 +1,6 @@
-// A windowless VMR-9 of a 320 by 240 picture that, once told to, keeps each call that places the picture, sets or reads
-// its aspect ratio mode or copies it out, until the filter is stopped: as a renderer that waits for its first picture
-// holds its lock, which only the stop frees.
+// A windowless VMR-9 of a 320 by 240 picture that, once told to, keeps each call that places the picture, moves it to
+// another window, sets or reads its aspect ratio mode or copies it out, until the filter is stopped: as a renderer that
+// waits for its first picture holds its lock, which only the stop frees.
 #pragma once
 
 #include "Support/RecordingFilter.h"
@@ -46,6 +46,7 @@ public:
 
     STDMETHODIMP SetVideoPosition(const RECT*, const RECT*) override { return Hold(); }
     STDMETHODIMP SetAspectRatioMode(DWORD) override { return Hold(); }
+    STDMETHODIMP SetVideoClippingWindow(HWND) override { return Hold(); }
     STDMETHODIMP GetAspectRatioMode(DWORD* pdwMode) override
     {
         if (pdwMode)
@@ -62,7 +63,6 @@ public:
     UNUSED_METHOD(GetMinIdealVideoSize, LONG*, LONG*)
     UNUSED_METHOD(GetMaxIdealVideoSize, LONG*, LONG*)
     UNUSED_METHOD(GetVideoPosition, RECT*, RECT*)
-    UNUSED_METHOD(SetVideoClippingWindow, HWND)
     UNUSED_METHOD(RepaintVideo, HWND, HDC)
     UNUSED_METHOD(DisplayModeChanged)
     UNUSED_METHOD(SetBorderColor, COLORREF)

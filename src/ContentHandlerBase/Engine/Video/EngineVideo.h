@@ -135,6 +135,7 @@ private:
     HRESULT SetArea(RECT& rcArea, long lX, long lY, long lWidth, long lHeight);
 
     const VideoHost m_videoHost;
+    std::mutex m_windowChangeLock;     // Held for a whole change of the application window, before the setup lock.
     DisplaySettings m_DisplaySettings; // Guarded by the setup lock.
     RendererResources m_rendererResources;
     CVideoPainter m_painter;

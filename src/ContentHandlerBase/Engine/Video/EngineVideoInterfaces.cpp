@@ -36,13 +36,18 @@ try
     if (m_videoHost.HasSurfaceOutput())
         return E_NOTIMPL;
 
-    const std::scoped_lock lock(m_videoHost.setupLock);
-    QV_LOG_INFO(L"SetWindowHandle( %08X )", HandleToUlong(hwnd));
-    if (hwnd == m_videoHost.settings.GetApplicationHWND())
-        return S_OK;
+    // The renderer is told without the setup lock, under which its calls may wait until the graph stops; one window
+    // change at a time, so that it learns them in order.
+    const std::scoped_lock windowLock(m_windowChangeLock);
+    {
+        const std::scoped_lock lock(m_videoHost.setupLock);
+        QV_LOG_INFO(L"SetWindowHandle( %08X )", HandleToUlong(hwnd));
+        if (hwnd == m_videoHost.settings.GetApplicationHWND())
+            return S_OK;
 
-    m_videoHost.settings.SetApplicationHWND(hwnd);
-    OnNewApplicationWindow();
+        m_videoHost.settings.SetApplicationHWND(hwnd);
+        OnNewApplicationWindow();
+    }
     m_windowBinding.FollowApplicationWindow();
     return S_OK;
 }
@@ -73,7 +78,7 @@ try
 {
     if (!m_videoHost.HasSurfaceOutput())
     {
-        const std::scoped_lock lock(m_videoHost.setupLock); // Waits for a window change under way.
+        const std::scoped_lock lock(m_windowChangeLock); // Waits for a window change under way.
     }
     return E_NOTIMPL;
 }

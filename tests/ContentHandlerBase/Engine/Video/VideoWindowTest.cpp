@@ -146,11 +146,12 @@ TEST_F(VideoWindow, WindowAndSurfaceOutputRefuseEachOthersCalls)
     EXPECT_EQ(Edges{}, EdgesOf(rect));
 }
 
-// A renderer that waits for its first picture holds its lock, and with it each call that places the picture, sets or
-// reads its aspect ratio mode or copies it out, until the graph stops. The event thread places it after a change of
-// the picture's size.
+// A renderer that waits for its first picture holds its lock, and with it each call that places the picture, moves it
+// to another window, sets or reads its aspect ratio mode or copies it out, until the graph stops. The event thread
+// places it after a change of the picture's size.
 TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
 {
+    const TestWindow otherWindow;
     struct Case
     {
         const char* pszName;
@@ -171,6 +172,11 @@ TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
                  SafeArrayDestroy(pImage);
          }},
         {"CheckVideoSizeChanged", nullptr},
+        {"SetWindowHandle",
+         [&](CTestHandler& handler) {
+             const bool bOwn = handler.GetApplicationHWND() == m_window.Handle();
+             handler.SetWindowHandle(bOwn ? otherWindow.Handle() : m_window.Handle());
+         }},
     };
 
     const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
