@@ -7,11 +7,12 @@
 //   event thread     HandleDirectShowEvent, volume ramps, time events, the check of the video size;
 //   message thread   HandleAsyncWindowMessage; it and the polling window exist only without surface output.
 //
-// Locks, outermost first: m_lifecycleLock, m_transportLock, m_setupLock, then the locks inside the members (graph,
-// interface cache, time events, volume ramp, message queue, signals), under which nothing else is taken. No thread is
-// waited for under m_setupLock, so a handler must not hold it when it calls EndSetup, Shutdown or Stop. A call that
-// uses the graph without m_setupLock holds a CGraphUse, which the teardown waits for, under m_lifecycleLock alone,
-// before it removes filters.
+// Locks, outermost first: m_lifecycleLock, m_transportLock, the video side's window-change lock, m_setupLock, then the
+// locks inside the members (graph, interface cache, time events, volume ramp, message queue, signals), under which
+// nothing else is taken. The video layout's delivery lock is taken without m_setupLock, around calls to the renderer.
+// No thread is waited for under m_setupLock, so a handler must not hold it when it calls EndSetup, Shutdown or Stop. A
+// call that uses the graph without m_setupLock holds a CGraphUse, which the teardown waits for, under m_lifecycleLock
+// alone, before it removes filters.
 #pragma once
 
 #include "ContentHandlerBase/Engine/EngineGraph.h"

@@ -117,7 +117,7 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::Stop()
 }
 
 HRESULT CQVPCContentHandlerDirectShowBase::StopGraphOutsideLock(IMediaControl* pMediaControl,
-                                                               std::unique_lock<std::recursive_mutex>& setupLock)
+                                                                std::unique_lock<std::recursive_mutex>& setupLock)
 {
     ++m_nGraphStops;
     setupLock.unlock();
@@ -129,8 +129,8 @@ HRESULT CQVPCContentHandlerDirectShowBase::StopGraphOutsideLock(IMediaControl* p
 
 HRESULT CQVPCContentHandlerDirectShowBase::CheckVideoSizeChanged()
 {
-    const std::scoped_lock lock(m_setupLock);
-    return IsGraphStopping() ? S_FALSE : CEngineVideo::CheckVideoSizeChanged();
+    std::unique_lock lock(m_setupLock);
+    return IsGraphStopping() ? S_FALSE : CEngineVideo::CheckVideoSizeChanged(lock);
 }
 
 void CQVPCContentHandlerDirectShowBase::SetPlaybackState()

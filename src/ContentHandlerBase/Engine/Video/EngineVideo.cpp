@@ -44,15 +44,20 @@ HRESULT CEngineVideo::ApplyVideoPosition()
     return m_layout.ApplyVideoPosition();
 }
 
-// The event thread holds the setup lock throughout, unlike a resize, so that no stop begins while it asks the graph:
-// the graph holds its own lock until it has stopped, and the streaming threads that the stop waits for may wait for
-// this thread's signals.
-HRESULT CEngineVideo::CheckVideoSizeChanged()
+// The event thread holds the setup lock while it asks the graph, unlike a resize, so that no stop begins meanwhile: the
+// graph holds its own lock until it has stopped, and the streaming threads that the stop waits for may wait for this
+// thread's signals. It tells the renderer after it has let the lock go, as a resize does.
+HRESULT CEngineVideo::CheckVideoSizeChanged(std::unique_lock<std::recursive_mutex>& setupLock)
 {
-    const std::scoped_lock lock(m_videoHost.setupLock);
     bool bChanged = false;
     const HRESULT hr = m_layout.HasVideoSizeChanged(bChanged);
-    return bChanged ? ApplyVideoPosition() : hr;
+    if (!bChanged)
+        return hr;
+
+    const CGraphUse use(m_videoHost.graph);
+    m_layout.HoldDelivery();
+    const HRESULT hrPlaced = ApplyVideoPosition();
+    return m_layout.DeliverHeld(hrPlaced, setupLock);
 }
 
 HRESULT CEngineVideo::RepaintWindow(bool bPaintMessage, bool bPaintBackground) const

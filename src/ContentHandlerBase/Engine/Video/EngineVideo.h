@@ -96,8 +96,9 @@ public:
     // Ours, in a renderless VMR-9; else null.
     CComPtr<CD3DImageAllocatorPresenter> GetCurrentAllocatorPresenter() const;
 
-    // Applies the position again when the video's size or proportions have changed.
-    HRESULT CheckVideoSizeChanged();
+    // Applies the position again when the video's size or proportions have changed. The caller holds the setup lock
+    // once, which this lets go before it tells the renderer.
+    HRESULT CheckVideoSizeChanged(std::unique_lock<std::recursive_mutex>& setupLock);
     HRESULT RepaintWindow(bool bPaintMessage, bool bPaintBackground) const;
     DisplaySettings GetDisplaySettings() const;
 
@@ -113,8 +114,8 @@ protected:
     virtual ~CEngineVideo() = default;
 
     // What handlers override.
-    // Tells the renderer without the setup lock, unless the caller holds it: the renderer's calls may wait until the
-    // graph stops.
+    // Tells the renderer without the setup lock, unless the caller holds it outside CheckVideoSizeChanged: the
+    // renderer's calls may wait until the graph stops.
     virtual HRESULT ApplyVideoPosition();
     virtual void OnNewApplicationWindow();
     // False has a repaint black the whole video rectangle. Must not take the setup lock.
@@ -134,6 +135,7 @@ private:
     HRESULT SetArea(RECT& rcArea, long lX, long lY, long lWidth, long lHeight);
 
     const VideoHost m_videoHost;
+    std::mutex m_windowChangeLock;     // Held for a whole change of the application window, before the setup lock.
     DisplaySettings m_DisplaySettings; // Guarded by the setup lock.
     RendererResources m_rendererResources;
     CVideoPainter m_painter;

@@ -36,13 +36,18 @@ try
     if (m_videoHost.HasSurfaceOutput())
         return E_NOTIMPL;
 
-    const std::scoped_lock lock(m_videoHost.setupLock);
-    QV_LOG_INFO(L"SetWindowHandle( %08X )", HandleToUlong(hwnd));
-    if (hwnd == m_videoHost.settings.GetApplicationHWND())
-        return S_OK;
+    // The renderer is told without the setup lock, under which its calls may wait until the graph stops; one window
+    // change at a time, so that it learns them in order.
+    const std::scoped_lock windowLock(m_windowChangeLock);
+    {
+        const std::scoped_lock lock(m_videoHost.setupLock);
+        QV_LOG_INFO(L"SetWindowHandle( %08X )", HandleToUlong(hwnd));
+        if (hwnd == m_videoHost.settings.GetApplicationHWND())
+            return S_OK;
 
-    m_videoHost.settings.SetApplicationHWND(hwnd);
-    OnNewApplicationWindow();
+        m_videoHost.settings.SetApplicationHWND(hwnd);
+        OnNewApplicationWindow();
+    }
     m_windowBinding.FollowApplicationWindow();
     return S_OK;
 }
@@ -73,7 +78,7 @@ try
 {
     if (!m_videoHost.HasSurfaceOutput())
     {
-        const std::scoped_lock lock(m_videoHost.setupLock); // Waits for a window change under way.
+        const std::scoped_lock lock(m_windowChangeLock); // Waits for a window change under way.
     }
     return E_NOTIMPL;
 }
@@ -110,7 +115,12 @@ QV_CATCH_RETURN()
 STDMETHODIMP CEngineVideo::SetKeepAspectRatio(VARIANT_BOOL bKeep)
 try
 {
-    return m_aspectMode.SetKeepAspectRatio(bKeep != VARIANT_FALSE);
+    const bool bKeepAr = bKeep != VARIANT_FALSE;
+    const CGraphUse use(m_videoHost.graph);
+    std::unique_lock lock(m_videoHost.setupLock);
+    if (!m_aspectMode.SetKeepAspectRatio(bKeepAr))
+        return S_OK;
+    return CAspectRatioMode::WarnIfFailed(m_layout.ApplyAspectRatioMode(bKeepAr, lock));
 }
 QV_CATCH_RETURN()
 
@@ -225,9 +235,14 @@ QV_CATCH_RETURN()
 STDMETHODIMP CEngineVideo::Capture(SAFEARRAY** ppImage)
 try
 {
-    const std::scoped_lock lock(m_videoHost.setupLock);
-    return CaptureCurrentImage(m_videoHost.cache, m_rendererResources.childWindow.HasChildWindow(),
-                               m_videoHost.settings.GetApplicationHWND(), m_videoHost.settings.GetVideoRect(), ppImage);
+    // The renderer is asked without the setup lock, under which its calls may wait until the graph stops.
+    const CGraphUse use(m_videoHost.graph);
+    std::unique_lock lock(m_videoHost.setupLock);
+    const bool bHasChildWindow = m_rendererResources.childWindow.HasChildWindow();
+    const HWND hwndApplication = m_videoHost.settings.GetApplicationHWND();
+    const RECT rcArea = m_videoHost.settings.GetVideoRect();
+    lock.unlock();
+    return CaptureCurrentImage(m_videoHost.cache, bHasChildWindow, hwndApplication, rcArea, ppImage);
 }
 QV_CATCH_RETURN()
 

@@ -146,28 +146,67 @@ TEST_F(VideoWindow, WindowAndSurfaceOutputRefuseEachOthersCalls)
     EXPECT_EQ(Edges{}, EdgesOf(rect));
 }
 
-// A renderer that waits for its first picture holds its lock, and with it each placement, until the graph stops.
+// A renderer that waits for its first picture holds its lock, and with it each call that places the picture, moves it
+// to another window, sets or reads its aspect ratio mode or copies it out, until the graph stops. The event thread
+// places it after a change of the picture's size.
 TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
 {
+    const TestWindow otherWindow;
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(CTestHandler&)> call; // Null: the event thread's own check finds the new size.
+    };
+    const Case cases[] = {
+        {"ResizeWindow", [](CTestHandler& handler) { handler.ResizeWindow(); }},
+        {"SetKeepAspectRatio", [](CTestHandler& handler) { handler.SetKeepAspectRatio(VARIANT_FALSE); }},
+        {"GetKeepAspectRatio",
+         [](CTestHandler& handler) {
+             VARIANT_BOOL bKeep = VARIANT_TRUE;
+             handler.GetKeepAspectRatio(&bKeep);
+         }},
+        {"Capture",
+         [](CTestHandler& handler) {
+             SAFEARRAY* pImage = nullptr;
+             if (SUCCEEDED(handler.Capture(&pImage)))
+                 SafeArrayDestroy(pImage);
+         }},
+        {"CheckVideoSizeChanged", nullptr},
+        {"SetWindowHandle",
+         [&](CTestHandler& handler) {
+             const bool bOwn = handler.GetApplicationHWND() == m_window.Handle();
+             handler.SetWindowHandle(bOwn ? otherWindow.Handle() : m_window.Handle());
+         }},
+    };
+
     const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
     ASSERT_OK(OpenWith(pRenderer));
-    for (const auto& start : {&IQVPCRTPlayback::Pause, &IQVPCRTPlayback::Play})
+    for (const Case& test : cases)
     {
-        ASSERT_OK((m_pHandler.p->*start)());
-        pRenderer->HoldPlacements();
-        std::jthread resizer([&] { m_pHandler->ResizeWindow(); });
-        ASSERT_TRUE(pRenderer->WaitForHeldPlacement());
+        for (const auto& start : {&IQVPCRTPlayback::Pause, &IQVPCRTPlayback::Play})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << test.pszName << (start == &IQVPCRTPlayback::Play ? ", running" : ", paused"));
+            ASSERT_OK((m_pHandler.p->*start)());
+            pRenderer->HoldPlacements();
+            std::jthread caller;
+            if (test.call)
+                caller = std::jthread([&] { test.call(*m_pHandler); });
+            else
+                pRenderer->ChangePictureSize();
+            ASSERT_TRUE(pRenderer->WaitForHeldPlacement());
 
-        auto stop = std::async(std::launch::async, [&] {
-            VARIANT_BOOL bPaused = VARIANT_TRUE;
-            EXPECT_OK(m_pHandler->IsPaused(&bPaused));
-            return m_pHandler->Stop();
-        });
-        const bool bStopped =
-            WaitUntil([&] { return stop.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-        pRenderer->LetGo();
-        EXPECT_TRUE(bStopped);
-        EXPECT_OK(stop.get());
-        EXPECT_TRUE(ValueOf(m_pHandler, &IQVPCRTPlayback::IsStopped));
+            auto stop = std::async(std::launch::async, [&] {
+                VARIANT_BOOL bPaused = VARIANT_TRUE;
+                EXPECT_OK(m_pHandler->IsPaused(&bPaused));
+                return m_pHandler->Stop();
+            });
+            const bool bStopped =
+                WaitUntil([&] { return stop.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+            pRenderer->LetGo();
+            EXPECT_TRUE(bStopped);
+            EXPECT_OK(stop.get());
+            EXPECT_TRUE(ValueOf(m_pHandler, &IQVPCRTPlayback::IsStopped));
+        }
     }
 }

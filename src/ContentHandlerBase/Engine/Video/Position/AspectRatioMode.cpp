@@ -24,13 +24,6 @@ HRESULT OnAnyControl(CFilterInterfaceCache& cache, const EvrCall& onEvr, const V
     return FirstSuccess([&] { return OnAspectRatioControl(cache, onVmr); },
                         [&] { return OnFirstRenderer(cache, onEvr, onVmr); });
 }
-
-HRESULT WarnIfFailed(HRESULT hr)
-{
-    if (FAILED(hr))
-        QV_LOG_WARNING(L"Cannot get aspect ratio mode");
-    return hr;
-}
 } // namespace
 
 CAspectRatioMode::CAspectRatioMode(const VideoHost& host)
@@ -56,21 +49,31 @@ void CAspectRatioMode::StartWithLetterbox() const
     OnAspectRatioControl(m_host.cache, [](auto* pControl) { return pControl->SetAspectRatioMode(kKeepMode); });
 }
 
-HRESULT CAspectRatioMode::SetKeepAspectRatio(bool bKeep)
+HRESULT CAspectRatioMode::WarnIfFailed(HRESULT hr)
+{
+    if (FAILED(hr))
+        QV_LOG_WARNING(L"Cannot get aspect ratio mode");
+    return hr;
+}
+
+bool CAspectRatioMode::SetKeepAspectRatio(bool bKeep)
 {
     const std::scoped_lock lock(m_host.setupLock);
     m_bOriginalKeepAspectMode = bKeep;
-    return IsNonLinearStretchingInForce() ? S_OK : WarnIfFailed(ApplyAspectRatioMode(bKeep));
+    return !IsNonLinearStretchingInForce();
 }
 
 HRESULT CAspectRatioMode::GetKeepAspectRatio(VARIANT_BOOL* pbKeep) const
 {
     QV_RETURN_IF_NULL_OUT(pbKeep);
     *pbKeep = VARIANT_TRUE;
-    const std::scoped_lock lock(m_host.setupLock);
-
+    const CGraphUse use(m_host.graph);
+    std::unique_lock lock(m_host.setupLock);
     DWORD dwMode = m_bOriginalKeepAspectMode ? kKeepMode : kStretchMode;
-    if (!IsNonLinearStretchingInForce())
+    const bool bAskRenderer = !IsNonLinearStretchingInForce();
+    lock.unlock();
+
+    if (bAskRenderer)
     {
         const auto readVmr = [&](auto* pControl) { return pControl->GetAspectRatioMode(&dwMode); };
         const auto readEvr = [&](IMFVideoDisplayControl* pControl) {

@@ -15,10 +15,15 @@ public:
     // The same for a new graph, through the mixing renderers' aspect-ratio controls only.
     void StartWithLetterbox() const;
 
-    // These three take the setup lock.
-    HRESULT SetKeepAspectRatio(bool bKeep);
+    // Keeps the host's wish; false while the renderer is not to be told it. Takes the setup lock.
+    bool SetKeepAspectRatio(bool bKeep);
+    // Asks the renderer without the setup lock, under which its calls may wait until the graph stops.
     HRESULT GetKeepAspectRatio(VARIANT_BOOL* pbKeep) const;
+    // Takes the setup lock.
     bool GetOriginalKeepAspectMode() const;
+
+    // Logs a failure to tell or ask the renderer.
+    static HRESULT WarnIfFailed(HRESULT hr);
 
 private:
     bool IsNonLinearStretchingInForce() const;

@@ -3,6 +3,8 @@
 #include "ContentHandlerBase/Engine/Video/Geometry/Placement.h"
 #include "ContentHandlerBase/Engine/Video/RendererControls.h"
 
+#include <utility>
+
 CVideoLayout::CVideoLayout(const VideoHost& host, DisplaySettings& displaySettings, const RendererResources& resources,
                            const CAspectRatioMode& aspectMode, CVideoPainter& painter)
     : m_host(host), m_DisplaySettings(displaySettings), m_aspectMode(aspectMode), m_painter(painter),
@@ -19,7 +21,33 @@ HRESULT CVideoLayout::ApplyVideoPosition()
     std::unique_lock lock(m_host.setupLock);
     if (const HRESULT hr = Place(hrShape, shape, order); FAILED(hr))
         return hr;
+    if (std::exchange(m_bHolding, false))
+    {
+        m_held = order;
+        return S_OK;
+    }
     lock.unlock();
+    return Deliver(order);
+}
+
+void CVideoLayout::HoldDelivery()
+{
+    const std::scoped_lock lock(m_host.setupLock);
+    m_bHolding = true;
+}
+
+HRESULT CVideoLayout::DeliverHeld(HRESULT hrPlaced, std::unique_lock<std::recursive_mutex>& setupLock)
+{
+    m_bHolding = false; // Also when nothing was placed.
+    const std::optional<Order> order = std::exchange(m_held, std::nullopt);
+    setupLock.unlock();
+    return FAILED(hrPlaced) || !order ? hrPlaced : Deliver(*order);
+}
+
+HRESULT CVideoLayout::ApplyAspectRatioMode(bool bKeepAr, std::unique_lock<std::recursive_mutex>& setupLock)
+{
+    const Order order{.keepAspectRatio = bKeepAr, .nAspectMode = ++m_nAspectModes};
+    setupLock.unlock();
     return Deliver(order);
 }
 
@@ -67,7 +95,8 @@ HRESULT CVideoLayout::Place(HRESULT hrShape, const Shape& shape, Order& order)
              .rcSource = placement.source,
              .rcTarget = placement.target,
              .keepAspectRatio = placement.keepAspectRatio,
-             .nNumber = ++m_nPlaced};
+             .nPosition = ++m_nPlaced,
+             .nAspectMode = placement.keepAspectRatio ? ++m_nAspectModes : 0};
     return S_OK;
 }
 
@@ -75,16 +104,18 @@ HRESULT CVideoLayout::Deliver(const Order& order)
 {
     {
         const std::scoped_lock lock(m_deliveryLock);
-        // A placement made later has already reached the renderer.
-        if (order.nNumber < m_nDelivered)
-            return S_OK;
-        m_nDelivered = order.nNumber;
-
-        if (order.keepAspectRatio)
+        // Each part that was ordered later has already reached the renderer.
+        if (order.nAspectMode > m_nAspectModeDelivered)
         {
+            m_nAspectModeDelivered = order.nAspectMode;
             const HRESULT hr = m_aspectMode.ApplyAspectRatioMode(*order.keepAspectRatio);
+            if (order.nPosition == 0)
+                return hr;
             QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)", UnlessNotImplemented(hr));
         }
+        if (order.nPosition <= m_nPositionDelivered)
+            return S_OK;
+        m_nPositionDelivered = order.nPosition;
         QV_RETURN_IF_FAILED_AS(
             "call",
             "SetVideoPositionOnRenderer(m_DisplaySettings.m_rcNativeRectangle, rcClient, rcSource, "

@@ -23,6 +23,15 @@ public:
     // setup lock, or the renderer's calls wait under it.
     HRESULT ApplyVideoPosition();
 
+    // Under the setup lock: the next ApplyVideoPosition on this thread places the picture and keeps what it placed for
+    // DeliverHeld, which tells the renderer once it has let the setup lock go.
+    void HoldDelivery();
+    HRESULT DeliverHeld(HRESULT hrPlaced, std::unique_lock<std::recursive_mutex>& setupLock);
+
+    // Has the renderer keep the aspect ratio or not, unless a later placement or choice reaches it first: ordered
+    // under the caller's setup lock, and told once that is let go.
+    HRESULT ApplyAspectRatioMode(bool bKeepAr, std::unique_lock<std::recursive_mutex>& setupLock);
+
     // Whether the video differs from the one last placed. Takes the setup lock.
     HRESULT HasVideoSizeChanged(bool& bChanged) const;
 
@@ -37,7 +46,8 @@ private:
         double dblAspectRatio = 1.0;
         bool bAspectRatioRead = false; // Also when that read failed, which leaves the ratio at 1.
     };
-    // What the renderer is to be given, as placed under the setup lock.
+    // What the renderer is to be given, as placed under the setup lock. The position and the aspect ratio mode are
+    // numbered apart, since the host also chooses the mode alone; a number of 0 leaves that part out.
     struct Order
     {
         DisplaySettings display;
@@ -45,7 +55,8 @@ private:
         RECT rcSource{};
         RECT rcTarget{};
         std::optional<bool> keepAspectRatio;
-        unsigned nNumber = 0;
+        unsigned nPosition = 0;
+        unsigned nAspectMode = 0;
     };
 
     HRESULT ReadVideoShape(Shape& shape) const;
@@ -61,8 +72,14 @@ private:
     const CVideoDimensions m_dimensions;
     const CRendererPositioner m_positioner;
 
-    unsigned m_nPlaced = 0; // Under the setup lock: the number of the last placement.
-    // Taken alone, around the renderer's calls, so that an older placement never follows a newer one there.
+    // Under the setup lock: the numbers of the last position and aspect ratio mode ordered, and what HoldDelivery
+    // keeps back.
+    unsigned m_nPlaced = 0;
+    unsigned m_nAspectModes = 0;
+    bool m_bHolding = false;
+    std::optional<Order> m_held;
+    // Taken alone, around the renderer's calls, so that an older order never follows a newer one there.
     std::mutex m_deliveryLock;
-    unsigned m_nDelivered = 0; // Under m_deliveryLock.
+    unsigned m_nPositionDelivered = 0;   // Under m_deliveryLock.
+    unsigned m_nAspectModeDelivered = 0; // Under m_deliveryLock.
 };
