@@ -37,6 +37,7 @@ public:
     RECT DestinationRect() const { return Target().rcDest; }
 
     HRESULT CreateVideoSamples(IMFMediaType* pType, EVRHelper::SampleList& samples);
+    // Before the samples are released: the device then works on its own swap chain, not on theirs.
     void ReleaseResources();
 
     // A lost device paints black and succeeds; the next CheckDeviceState replaces it.
@@ -60,6 +61,7 @@ private:
     HRESULT GetSwapChainPresentParameters(IMFMediaType* pType, D3DPRESENT_PARAMETERS* pParameters) const;
     HRESULT CreateD3DSample(D3DPRESENT_PARAMETERS parameters, IMFSample** ppSample) const;
     HRESULT PresentSwapChain(IDirect3DSurface9* pSurface) const;
+    HRESULT DrawToOwnSwapChain() const;
     void PaintFrameWithGDI() const;
 
     UINT m_DeviceResetToken = 0;

@@ -243,6 +243,6 @@ void CEVRCustomPresenter::ReleaseResources()
     QV_LOG_INFO(L"");
     ++m_TokenCounter;
     Flush();
+    m_PresentEngine.ReleaseResources(); // Before the samples' swap chains go, which the device may still work on.
     m_SamplePool.Clear();
-    m_PresentEngine.ReleaseResources();
 }
