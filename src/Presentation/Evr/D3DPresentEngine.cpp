@@ -143,16 +143,15 @@ void CD3DPresentEngine::ReleaseResources()
 
 // Wine's Direct3D does the device's own work in the context of the swap chain that it drew with last. Where that swap
 // chain was one of the samples' and is gone, the device's final release now and then crashed in that context (on
-// Wine 10, mostly in 32 bits), even after every thread of ours had ended. Drawing into the device's own swap chain,
-// and making its back buffer the render target, before the samples' swap chains are released, leaves the device on a
-// swap chain that lives as long as it does.
+// Wine 10, mostly in 32 bits), even after every thread of ours had ended. Drawing once into the device's own swap
+// chain before the samples' swap chains are released leaves the device on one that lives as long as it does. Making
+// that back buffer the render target alone did not do it.
 HRESULT CD3DPresentEngine::DrawToOwnSwapChain() const
 {
     if (!m_pDevice)
         return S_FALSE;
     CComPtr<IDirect3DSurface9> pBackBuffer;
     QV_RETURN_IF_FAILED(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBackBuffer));
-    QV_RETURN_IF_FAILED(m_pDevice->SetRenderTarget(0, pBackBuffer));
     return QV_LOG_IF_FAILED(m_pDevice->ColorFill(pBackBuffer, nullptr, D3DCOLOR_XRGB(0, 0, 0)));
 }
 
