@@ -6,6 +6,8 @@
 #include "Support/RecordingFilter.h"
 
 #include <atomic>
+#include <functional>
+#include <utility>
 
 namespace Support
 {
@@ -24,6 +26,11 @@ public:
     [[nodiscard]] bool WaitForHeldPlacement() const { return m_held.Wait(kWaitMilliseconds); }
     // Ends the hold without a stop.
     void LetGo() const { m_stopped.Set(); }
+    // The next move to another window first calls ON on the caller's thread, before it takes the window: as a renderer
+    // whose move sends a message to a window of that thread. Set while no call is under way.
+    void CallBackOnNextMove(std::function<void()> on) { m_onMove = std::move(on); }
+    // The window that the picture was last moved to.
+    HWND ClippingWindow() const { return m_hwndClipping; }
 
     STDMETHODIMP Stop() override
     {
@@ -46,7 +53,13 @@ public:
 
     STDMETHODIMP SetVideoPosition(const RECT*, const RECT*) override { return Hold(); }
     STDMETHODIMP SetAspectRatioMode(DWORD) override { return Hold(); }
-    STDMETHODIMP SetVideoClippingWindow(HWND) override { return Hold(); }
+    STDMETHODIMP SetVideoClippingWindow(HWND hwnd) override
+    {
+        if (const std::function<void()> on = std::exchange(m_onMove, nullptr))
+            on();
+        m_hwndClipping = hwnd;
+        return Hold();
+    }
     STDMETHODIMP GetAspectRatioMode(DWORD* pdwMode) override
     {
         if (pdwMode)
@@ -81,6 +94,8 @@ private:
 
     std::atomic<bool> m_bHolding = false;
     std::atomic<LONG> m_nScale = 1;
+    std::function<void()> m_onMove;
+    std::atomic<HWND> m_hwndClipping = nullptr;
     const CEvent m_held{CEvent::ManualReset, false};
     const CEvent m_stopped{CEvent::ManualReset, false};
 };

@@ -135,7 +135,10 @@ private:
     HRESULT SetArea(RECT& rcArea, long lX, long lY, long lWidth, long lHeight);
 
     const VideoHost m_videoHost;
-    std::mutex m_windowChangeLock;     // Held for a whole change of the application window, before the setup lock.
+    // Held for a whole change of the application window, before the setup lock. Recursive: the renderer's move may
+    // send a message to a window of the same thread, whose host changes the window again.
+    std::recursive_mutex m_windowChangeLock;
+    bool m_bFollowingWindow = false; // Under m_windowChangeLock: a renderer's move is under way.
     DisplaySettings m_DisplaySettings; // Guarded by the setup lock.
     RendererResources m_rendererResources;
     CVideoPainter m_painter;

@@ -39,6 +39,10 @@ try
     // The renderer is told without the setup lock, under which its calls may wait until the graph stops; one window
     // change at a time, so that it learns them in order.
     const std::scoped_lock windowLock(m_windowChangeLock);
+    const auto applicationWindow = [this] {
+        const std::scoped_lock lock(m_videoHost.setupLock);
+        return m_videoHost.settings.GetApplicationHWND();
+    };
     {
         const std::scoped_lock lock(m_videoHost.setupLock);
         QV_LOG_INFO(L"SetWindowHandle( %08X )", HandleToUlong(hwnd));
@@ -48,7 +52,19 @@ try
         m_videoHost.settings.SetApplicationHWND(hwnd);
         OnNewApplicationWindow();
     }
-    m_windowBinding.FollowApplicationWindow();
+    // A change made on this thread while the renderer moves (from a message that the renderer sent to one of its
+    // windows) only stores the window: the renderer may take the one that it was moving to after it, so the move under
+    // way follows the newest window once more.
+    if (m_bFollowingWindow)
+        return S_OK;
+    m_bFollowingWindow = true;
+    const ScopeExit followed([this] { m_bFollowingWindow = false; });
+    HWND hwndFollowed = nullptr;
+    do
+    {
+        hwndFollowed = applicationWindow();
+        m_windowBinding.FollowApplicationWindow();
+    } while (hwndFollowed != applicationWindow());
     return S_OK;
 }
 QV_CATCH_RETURN()

@@ -210,3 +210,29 @@ TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
         }
     }
 }
+
+// A renderer's move to another window may send a message to a window of the calling thread, whose handler changes the
+// window again there: that change ends, and the renderer ends on the newest window.
+TEST_F(VideoWindow, WindowChangeMadeWhileTheRendererMovesEndsAndTheNewestWindowWins)
+{
+    const TestWindow secondWindow;
+    const TestWindow thirdWindow;
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    for (const auto& start : {&IQVPCRTPlayback::Pause, &IQVPCRTPlayback::Play})
+    {
+        SCOPED_TRACE(start == &IQVPCRTPlayback::Play ? "running" : "paused");
+        ASSERT_OK((m_pHandler.p->*start)());
+        ASSERT_OK(m_pHandler->SetWindowHandle(m_window.Handle()));
+        HRESULT hrNested = E_PENDING;
+        pRenderer->CallBackOnNextMove([&] { hrNested = m_pHandler->SetWindowHandle(thirdWindow.Handle()); });
+        auto change = std::async(std::launch::async, [&] { return m_pHandler->SetWindowHandle(secondWindow.Handle()); });
+        ASSERT_TRUE(
+            WaitUntil([&] { return change.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        EXPECT_OK(change.get());
+        EXPECT_OK(hrNested);
+        EXPECT_EQ(thirdWindow.Handle(), m_pHandler->GetApplicationHWND());
+        EXPECT_EQ(thirdWindow.Handle(), pRenderer->ClippingWindow());
+        ASSERT_OK(m_pHandler->Stop());
+    }
+}
