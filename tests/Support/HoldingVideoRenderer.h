@@ -5,8 +5,10 @@
 
 #include "Support/RecordingFilter.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <utility>
 
 namespace Support
@@ -26,11 +28,23 @@ public:
     [[nodiscard]] bool WaitForHeldPlacement() const { return m_held.Wait(kWaitMilliseconds); }
     // Ends the hold without a stop.
     void LetGo() const { m_stopped.Set(); }
-    // The next move to another window first calls ON on the caller's thread, before it takes the window: as a renderer
-    // whose move sends a message to a window of that thread. Set while no call is under way.
-    void CallBackOnNextMove(std::function<void()> on) { m_onMove = std::move(on); }
-    // The window that the picture was last moved to.
+    enum class Call
+    {
+        Move,
+        Position,
+        AspectRatioMode,
+    };
+    // The next such call first calls ON on the caller's thread, before it takes what it was given: as a renderer whose
+    // call sends a message to a window of that thread. Set while no call is under way.
+    void CallBackOnNext(Call call, std::function<void()> on) { m_callBacks[static_cast<size_t>(call)] = std::move(on); }
+    // What the picture was last given.
     HWND ClippingWindow() const { return m_hwndClipping; }
+    RECT Destination() const
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_rcDestination;
+    }
+    DWORD AspectRatioMode() const { return m_dwAspectRatioMode; }
 
     STDMETHODIMP Stop() override
     {
@@ -51,12 +65,25 @@ public:
         return S_OK;
     }
 
-    STDMETHODIMP SetVideoPosition(const RECT*, const RECT*) override { return Hold(); }
-    STDMETHODIMP SetAspectRatioMode(DWORD) override { return Hold(); }
+    STDMETHODIMP SetVideoPosition(const RECT*, const RECT* prcDestination) override
+    {
+        CallBack(Call::Position);
+        if (prcDestination)
+        {
+            const std::scoped_lock lock(m_lock);
+            m_rcDestination = *prcDestination;
+        }
+        return Hold();
+    }
+    STDMETHODIMP SetAspectRatioMode(DWORD dwMode) override
+    {
+        CallBack(Call::AspectRatioMode);
+        m_dwAspectRatioMode = dwMode;
+        return Hold();
+    }
     STDMETHODIMP SetVideoClippingWindow(HWND hwnd) override
     {
-        if (const std::function<void()> on = std::exchange(m_onMove, nullptr))
-            on();
+        CallBack(Call::Move);
         m_hwndClipping = hwnd;
         return Hold();
     }
@@ -84,6 +111,12 @@ public:
 private:
     static constexpr DWORD kWaitMilliseconds = static_cast<DWORD>(kTimeout.count());
 
+    void CallBack(Call call)
+    {
+        if (const std::function<void()> on = std::exchange(m_callBacks[static_cast<size_t>(call)], nullptr))
+            on();
+    }
+
     HRESULT Hold() const
     {
         if (!m_bHolding)
@@ -94,8 +127,11 @@ private:
 
     std::atomic<bool> m_bHolding = false;
     std::atomic<LONG> m_nScale = 1;
-    std::function<void()> m_onMove;
+    std::array<std::function<void()>, 3> m_callBacks;
     std::atomic<HWND> m_hwndClipping = nullptr;
+    std::atomic<DWORD> m_dwAspectRatioMode = 0;
+    mutable std::mutex m_lock;
+    RECT m_rcDestination{};
     const CEvent m_held{CEvent::ManualReset, false};
     const CEvent m_stopped{CEvent::ManualReset, false};
 };

@@ -225,7 +225,7 @@ TEST_F(VideoWindow, WindowChangeMadeWhileTheRendererMovesEndsAndTheNewestWindowW
         ASSERT_OK((m_pHandler.p->*start)());
         ASSERT_OK(m_pHandler->SetWindowHandle(m_window.Handle()));
         HRESULT hrNested = E_PENDING;
-        pRenderer->CallBackOnNextMove([&] { hrNested = m_pHandler->SetWindowHandle(thirdWindow.Handle()); });
+        pRenderer->CallBackOnNext(CHoldingVideoRenderer::Call::Move, [&] { hrNested = m_pHandler->SetWindowHandle(thirdWindow.Handle()); });
         auto change = std::async(std::launch::async, [&] { return m_pHandler->SetWindowHandle(secondWindow.Handle()); });
         ASSERT_TRUE(
             WaitUntil([&] { return change.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
@@ -234,5 +234,70 @@ TEST_F(VideoWindow, WindowChangeMadeWhileTheRendererMovesEndsAndTheNewestWindowW
         EXPECT_EQ(thirdWindow.Handle(), m_pHandler->GetApplicationHWND());
         EXPECT_EQ(thirdWindow.Handle(), pRenderer->ClippingWindow());
         ASSERT_OK(m_pHandler->Stop());
+    }
+}
+
+// A renderer's call that places the picture or sets its aspect ratio mode may send a message to a window of the calling
+// thread, whose handler places the picture or chooses the mode again there: that call ends, and the newest of each part
+// reaches the renderer.
+TEST_F(VideoWindow, PlacementMadeWhileTheRendererTakesOneEndsAndTheNewestOfEachWins)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    constexpr RECT rcFirst{0, 0, 320, 240};
+    constexpr RECT rcSecond{8, 6, 168, 126};
+    constexpr RECT rcThird{16, 12, 256, 192};
+    const auto place = [](RECT rc) {
+        return [rc](CTestHandler& handler) {
+            return handler.SetDestinationRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+        };
+    };
+    const auto keep = [](VARIANT_BOOL bKeep) {
+        return [bKeep](CTestHandler& handler) { return handler.SetKeepAspectRatio(bKeep); };
+    };
+    struct Case
+    {
+        const char* pszName;
+        Call during;
+        std::function<HRESULT(CTestHandler&)> outer;
+        std::function<HRESULT(CTestHandler&)> nested;
+        RECT rcExpected;
+        DWORD dwExpectedMode;
+    };
+    const Case cases[] = {
+        {"a rectangle while placing", Call::Position, place(rcSecond), place(rcThird), rcThird, VMR9ARMode_LetterBox},
+        {"a mode while placing", Call::Position, place(rcSecond), keep(VARIANT_FALSE), rcSecond, VMR9ARMode_None},
+        {"a mode while setting one", Call::AspectRatioMode, keep(VARIANT_FALSE), keep(VARIANT_TRUE), rcFirst,
+         VMR9ARMode_LetterBox},
+        {"a rectangle while setting a mode", Call::AspectRatioMode, keep(VARIANT_FALSE), place(rcThird), rcThird,
+         VMR9ARMode_None},
+    };
+
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_OK(SetMode(Mode::Free)); // Its placements leave the mode as the host chose it.
+    for (const Case& test : cases)
+    {
+        for (const auto& start : {&IQVPCRTPlayback::Pause, &IQVPCRTPlayback::Play})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << test.pszName << (start == &IQVPCRTPlayback::Play ? ", running" : ", paused"));
+            ASSERT_OK((m_pHandler.p->*start)());
+            // What a plain placement of the expected rectangle gives.
+            ASSERT_OK(place(test.rcExpected)(*m_pHandler));
+            const Edges expected = EdgesOf(pRenderer->Destination());
+            ASSERT_OK(keep(VARIANT_TRUE)(*m_pHandler));
+            ASSERT_OK(place(rcFirst)(*m_pHandler));
+
+            HRESULT hrNested = E_PENDING;
+            pRenderer->CallBackOnNext(test.during, [&] { hrNested = test.nested(*m_pHandler); });
+            auto outer = std::async(std::launch::async, [&] { return test.outer(*m_pHandler); });
+            ASSERT_TRUE(
+                WaitUntil([&] { return outer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+            EXPECT_OK(outer.get());
+            EXPECT_OK(hrNested);
+            EXPECT_EQ(expected, EdgesOf(pRenderer->Destination()));
+            EXPECT_EQ(test.dwExpectedMode, pRenderer->AspectRatioMode());
+            ASSERT_OK(m_pHandler->Stop());
+        }
     }
 }

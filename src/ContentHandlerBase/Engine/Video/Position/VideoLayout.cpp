@@ -100,29 +100,80 @@ HRESULT CVideoLayout::Place(HRESULT hrShape, const Shape& shape, Order& order)
     return S_OK;
 }
 
+namespace
+{
+// Keeps in INTO the newer of each part.
+template <class Order> void KeepNewest(std::optional<Order>& into, const Order& order)
+{
+    if (!into)
+    {
+        into = order;
+        return;
+    }
+    if (order.nPosition > into->nPosition)
+    {
+        into->display = order.display;
+        into->rcClient = order.rcClient;
+        into->rcSource = order.rcSource;
+        into->rcTarget = order.rcTarget;
+        into->nPosition = order.nPosition;
+    }
+    if (order.nAspectMode > into->nAspectMode)
+    {
+        into->keepAspectRatio = order.keepAspectRatio;
+        into->nAspectMode = order.nAspectMode;
+    }
+}
+} // namespace
+
 HRESULT CVideoLayout::Deliver(const Order& order)
 {
+    bool bPlaced = false;
+    HRESULT hr = S_OK;
     {
         const std::scoped_lock lock(m_deliveryLock);
-        // Each part that was ordered later has already reached the renderer.
-        if (order.nAspectMode > m_nAspectModeDelivered)
+        if (m_bDelivering)
         {
-            m_nAspectModeDelivered = order.nAspectMode;
-            const HRESULT hr = m_aspectMode.ApplyAspectRatioMode(*order.keepAspectRatio);
-            if (order.nPosition == 0)
-                return hr;
-            QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)", UnlessNotImplemented(hr));
-        }
-        if (order.nPosition <= m_nPositionDelivered)
+            KeepNewest(m_pending, order);
             return S_OK;
-        m_nPositionDelivered = order.nPosition;
-        QV_RETURN_IF_FAILED_AS(
-            "call",
-            "SetVideoPositionOnRenderer(m_DisplaySettings.m_rcNativeRectangle, rcClient, rcSource, "
-            "rcTarget, m_DisplaySettings.m_dblAspectRatio)",
-            m_positioner.SetVideoPositionOnRenderer(order.display, order.rcClient, order.rcSource, order.rcTarget));
+        }
+        m_bDelivering = true;
+        const ScopeExit delivered([this] { m_bDelivering = false; });
+        hr = TellRenderer(order, bPlaced);
+        // What came in meanwhile answers its caller S_OK; a failure to tell it is logged.
+        while (m_pending)
+        {
+            const Order next = *std::exchange(m_pending, std::nullopt);
+            bool bPlacedNext = false;
+            QV_LOG_IF_FAILED(TellRenderer(next, bPlacedNext));
+            bPlaced = bPlaced || bPlacedNext;
+        }
     }
-    m_painter.RepaintWindow(false, true);
+    if (bPlaced)
+        m_painter.RepaintWindow(false, true);
+    return hr;
+}
+
+HRESULT CVideoLayout::TellRenderer(const Order& order, bool& bPlaced)
+{
+    // Each part that was ordered later has already reached the renderer.
+    if (order.nAspectMode > m_nAspectModeDelivered)
+    {
+        m_nAspectModeDelivered = order.nAspectMode;
+        const HRESULT hr = m_aspectMode.ApplyAspectRatioMode(*order.keepAspectRatio);
+        if (order.nPosition == 0)
+            return hr;
+        QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)", UnlessNotImplemented(hr));
+    }
+    if (order.nPosition <= m_nPositionDelivered)
+        return S_OK;
+    m_nPositionDelivered = order.nPosition;
+    QV_RETURN_IF_FAILED_AS(
+        "call",
+        "SetVideoPositionOnRenderer(m_DisplaySettings.m_rcNativeRectangle, rcClient, rcSource, "
+        "rcTarget, m_DisplaySettings.m_dblAspectRatio)",
+        m_positioner.SetVideoPositionOnRenderer(order.display, order.rcClient, order.rcSource, order.rcTarget));
+    bPlaced = true;
     return S_OK;
 }
 

@@ -63,6 +63,8 @@ private:
     // Under the setup lock.
     HRESULT Place(HRESULT hrShape, const Shape& shape, Order& order);
     HRESULT Deliver(const Order& order);
+    // Under m_deliveryLock. False when no position was given.
+    HRESULT TellRenderer(const Order& order, bool& bPlaced);
     void Record(const Placement& placement);
 
     const VideoHost& m_host;
@@ -79,7 +81,11 @@ private:
     bool m_bHolding = false;
     std::optional<Order> m_held;
     // Taken alone, around the renderer's calls, so that an older order never follows a newer one there.
-    std::mutex m_deliveryLock;
+    // Recursive: a renderer's call may send a message to a window of the same thread, whose host places the picture
+    // again there. Such an order waits in m_pending, newest part by part, and the delivery under way tells it after.
+    std::recursive_mutex m_deliveryLock;
     unsigned m_nPositionDelivered = 0;   // Under m_deliveryLock.
     unsigned m_nAspectModeDelivered = 0; // Under m_deliveryLock.
+    bool m_bDelivering = false;          // Under m_deliveryLock.
+    std::optional<Order> m_pending;      // Under m_deliveryLock.
 };
