@@ -45,6 +45,8 @@ public:
         return m_rcDestination;
     }
     DWORD AspectRatioMode() const { return m_dwAspectRatioMode; }
+    // A failure here has every aspect ratio mode refused, and keeps the last one taken.
+    void RefuseModes(HRESULT hr) { m_hrModes = hr; }
 
     STDMETHODIMP Stop() override
     {
@@ -78,6 +80,8 @@ public:
     STDMETHODIMP SetAspectRatioMode(DWORD dwMode) override
     {
         CallBack(Call::AspectRatioMode);
+        if (const HRESULT hr = m_hrModes; FAILED(hr))
+            return hr;
         m_dwAspectRatioMode = dwMode;
         return Hold();
     }
@@ -130,6 +134,7 @@ private:
     std::array<std::function<void()>, 3> m_callBacks;
     std::atomic<HWND> m_hwndClipping = nullptr;
     std::atomic<DWORD> m_dwAspectRatioMode = 0;
+    std::atomic<HRESULT> m_hrModes = S_OK;
     mutable std::mutex m_lock;
     RECT m_rcDestination{};
     const CEvent m_held{CEvent::ManualReset, false};

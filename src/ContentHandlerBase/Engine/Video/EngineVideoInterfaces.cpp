@@ -9,6 +9,9 @@
 
 namespace
 {
+// A host that answers every move of the renderer with another window would keep a change going for ever.
+constexpr unsigned kMostMovesOfAChange = 8;
+
 // Answers with the rectangle that the reader leaves, also when the reader fails.
 template <class Reader>
 HRESULT AnswerRect(std::recursive_mutex& setupLock, long* plX, long* plY, long* plWidth, long* plHeight,
@@ -54,17 +57,25 @@ try
     }
     // A change made on this thread while the renderer moves (from a message that the renderer sent to one of its
     // windows) only stores the window: the renderer may take the one that it was moving to after it, so the move under
-    // way follows the newest window once more.
+    // way follows the newest window once more, a few times at most.
     if (m_bFollowingWindow)
         return S_OK;
     m_bFollowingWindow = true;
     const ScopeExit followed([this] { m_bFollowingWindow = false; });
-    HWND hwndFollowed = nullptr;
-    do
+    for (unsigned nMoves = 1;; ++nMoves)
     {
-        hwndFollowed = applicationWindow();
+        const HWND hwndFollowed = applicationWindow();
         m_windowBinding.FollowApplicationWindow();
-    } while (hwndFollowed != applicationWindow());
+        if (hwndFollowed == applicationWindow())
+            break;
+        if (nMoves == kMostMovesOfAChange)
+        {
+            QV_LOG_WARNING(L"The host changed the window during each of %u moves of the renderer, which may not be on "
+                           L"the newest one",
+                           nMoves);
+            break;
+        }
+    }
     return S_OK;
 }
 QV_CATCH_RETURN()

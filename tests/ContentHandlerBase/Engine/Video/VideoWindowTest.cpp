@@ -225,10 +225,11 @@ TEST_F(VideoWindow, WindowChangeMadeWhileTheRendererMovesEndsAndTheNewestWindowW
         ASSERT_OK((m_pHandler.p->*start)());
         ASSERT_OK(m_pHandler->SetWindowHandle(m_window.Handle()));
         HRESULT hrNested = E_PENDING;
-        pRenderer->CallBackOnNext(CHoldingVideoRenderer::Call::Move, [&] { hrNested = m_pHandler->SetWindowHandle(thirdWindow.Handle()); });
-        auto change = std::async(std::launch::async, [&] { return m_pHandler->SetWindowHandle(secondWindow.Handle()); });
-        ASSERT_TRUE(
-            WaitUntil([&] { return change.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        pRenderer->CallBackOnNext(CHoldingVideoRenderer::Call::Move,
+                                  [&] { hrNested = m_pHandler->SetWindowHandle(thirdWindow.Handle()); });
+        auto change =
+            std::async(std::launch::async, [&] { return m_pHandler->SetWindowHandle(secondWindow.Handle()); });
+        ASSERT_TRUE(WaitUntil([&] { return change.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
         EXPECT_OK(change.get());
         EXPECT_OK(hrNested);
         EXPECT_EQ(thirdWindow.Handle(), m_pHandler->GetApplicationHWND());
@@ -262,6 +263,15 @@ TEST_F(VideoWindow, PlacementMadeWhileTheRendererTakesOneEndsAndTheNewestOfEachW
         std::function<HRESULT(CTestHandler&)> nested;
         RECT rcExpected;
         DWORD dwExpectedMode;
+        HRESULT hrModes = S_OK; // The renderer's answer to every mode during the outer call.
+    };
+    // Answers as the rectangle's placement does: the mode is told after the answer.
+    const auto placeAndKeep = [&](RECT rc, VARIANT_BOOL bKeep) {
+        return [=](CTestHandler& handler) {
+            const HRESULT hr = place(rc)(handler);
+            keep(bKeep)(handler);
+            return hr;
+        };
     };
     const Case cases[] = {
         {"a rectangle while placing", Call::Position, place(rcSecond), place(rcThird), rcThird, VMR9ARMode_LetterBox},
@@ -270,6 +280,9 @@ TEST_F(VideoWindow, PlacementMadeWhileTheRendererTakesOneEndsAndTheNewestOfEachW
          VMR9ARMode_LetterBox},
         {"a rectangle while setting a mode", Call::AspectRatioMode, keep(VARIANT_FALSE), place(rcThird), rcThird,
          VMR9ARMode_None},
+        // The refused mode belongs to another order than the rectangle, which it does not keep from the renderer.
+        {"a rectangle and a refused mode while placing", Call::Position, place(rcSecond),
+         placeAndKeep(rcThird, VARIANT_FALSE), rcThird, VMR9ARMode_LetterBox, E_FAIL},
     };
 
     const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
@@ -290,9 +303,11 @@ TEST_F(VideoWindow, PlacementMadeWhileTheRendererTakesOneEndsAndTheNewestOfEachW
 
             HRESULT hrNested = E_PENDING;
             pRenderer->CallBackOnNext(test.during, [&] { hrNested = test.nested(*m_pHandler); });
+            pRenderer->RefuseModes(test.hrModes);
             auto outer = std::async(std::launch::async, [&] { return test.outer(*m_pHandler); });
             ASSERT_TRUE(
                 WaitUntil([&] { return outer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+            pRenderer->RefuseModes(S_OK);
             EXPECT_OK(outer.get());
             EXPECT_OK(hrNested);
             EXPECT_EQ(expected, EdgesOf(pRenderer->Destination()));
@@ -300,4 +315,58 @@ TEST_F(VideoWindow, PlacementMadeWhileTheRendererTakesOneEndsAndTheNewestOfEachW
             ASSERT_OK(m_pHandler->Stop());
         }
     }
+}
+
+// A host may answer every call of the renderer by asking again, from a message that the next call sends once more: the
+// call under way still ends.
+TEST_F(VideoWindow, CallEndsWhenTheHostAnswersEveryRendererCallByAskingAgain)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    const TestWindow secondWindow;
+    const TestWindow thirdWindow;
+    struct Case
+    {
+        const char* pszName;
+        Call during;
+        std::function<HRESULT(CTestHandler&)> ask; // The call, and each answer.
+    };
+    const Case cases[] = {
+        {"the same placement", Call::Position, [](CTestHandler& handler) { return handler.ResizeWindow(); }},
+        {"the same mode", Call::AspectRatioMode,
+         [](CTestHandler& handler) { return handler.SetKeepAspectRatio(VARIANT_FALSE); }},
+        {"the other window", Call::Move,
+         [&](CTestHandler& handler) {
+             const bool bSecond = handler.GetApplicationHWND() == secondWindow.Handle();
+             return handler.SetWindowHandle(bSecond ? thirdWindow.Handle() : secondWindow.Handle());
+         }},
+    };
+
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_OK(m_pHandler->Play());
+    ASSERT_OK(m_pHandler->SetWindowHandle(m_window.Handle()));
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.pszName);
+        std::atomic<bool> bAnswering = true; // Until the test gives up.
+        std::atomic<unsigned> nAnswers = 0;
+        std::function<void()> answer;
+        answer = [&] {
+            if (!bAnswering)
+                return;
+            ++nAnswers;
+            pRenderer->CallBackOnNext(test.during, answer);
+            test.ask(*m_pHandler);
+        };
+        pRenderer->CallBackOnNext(test.during, answer);
+        auto call = std::async(std::launch::async, [&] { return test.ask(*m_pHandler); });
+        const bool bEnded =
+            WaitUntil([&] { return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        bAnswering = false;
+        EXPECT_TRUE(bEnded);
+        EXPECT_OK(call.get());
+        EXPECT_GT(nAnswers, 1u); // The renderer was asked again after an answer.
+        pRenderer->CallBackOnNext(test.during, nullptr);
+    }
+    ASSERT_OK(m_pHandler->Stop());
 }

@@ -102,26 +102,36 @@ HRESULT CVideoLayout::Place(HRESULT hrShape, const Shape& shape, Order& order)
 
 namespace
 {
-// Keeps in INTO the newer of each part.
-template <class Order> void KeepNewest(std::optional<Order>& into, const Order& order)
+// A host that answers every call of the renderer by placing the picture again would keep a delivery going for ever.
+constexpr unsigned kMostFollowingDeliveries = 8;
+
+// Keeps in INTO the newer of each part. TOGETHER tells whether both parts came from one order, whose position is left
+// out when its mode fails.
+template <class Order>
+void KeepNewest(std::optional<Order>& into, bool& bTogether, const Order& order)
 {
-    if (!into)
+    const bool bNewerPosition = !into || order.nPosition > into->nPosition;
+    const bool bNewerMode = !into || order.nAspectMode > into->nAspectMode;
+    if (bNewerPosition && bNewerMode)
     {
         into = order;
+        bTogether = true;
         return;
     }
-    if (order.nPosition > into->nPosition)
+    if (bNewerPosition)
     {
         into->display = order.display;
         into->rcClient = order.rcClient;
         into->rcSource = order.rcSource;
         into->rcTarget = order.rcTarget;
         into->nPosition = order.nPosition;
+        bTogether = false;
     }
-    if (order.nAspectMode > into->nAspectMode)
+    if (bNewerMode)
     {
         into->keepAspectRatio = order.keepAspectRatio;
         into->nAspectMode = order.nAspectMode;
+        bTogether = false;
     }
 }
 } // namespace
@@ -134,19 +144,32 @@ HRESULT CVideoLayout::Deliver(const Order& order)
         const std::scoped_lock lock(m_deliveryLock);
         if (m_bDelivering)
         {
-            KeepNewest(m_pending, order);
+            KeepNewest(m_pending, m_bPendingTogether, order);
             return S_OK;
         }
         m_bDelivering = true;
         const ScopeExit delivered([this] { m_bDelivering = false; });
         hr = TellRenderer(order, bPlaced);
         // What came in meanwhile answers its caller S_OK; a failure to tell it is logged.
-        while (m_pending)
+        for (unsigned nFollowing = 1; m_pending; ++nFollowing)
         {
-            const Order next = *std::exchange(m_pending, std::nullopt);
-            bool bPlacedNext = false;
-            QV_LOG_IF_FAILED(TellRenderer(next, bPlacedNext));
-            bPlaced = bPlaced || bPlacedNext;
+            if (nFollowing > kMostFollowingDeliveries)
+            {
+                QV_LOG_WARNING(L"The host placed the picture again during each of %u calls of the renderer; the last "
+                               L"placement is dropped",
+                               kMostFollowingDeliveries + 1);
+                m_pending.reset();
+                break;
+            }
+            Order next = *std::exchange(m_pending, std::nullopt);
+            if (!std::exchange(m_bPendingTogether, true))
+            {
+                Order mode = next;
+                mode.nPosition = 0;
+                QV_LOG_IF_FAILED(TellRenderer(mode, bPlaced));
+                next.nAspectMode = 0;
+            }
+            QV_LOG_IF_FAILED(TellRenderer(next, bPlaced));
         }
     }
     if (bPlaced)

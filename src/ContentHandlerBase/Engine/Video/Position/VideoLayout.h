@@ -63,7 +63,7 @@ private:
     // Under the setup lock.
     HRESULT Place(HRESULT hrShape, const Shape& shape, Order& order);
     HRESULT Deliver(const Order& order);
-    // Under m_deliveryLock. False when no position was given.
+    // Under m_deliveryLock. Sets bPlaced when it gave the renderer a position, and leaves it otherwise.
     HRESULT TellRenderer(const Order& order, bool& bPlaced);
     void Record(const Placement& placement);
 
@@ -82,10 +82,12 @@ private:
     std::optional<Order> m_held;
     // Taken alone, around the renderer's calls, so that an older order never follows a newer one there.
     // Recursive: a renderer's call may send a message to a window of the same thread, whose host places the picture
-    // again there. Such an order waits in m_pending, newest part by part, and the delivery under way tells it after.
+    // again there. Such an order waits in m_pending, newest part by part, and the delivery under way tells it after;
+    // parts of different orders apart, so that a mode that fails leaves no other order's position out.
     std::recursive_mutex m_deliveryLock;
     unsigned m_nPositionDelivered = 0;   // Under m_deliveryLock.
     unsigned m_nAspectModeDelivered = 0; // Under m_deliveryLock.
     bool m_bDelivering = false;          // Under m_deliveryLock.
     std::optional<Order> m_pending;      // Under m_deliveryLock.
+    bool m_bPendingTogether = true;      // Under m_deliveryLock: both parts of m_pending came from one order.
 };
