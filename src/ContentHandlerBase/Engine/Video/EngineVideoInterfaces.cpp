@@ -39,29 +39,51 @@ try
     if (m_videoHost.HasSurfaceOutput())
         return E_NOTIMPL;
 
+    // A change made on this thread while the renderer takes a placement (from a message that the renderer sent to one
+    // of its windows) moves the renderer once that delivery has let its lock go: a change under way on another thread
+    // may wait for that lock, from a message of its own, while it holds the window change lock.
+    if (m_layout.IsDeliveringOnThisThread())
+    {
+        if (StoreApplicationWindow(hwnd))
+            m_layout.RunAfterDelivery([this] { FollowNewestWindow(); });
+        return S_OK;
+    }
+
     // The renderer is told without the setup lock, under which its calls may wait until the graph stops; one window
     // change at a time, so that it learns them in order.
     const std::scoped_lock windowLock(m_windowChangeLock);
-    const auto applicationWindow = [this] {
-        const std::scoped_lock lock(m_videoHost.setupLock);
-        return m_videoHost.settings.GetApplicationHWND();
-    };
-    {
-        const std::scoped_lock lock(m_videoHost.setupLock);
-        QV_LOG_INFO(L"SetWindowHandle( %08X )", HandleToUlong(hwnd));
-        if (hwnd == m_videoHost.settings.GetApplicationHWND())
-            return S_OK;
+    if (StoreApplicationWindow(hwnd))
+        FollowNewestWindow();
+    return S_OK;
+}
+QV_CATCH_RETURN()
 
-        m_videoHost.settings.SetApplicationHWND(hwnd);
-        OnNewApplicationWindow();
-    }
+bool CEngineVideo::StoreApplicationWindow(HWND hwnd)
+{
+    const std::scoped_lock lock(m_videoHost.setupLock);
+    QV_LOG_INFO(L"SetWindowHandle( %08X )", HandleToUlong(hwnd));
+    if (hwnd == m_videoHost.settings.GetApplicationHWND())
+        return false;
+
+    m_videoHost.settings.SetApplicationHWND(hwnd);
+    OnNewApplicationWindow();
+    return true;
+}
+
+void CEngineVideo::FollowNewestWindow()
+{
+    const std::scoped_lock windowLock(m_windowChangeLock);
     // A change made on this thread while the renderer moves (from a message that the renderer sent to one of its
     // windows) only stores the window: the renderer may take the one that it was moving to after it, so the move under
     // way follows the newest window once more, a few times at most.
     if (m_bFollowingWindow)
-        return S_OK;
+        return;
     m_bFollowingWindow = true;
     const ScopeExit followed([this] { m_bFollowingWindow = false; });
+    const auto applicationWindow = [this] {
+        const std::scoped_lock lock(m_videoHost.setupLock);
+        return m_videoHost.settings.GetApplicationHWND();
+    };
     for (unsigned nMoves = 1;; ++nMoves)
     {
         const HWND hwndFollowed = applicationWindow();
@@ -76,9 +98,7 @@ try
             break;
         }
     }
-    return S_OK;
 }
-QV_CATCH_RETURN()
 
 STDMETHODIMP CEngineVideo::SetDestinationRect(long lX, long lY, long lWidth, long lHeight)
 try

@@ -370,3 +370,45 @@ TEST_F(VideoWindow, CallEndsWhenTheHostAnswersEveryRendererCallByAskingAgain)
     }
     ASSERT_OK(m_pHandler->Stop());
 }
+
+// On two threads at once, a renderer's placement and its move to another window each send a message to a window of
+// their own thread, whose handler makes the other change: both calls end, and the renderer ends on the newest window.
+TEST_F(VideoWindow, PlacementAndWindowChangeMadeDuringEachOthersRendererCallsOnTwoThreadsEnd)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    const TestWindow secondWindow;
+    const TestWindow thirdWindow;
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_OK(m_pHandler->Play());
+    ASSERT_OK(m_pHandler->SetWindowHandle(m_window.Handle()));
+
+    const CEvent placing{CEvent::ManualReset, false};
+    const CEvent moving{CEvent::ManualReset, false};
+    constexpr auto kWaitMilliseconds = static_cast<DWORD>(kTimeout.count());
+    HRESULT hrNestedChange = E_PENDING;
+    HRESULT hrNestedPlacement = E_PENDING;
+    pRenderer->CallBackOnNext(Call::Position, [&] {
+        placing.Set();
+        EXPECT_TRUE(moving.Wait(kWaitMilliseconds));
+        hrNestedChange = m_pHandler->SetWindowHandle(thirdWindow.Handle());
+    });
+    pRenderer->CallBackOnNext(Call::Move, [&] {
+        moving.Set();
+        EXPECT_TRUE(placing.Wait(kWaitMilliseconds));
+        hrNestedPlacement = m_pHandler->SetDestinationRect(8, 6, 160, 120);
+    });
+    auto placement = std::async(std::launch::async, [&] { return m_pHandler->SetDestinationRect(0, 0, 320, 240); });
+    auto change = std::async(std::launch::async, [&] { return m_pHandler->SetWindowHandle(secondWindow.Handle()); });
+    const auto ended = [](const std::future<HRESULT>& call) {
+        return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ended(placement) && ended(change); }));
+    EXPECT_OK(placement.get());
+    EXPECT_OK(change.get());
+    EXPECT_OK(hrNestedChange);
+    EXPECT_OK(hrNestedPlacement);
+    EXPECT_EQ(thirdWindow.Handle(), m_pHandler->GetApplicationHWND());
+    EXPECT_EQ(thirdWindow.Handle(), pRenderer->ClippingWindow());
+    ASSERT_OK(m_pHandler->Stop());
+}

@@ -136,10 +136,24 @@ void KeepNewest(std::optional<Order>& into, bool& bTogether, const Order& order)
 }
 } // namespace
 
+bool CVideoLayout::IsDeliveringOnThisThread()
+{
+    // Another thread's delivery holds the lock; this thread's own takes it again.
+    const std::unique_lock lock(m_deliveryLock, std::try_to_lock);
+    return lock.owns_lock() && m_bDelivering;
+}
+
+void CVideoLayout::RunAfterDelivery(std::function<void()> action)
+{
+    const std::scoped_lock lock(m_deliveryLock);
+    m_afterDelivery = std::move(action);
+}
+
 HRESULT CVideoLayout::Deliver(const Order& order)
 {
     bool bPlaced = false;
     HRESULT hr = S_OK;
+    std::function<void()> after;
     {
         const std::scoped_lock lock(m_deliveryLock);
         if (m_bDelivering)
@@ -171,7 +185,10 @@ HRESULT CVideoLayout::Deliver(const Order& order)
             }
             QV_LOG_IF_FAILED(TellRenderer(next, bPlaced));
         }
+        after = std::exchange(m_afterDelivery, nullptr);
     }
+    if (after)
+        after(); // Before the repaint, which paints the window that the renderer is in.
     if (bPlaced)
         m_painter.RepaintWindow(false, true);
     return hr;
