@@ -5,7 +5,11 @@
 
 #include "Support/RecordingFilter.h"
 
+#include <array>
 #include <atomic>
+#include <functional>
+#include <mutex>
+#include <utility>
 
 namespace Support
 {
@@ -24,6 +28,25 @@ public:
     [[nodiscard]] bool WaitForHeldPlacement() const { return m_held.Wait(kWaitMilliseconds); }
     // Ends the hold without a stop.
     void LetGo() const { m_stopped.Set(); }
+    enum class Call
+    {
+        Move,
+        Position,
+        AspectRatioMode,
+    };
+    // The next such call first calls ON on the caller's thread, before it takes what it was given: as a renderer whose
+    // call sends a message to a window of that thread. Set while no call is under way.
+    void CallBackOnNext(Call call, std::function<void()> on) { m_callBacks[static_cast<size_t>(call)] = std::move(on); }
+    // What the picture was last given.
+    HWND ClippingWindow() const { return m_hwndClipping; }
+    RECT Destination() const
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_rcDestination;
+    }
+    DWORD AspectRatioMode() const { return m_dwAspectRatioMode; }
+    // A failure here has every aspect ratio mode refused, and keeps the last one taken.
+    void RefuseModes(HRESULT hr) { m_hrModes = hr; }
 
     STDMETHODIMP Stop() override
     {
@@ -44,9 +67,30 @@ public:
         return S_OK;
     }
 
-    STDMETHODIMP SetVideoPosition(const RECT*, const RECT*) override { return Hold(); }
-    STDMETHODIMP SetAspectRatioMode(DWORD) override { return Hold(); }
-    STDMETHODIMP SetVideoClippingWindow(HWND) override { return Hold(); }
+    STDMETHODIMP SetVideoPosition(const RECT*, const RECT* prcDestination) override
+    {
+        CallBack(Call::Position);
+        if (prcDestination)
+        {
+            const std::scoped_lock lock(m_lock);
+            m_rcDestination = *prcDestination;
+        }
+        return Hold();
+    }
+    STDMETHODIMP SetAspectRatioMode(DWORD dwMode) override
+    {
+        CallBack(Call::AspectRatioMode);
+        if (const HRESULT hr = m_hrModes; FAILED(hr))
+            return hr;
+        m_dwAspectRatioMode = dwMode;
+        return Hold();
+    }
+    STDMETHODIMP SetVideoClippingWindow(HWND hwnd) override
+    {
+        CallBack(Call::Move);
+        m_hwndClipping = hwnd;
+        return Hold();
+    }
     STDMETHODIMP GetAspectRatioMode(DWORD* pdwMode) override
     {
         if (pdwMode)
@@ -71,6 +115,12 @@ public:
 private:
     static constexpr DWORD kWaitMilliseconds = static_cast<DWORD>(kTimeout.count());
 
+    void CallBack(Call call)
+    {
+        if (const std::function<void()> on = std::exchange(m_callBacks[static_cast<size_t>(call)], nullptr))
+            on();
+    }
+
     HRESULT Hold() const
     {
         if (!m_bHolding)
@@ -81,6 +131,12 @@ private:
 
     std::atomic<bool> m_bHolding = false;
     std::atomic<LONG> m_nScale = 1;
+    std::array<std::function<void()>, 3> m_callBacks;
+    std::atomic<HWND> m_hwndClipping = nullptr;
+    std::atomic<DWORD> m_dwAspectRatioMode = 0;
+    std::atomic<HRESULT> m_hrModes = S_OK;
+    mutable std::mutex m_lock;
+    RECT m_rcDestination{};
     const CEvent m_held{CEvent::ManualReset, false};
     const CEvent m_stopped{CEvent::ManualReset, false};
 };

@@ -133,9 +133,17 @@ protected:
 
 private:
     HRESULT SetArea(RECT& rcArea, long lX, long lY, long lWidth, long lHeight);
+    // False when the window is the one stored already. Takes the setup lock.
+    bool StoreApplicationWindow(HWND hwnd);
+    // Moves the renderer to the newest application window, under m_windowChangeLock.
+    void FollowNewestWindow();
 
     const VideoHost m_videoHost;
-    std::mutex m_windowChangeLock;     // Held for a whole change of the application window, before the setup lock.
+    // Held for a whole change of the application window, before the setup lock, and around the moves of the renderer
+    // that follow a change made during a delivery. Recursive: the renderer's move may send a message to a window of the
+    // same thread, whose host changes the window again.
+    std::recursive_mutex m_windowChangeLock;
+    bool m_bFollowingWindow = false;   // Under m_windowChangeLock: a renderer's move is under way.
     DisplaySettings m_DisplaySettings; // Guarded by the setup lock.
     RendererResources m_rendererResources;
     CVideoPainter m_painter;

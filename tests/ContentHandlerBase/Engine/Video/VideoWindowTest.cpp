@@ -210,3 +210,205 @@ TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
         }
     }
 }
+
+// A renderer's move to another window may send a message to a window of the calling thread, whose handler changes the
+// window again there: that change ends, and the renderer ends on the newest window.
+TEST_F(VideoWindow, WindowChangeMadeWhileTheRendererMovesEndsAndTheNewestWindowWins)
+{
+    const TestWindow secondWindow;
+    const TestWindow thirdWindow;
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    for (const auto& start : {&IQVPCRTPlayback::Pause, &IQVPCRTPlayback::Play})
+    {
+        SCOPED_TRACE(start == &IQVPCRTPlayback::Play ? "running" : "paused");
+        ASSERT_OK((m_pHandler.p->*start)());
+        ASSERT_OK(m_pHandler->SetWindowHandle(m_window.Handle()));
+        HRESULT hrNested = E_PENDING;
+        pRenderer->CallBackOnNext(CHoldingVideoRenderer::Call::Move,
+                                  [&] { hrNested = m_pHandler->SetWindowHandle(thirdWindow.Handle()); });
+        auto change =
+            std::async(std::launch::async, [&] { return m_pHandler->SetWindowHandle(secondWindow.Handle()); });
+        ASSERT_TRUE(WaitUntil([&] { return change.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        EXPECT_OK(change.get());
+        EXPECT_OK(hrNested);
+        EXPECT_EQ(thirdWindow.Handle(), m_pHandler->GetApplicationHWND());
+        EXPECT_EQ(thirdWindow.Handle(), pRenderer->ClippingWindow());
+        ASSERT_OK(m_pHandler->Stop());
+    }
+}
+
+// A renderer's call that places the picture or sets its aspect ratio mode may send a message to a window of the calling
+// thread, whose handler places the picture or chooses the mode again there: that call ends, and the newest of each part
+// reaches the renderer.
+TEST_F(VideoWindow, PlacementMadeWhileTheRendererTakesOneEndsAndTheNewestOfEachWins)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    constexpr RECT rcFirst{0, 0, 320, 240};
+    constexpr RECT rcSecond{8, 6, 168, 126};
+    constexpr RECT rcThird{16, 12, 256, 192};
+    const auto place = [](RECT rc) {
+        return [rc](CTestHandler& handler) {
+            return handler.SetDestinationRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+        };
+    };
+    const auto keep = [](VARIANT_BOOL bKeep) {
+        return [bKeep](CTestHandler& handler) { return handler.SetKeepAspectRatio(bKeep); };
+    };
+    struct Case
+    {
+        const char* pszName;
+        Call during;
+        std::function<HRESULT(CTestHandler&)> outer;
+        std::function<HRESULT(CTestHandler&)> nested;
+        RECT rcExpected;
+        DWORD dwExpectedMode;
+        HRESULT hrModes = S_OK; // The renderer's answer to every mode during the outer call.
+    };
+    // Answers as the rectangle's placement does: the mode is told after the answer.
+    const auto placeAndKeep = [&](RECT rc, VARIANT_BOOL bKeep) {
+        return [=](CTestHandler& handler) {
+            const HRESULT hr = place(rc)(handler);
+            keep(bKeep)(handler);
+            return hr;
+        };
+    };
+    const Case cases[] = {
+        {"a rectangle while placing", Call::Position, place(rcSecond), place(rcThird), rcThird, VMR9ARMode_LetterBox},
+        {"a mode while placing", Call::Position, place(rcSecond), keep(VARIANT_FALSE), rcSecond, VMR9ARMode_None},
+        {"a mode while setting one", Call::AspectRatioMode, keep(VARIANT_FALSE), keep(VARIANT_TRUE), rcFirst,
+         VMR9ARMode_LetterBox},
+        {"a rectangle while setting a mode", Call::AspectRatioMode, keep(VARIANT_FALSE), place(rcThird), rcThird,
+         VMR9ARMode_None},
+        // The refused mode belongs to another order than the rectangle, which it does not keep from the renderer.
+        {"a rectangle and a refused mode while placing", Call::Position, place(rcSecond),
+         placeAndKeep(rcThird, VARIANT_FALSE), rcThird, VMR9ARMode_LetterBox, E_FAIL},
+    };
+
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_OK(SetMode(Mode::Free)); // Its placements leave the mode as the host chose it.
+    for (const Case& test : cases)
+    {
+        for (const auto& start : {&IQVPCRTPlayback::Pause, &IQVPCRTPlayback::Play})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << test.pszName << (start == &IQVPCRTPlayback::Play ? ", running" : ", paused"));
+            ASSERT_OK((m_pHandler.p->*start)());
+            // What a plain placement of the expected rectangle gives.
+            ASSERT_OK(place(test.rcExpected)(*m_pHandler));
+            const Edges expected = EdgesOf(pRenderer->Destination());
+            ASSERT_OK(keep(VARIANT_TRUE)(*m_pHandler));
+            ASSERT_OK(place(rcFirst)(*m_pHandler));
+
+            HRESULT hrNested = E_PENDING;
+            pRenderer->CallBackOnNext(test.during, [&] { hrNested = test.nested(*m_pHandler); });
+            pRenderer->RefuseModes(test.hrModes);
+            auto outer = std::async(std::launch::async, [&] { return test.outer(*m_pHandler); });
+            ASSERT_TRUE(
+                WaitUntil([&] { return outer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+            pRenderer->RefuseModes(S_OK);
+            EXPECT_OK(outer.get());
+            EXPECT_OK(hrNested);
+            EXPECT_EQ(expected, EdgesOf(pRenderer->Destination()));
+            EXPECT_EQ(test.dwExpectedMode, pRenderer->AspectRatioMode());
+            ASSERT_OK(m_pHandler->Stop());
+        }
+    }
+}
+
+// A host may answer every call of the renderer by asking again, from a message that the next call sends once more: the
+// call under way still ends.
+TEST_F(VideoWindow, CallEndsWhenTheHostAnswersEveryRendererCallByAskingAgain)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    const TestWindow secondWindow;
+    const TestWindow thirdWindow;
+    struct Case
+    {
+        const char* pszName;
+        Call during;
+        std::function<HRESULT(CTestHandler&)> ask; // The call, and each answer.
+    };
+    const Case cases[] = {
+        {"the same placement", Call::Position, [](CTestHandler& handler) { return handler.ResizeWindow(); }},
+        {"the same mode", Call::AspectRatioMode,
+         [](CTestHandler& handler) { return handler.SetKeepAspectRatio(VARIANT_FALSE); }},
+        {"the other window", Call::Move,
+         [&](CTestHandler& handler) {
+             const bool bSecond = handler.GetApplicationHWND() == secondWindow.Handle();
+             return handler.SetWindowHandle(bSecond ? thirdWindow.Handle() : secondWindow.Handle());
+         }},
+    };
+
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_OK(m_pHandler->Play());
+    ASSERT_OK(m_pHandler->SetWindowHandle(m_window.Handle()));
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.pszName);
+        std::atomic<bool> bAnswering = true; // Until the test gives up.
+        std::atomic<unsigned> nAnswers = 0;
+        std::function<void()> answer;
+        answer = [&] {
+            if (!bAnswering)
+                return;
+            ++nAnswers;
+            pRenderer->CallBackOnNext(test.during, answer);
+            test.ask(*m_pHandler);
+        };
+        pRenderer->CallBackOnNext(test.during, answer);
+        auto call = std::async(std::launch::async, [&] { return test.ask(*m_pHandler); });
+        const bool bEnded =
+            WaitUntil([&] { return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        bAnswering = false;
+        EXPECT_TRUE(bEnded);
+        EXPECT_OK(call.get());
+        EXPECT_GT(nAnswers, 1u); // The renderer was asked again after an answer.
+        pRenderer->CallBackOnNext(test.during, nullptr);
+    }
+    ASSERT_OK(m_pHandler->Stop());
+}
+
+// On two threads at once, a renderer's placement and its move to another window each send a message to a window of
+// their own thread, whose handler makes the other change: both calls end, and the renderer ends on the newest window.
+TEST_F(VideoWindow, PlacementAndWindowChangeMadeDuringEachOthersRendererCallsOnTwoThreadsEnd)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    const TestWindow secondWindow;
+    const TestWindow thirdWindow;
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_OK(m_pHandler->Play());
+    ASSERT_OK(m_pHandler->SetWindowHandle(m_window.Handle()));
+
+    const CEvent placing{CEvent::ManualReset, false};
+    const CEvent moving{CEvent::ManualReset, false};
+    constexpr auto kWaitMilliseconds = static_cast<DWORD>(kTimeout.count());
+    HRESULT hrNestedChange = E_PENDING;
+    HRESULT hrNestedPlacement = E_PENDING;
+    pRenderer->CallBackOnNext(Call::Position, [&] {
+        placing.Set();
+        EXPECT_TRUE(moving.Wait(kWaitMilliseconds));
+        hrNestedChange = m_pHandler->SetWindowHandle(thirdWindow.Handle());
+    });
+    pRenderer->CallBackOnNext(Call::Move, [&] {
+        moving.Set();
+        EXPECT_TRUE(placing.Wait(kWaitMilliseconds));
+        hrNestedPlacement = m_pHandler->SetDestinationRect(8, 6, 160, 120);
+    });
+    auto placement = std::async(std::launch::async, [&] { return m_pHandler->SetDestinationRect(0, 0, 320, 240); });
+    auto change = std::async(std::launch::async, [&] { return m_pHandler->SetWindowHandle(secondWindow.Handle()); });
+    const auto ended = [](const std::future<HRESULT>& call) {
+        return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ended(placement) && ended(change); }));
+    EXPECT_OK(placement.get());
+    EXPECT_OK(change.get());
+    EXPECT_OK(hrNestedChange);
+    EXPECT_OK(hrNestedPlacement);
+    EXPECT_EQ(thirdWindow.Handle(), m_pHandler->GetApplicationHWND());
+    EXPECT_EQ(thirdWindow.Handle(), pRenderer->ClippingWindow());
+    ASSERT_OK(m_pHandler->Stop());
+}

@@ -100,29 +100,120 @@ HRESULT CVideoLayout::Place(HRESULT hrShape, const Shape& shape, Order& order)
     return S_OK;
 }
 
+namespace
+{
+// A host that answers every call of the renderer by placing the picture again would keep a delivery going for ever.
+constexpr unsigned kMostFollowingDeliveries = 8;
+
+// Keeps in INTO the newer of each part. TOGETHER tells whether both parts came from one order, whose position is left
+// out when its mode fails.
+template <class Order>
+void KeepNewest(std::optional<Order>& into, bool& bTogether, const Order& order)
+{
+    const bool bNewerPosition = !into || order.nPosition > into->nPosition;
+    const bool bNewerMode = !into || order.nAspectMode > into->nAspectMode;
+    if (bNewerPosition && bNewerMode)
+    {
+        into = order;
+        bTogether = true;
+        return;
+    }
+    if (bNewerPosition)
+    {
+        into->display = order.display;
+        into->rcClient = order.rcClient;
+        into->rcSource = order.rcSource;
+        into->rcTarget = order.rcTarget;
+        into->nPosition = order.nPosition;
+        bTogether = false;
+    }
+    if (bNewerMode)
+    {
+        into->keepAspectRatio = order.keepAspectRatio;
+        into->nAspectMode = order.nAspectMode;
+        bTogether = false;
+    }
+}
+} // namespace
+
+bool CVideoLayout::IsDeliveringOnThisThread()
+{
+    // Another thread's delivery holds the lock; this thread's own takes it again.
+    const std::unique_lock lock(m_deliveryLock, std::try_to_lock);
+    return lock.owns_lock() && m_bDelivering;
+}
+
+void CVideoLayout::RunAfterDelivery(std::function<void()> action)
+{
+    const std::scoped_lock lock(m_deliveryLock);
+    m_afterDelivery = std::move(action);
+}
+
 HRESULT CVideoLayout::Deliver(const Order& order)
 {
+    bool bPlaced = false;
+    HRESULT hr = S_OK;
+    std::function<void()> after;
     {
         const std::scoped_lock lock(m_deliveryLock);
-        // Each part that was ordered later has already reached the renderer.
-        if (order.nAspectMode > m_nAspectModeDelivered)
+        if (m_bDelivering)
         {
-            m_nAspectModeDelivered = order.nAspectMode;
-            const HRESULT hr = m_aspectMode.ApplyAspectRatioMode(*order.keepAspectRatio);
-            if (order.nPosition == 0)
-                return hr;
-            QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)", UnlessNotImplemented(hr));
-        }
-        if (order.nPosition <= m_nPositionDelivered)
+            KeepNewest(m_pending, m_bPendingTogether, order);
             return S_OK;
-        m_nPositionDelivered = order.nPosition;
-        QV_RETURN_IF_FAILED_AS(
-            "call",
-            "SetVideoPositionOnRenderer(m_DisplaySettings.m_rcNativeRectangle, rcClient, rcSource, "
-            "rcTarget, m_DisplaySettings.m_dblAspectRatio)",
-            m_positioner.SetVideoPositionOnRenderer(order.display, order.rcClient, order.rcSource, order.rcTarget));
+        }
+        m_bDelivering = true;
+        const ScopeExit delivered([this] { m_bDelivering = false; });
+        hr = TellRenderer(order, bPlaced);
+        // What came in meanwhile answers its caller S_OK; a failure to tell it is logged.
+        for (unsigned nFollowing = 1; m_pending; ++nFollowing)
+        {
+            if (nFollowing > kMostFollowingDeliveries)
+            {
+                QV_LOG_WARNING(L"The host placed the picture again during each of %u calls of the renderer; the last "
+                               L"placement is dropped",
+                               kMostFollowingDeliveries + 1);
+                m_pending.reset();
+                break;
+            }
+            Order next = *std::exchange(m_pending, std::nullopt);
+            if (!std::exchange(m_bPendingTogether, true))
+            {
+                Order mode = next;
+                mode.nPosition = 0;
+                QV_LOG_IF_FAILED(TellRenderer(mode, bPlaced));
+                next.nAspectMode = 0;
+            }
+            QV_LOG_IF_FAILED(TellRenderer(next, bPlaced));
+        }
+        after = std::exchange(m_afterDelivery, nullptr);
     }
-    m_painter.RepaintWindow(false, true);
+    if (after)
+        after(); // Before the repaint, which paints the window that the renderer is in.
+    if (bPlaced)
+        m_painter.RepaintWindow(false, true);
+    return hr;
+}
+
+HRESULT CVideoLayout::TellRenderer(const Order& order, bool& bPlaced)
+{
+    // Each part that was ordered later has already reached the renderer.
+    if (order.nAspectMode > m_nAspectModeDelivered)
+    {
+        m_nAspectModeDelivered = order.nAspectMode;
+        const HRESULT hr = m_aspectMode.ApplyAspectRatioMode(*order.keepAspectRatio);
+        if (order.nPosition == 0)
+            return hr;
+        QV_RETURN_IF_FAILED_AS("call", "ApplyAspectRatioMode(bKeepAr)", UnlessNotImplemented(hr));
+    }
+    if (order.nPosition <= m_nPositionDelivered)
+        return S_OK;
+    m_nPositionDelivered = order.nPosition;
+    QV_RETURN_IF_FAILED_AS(
+        "call",
+        "SetVideoPositionOnRenderer(m_DisplaySettings.m_rcNativeRectangle, rcClient, rcSource, "
+        "rcTarget, m_DisplaySettings.m_dblAspectRatio)",
+        m_positioner.SetVideoPositionOnRenderer(order.display, order.rcClient, order.rcSource, order.rcTarget));
+    bPlaced = true;
     return S_OK;
 }
 

@@ -8,6 +8,7 @@
 #include "ContentHandlerBase/Engine/Video/Position/VideoDimensions.h"
 #include "ContentHandlerBase/Engine/Video/Window/VideoPainter.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -31,6 +32,11 @@ public:
     // Has the renderer keep the aspect ratio or not, unless a later placement or choice reaches it first: ordered
     // under the caller's setup lock, and told once that is let go.
     HRESULT ApplyAspectRatioMode(bool bKeepAr, std::unique_lock<std::recursive_mutex>& setupLock);
+
+    // Whether this thread is telling the renderer: the caller was reached from a message that one of the renderer's
+    // calls sent. Then RunAfterDelivery has that delivery run the action once it has let its lock go.
+    bool IsDeliveringOnThisThread();
+    void RunAfterDelivery(std::function<void()> action);
 
     // Whether the video differs from the one last placed. Takes the setup lock.
     HRESULT HasVideoSizeChanged(bool& bChanged) const;
@@ -63,6 +69,8 @@ private:
     // Under the setup lock.
     HRESULT Place(HRESULT hrShape, const Shape& shape, Order& order);
     HRESULT Deliver(const Order& order);
+    // Under m_deliveryLock. Sets bPlaced when it gave the renderer a position, and leaves it otherwise.
+    HRESULT TellRenderer(const Order& order, bool& bPlaced);
     void Record(const Placement& placement);
 
     const VideoHost& m_host;
@@ -79,7 +87,14 @@ private:
     bool m_bHolding = false;
     std::optional<Order> m_held;
     // Taken alone, around the renderer's calls, so that an older order never follows a newer one there.
-    std::mutex m_deliveryLock;
-    unsigned m_nPositionDelivered = 0;   // Under m_deliveryLock.
-    unsigned m_nAspectModeDelivered = 0; // Under m_deliveryLock.
+    // Recursive: a renderer's call may send a message to a window of the same thread, whose host places the picture
+    // again there. Such an order waits in m_pending, newest part by part, and the delivery under way tells it after;
+    // parts of different orders apart, so that a mode that fails leaves no other order's position out.
+    std::recursive_mutex m_deliveryLock;
+    unsigned m_nPositionDelivered = 0;     // Under m_deliveryLock.
+    unsigned m_nAspectModeDelivered = 0;   // Under m_deliveryLock.
+    bool m_bDelivering = false;            // Under m_deliveryLock.
+    std::optional<Order> m_pending;        // Under m_deliveryLock.
+    bool m_bPendingTogether = true;        // Under m_deliveryLock: both parts of m_pending came from one order.
+    std::function<void()> m_afterDelivery; // Under m_deliveryLock.
 };
