@@ -265,7 +265,8 @@ TEST_F(VideoWindow, PlacementMadeWhileTheRendererTakesOneEndsAndTheNewestOfEachW
         DWORD dwExpectedMode;
         HRESULT hrModes = S_OK; // The renderer's answer to every mode during the outer call.
     };
-    // Answers as the rectangle's placement does: the mode is told after the answer.
+    // Places the rectangle, then chooses the mode, and answers with the placement's result: a choice made during the
+    // renderer's call answers before the renderer takes it.
     const auto placeAndKeep = [&](RECT rc, VARIANT_BOOL bKeep) {
         return [=](CTestHandler& handler) {
             const HRESULT hr = place(rc)(handler);
