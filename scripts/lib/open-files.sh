@@ -1,7 +1,7 @@
 # The limit of open files that a script's Wine needs. Sourced after setup.sh.
 #
-# On the machine: raises the soft limit of the script's shell, which every process that it starts inherits; never the
-# hard limit, nor any other process's.
+# On the machine: raises the soft limit of the script's shell, which every process that it starts inherits, and its hard
+# limit with it where that is lower and the shell may raise it; no other process's.
 
 # Wine's server holds open files for the threads of each program in the prefix. With 15 test programs at once it has
 # held some 1,250, and the soak's, whose graphs leave threads behind, nearly 1,000: more than the 1,024 that a login's

@@ -2,9 +2,9 @@
 # what else that run left there. Sourced after setup.sh, with the other files that wine.sh sources.
 #
 # On the machine: reads /proc (every process's name, start, root and mounts, and the environment of the Wine servers);
-# signals, TERM and then KILL, only a server of this prefix that runs in this run's Debian root in a mount namespace of
-# a run's own, and the processes that share that namespace there, each only while it is still the process that started
-# at the moment noted. Writes the prefix's note of its server, PREFIX.server.
+# signals, TERM and then KILL, only a server of this prefix that runs in this run's Debian root, in a mount namespace of
+# a run's own where it sees this checkout's prefix, and the processes that share that namespace there, each only while
+# it is still the process that started at the moment noted. Writes the prefix's note of its server, PREFIX.server.
 
 # The moment at which a process started, which a later process of the same number does not share; nothing for one that
 # is gone, or that has ended and waits to be reaped, as a server that was stopped may for a while.
