@@ -5,7 +5,7 @@
 // timer, is ready once the writer's avail_min frames have room, a period unless the writer sets another.
 // tests/check-sound-device holds it to this.
 //
-// scripts/lib/wine.sh builds it for the architecture of the Wine that runs, and names it in the pcm_type definition of
+// scripts/lib/sound.sh builds it for the architecture of the Wine that runs, and names it in the pcm_type definition of
 // scripts/lib/alsa-realtime.conf, through which ALSA loads it.
 #include <alsa/asoundlib.h>
 #include <alsa/pcm_external.h>
