@@ -2,8 +2,8 @@
 # after setup.sh, with the other files that wine.sh sources.
 #
 # On the machine: starts an X server (Xvfb) of the script's own, on a free display number, with its screen's file in the
-# prefix and its log and a named pipe beside the prefix; ends that server, and the process group of a command that it
-# ran, both its own children.
+# prefix, its log and a named pipe beside the prefix, and the X server's own lock and socket files in /tmp; ends that
+# server, and the process group of a command that it ran, both its own children.
 
 # start_virtual_display WINE_VERSION
 start_virtual_display() {

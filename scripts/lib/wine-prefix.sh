@@ -3,8 +3,9 @@
 # ends. Sourced after setup.sh, with the other files that wine.sh sources.
 #
 # On the machine: the prefix build/wineVERSION[-x86] and its files beside it (the lock, the log, the notes of the Wine
-# that prepared it); the prefix's own Wine server, which it starts and, at the script's end, stops with wineserver -k,
-# and whatever wine-servers.sh, display.sh, sound.sh and open-files.sh touch.
+# that prepared it, GStreamer's registry PREFIX.gstreamer); the prefix's Wine server, which it starts and, at the
+# script's start and end, stops with wineserver -k: with the machine's own Wine that is whatever server answers for the
+# prefix, one started there by hand too; and whatever wine-servers.sh, display.sh, sound.sh and open-files.sh touch.
 
 stop_wine() {
     stop_display_command

@@ -2,10 +2,12 @@
 # setup.sh.
 #
 # On the machine: makes each root once, as root (sudo for a user), in the user's cache folder, with its log beside it,
-# under a lock file there, and this checkout's mount point in it; runs apt-get for debootstrap and the package lists.
+# under a lock file there, and this checkout's mount point in it; removes a root that was left unfinished, before it
+# makes it again; runs apt-get for debootstrap and the package lists.
 # In the mount namespace of a run of its own (see use_wine) it mounts a tmpfs on the root's /tmp, binds /proc, /dev,
 # this checkout, the X servers' sockets and the folders of the files that a program is given into the root, and writes
-# files only below the root's /tmp and at the mount points it makes there or, as root, anywhere in the root.
+# files only below the root's /tmp and at the mount points it makes there or, as root, anywhere in the root, and an
+# empty file in the machine's /tmp where a program is to write a file of that path.
 
 debian_mirror() {
     apt-get indextargets --format '$(REPO_URI)' 'Origin: Debian' 'Label: Debian' | sed -n 1p
