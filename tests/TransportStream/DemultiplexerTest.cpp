@@ -1408,7 +1408,7 @@ TEST(Demultiplexer, AudioEndsAtAnotherSpeedAndDeliversAgainAtTheNormalOne)
 // 2, the audio ends at once, and its renderer reports its completion; whatever comes to either output after that, the
 // graph completes only once both have delivered all they had. A radio's last frames come after the last picture, as do
 // those of the audio that a later table types, which ends for want of a type first. The graph plays in real time, and
-// the source stops before the twelfth picture until the change has been made.
+// the source stops once it has sent the first twelve pictures, until the change has been made.
 TEST(Demultiplexer, RunningGraphCompletesOnlyOnceEveryOutputHasDeliveredAll)
 {
     constexpr int kPictures = 40;
@@ -1504,7 +1504,7 @@ TEST(Demultiplexer, RunningGraphCompletesOnlyOnceEveryOutputHasDeliveredAll)
 // The audio's end at another speed is the demultiplexer's own: the return to 1 takes it out of it whatever the flushing
 // mode, and whether the video's pin takes the flush or not, or its renderer would refuse all that comes after it. At 2
 // the paused graph completes its change of state, the audio having ended. The graph plays in real time, and the source
-// stops before the tenth picture until the speed is back at 1, from where every frame arrives.
+// stops once it has sent the first ten pictures, until the speed is back at 1, from where every frame arrives.
 TEST(Demultiplexer, AudioPlaysAgainAfterTheReturnToTheNormalSpeedWhateverTheFlushingMode)
 {
     const struct
