@@ -236,10 +236,12 @@ TEST(AudioSampleGrabber, ACallbackCanHandOverToAnotherFromWithinItsCall)
     EXPECT_EQ(0u, pNext->Bytes().size() % (2 * 50));
 }
 
-// The callback under way waits for two more samples to pass the grabber, as one that waits for the stream would.
+// The callback under way waits for two more samples to pass the grabber, as one that waits for the stream would. The
+// stream plays in real time, and for longer than the test's waits, however late its thread gets to them.
 TEST(AudioSampleGrabber, ARegistrationWaitsForTheCallbackUnderWayWithoutHoldingUpTheStream)
 {
-    GrabberGraph graph(TestGraph::Clocked, kType, AudioSamples(kFormat, NoiseBytes(2 * 6000), 30));
+    const auto frames = static_cast<size_t>(3 * kTimeout.count()); // One a millisecond.
+    GrabberGraph graph(TestGraph::Clocked, kType, AudioSamples(kFormat, NoiseBytes(2 * frames), 30));
     const auto sent = [&] { return graph.pSource->Output().SentCount(); };
     std::atomic<bool> entered = false;
     std::atomic<bool> registering = false;

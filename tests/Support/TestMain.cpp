@@ -70,33 +70,53 @@ bool StartedInTheSystem(HANDLE thread)
                         path[length] == L'\\');
 }
 
-// Ends the process once the threads of the system's modules that it did not have at its start have ended, or a second
-// has passed; the program's own threads may rightly outlive its tests. A system library's thread may still be ending
-// itself after the tests, as Direct3D's does just after a device was released, and where TerminateProcess meets such a
-// thread, Wine 8's signal handler faults in it and the process ends with a segmentation fault in place of its result.
-[[noreturn]] void EndProcess(const std::vector<DWORD>& threadsAtStart, int exitCode)
+constexpr DWORD kLongestWait = 1000;
+
+struct Ending
 {
+    const std::vector<DWORD>& threadsAtStart;
+    ULONGLONG deadline;
+};
+
+// Waits until the threads of the system's modules that the process did not have at its start have ended, or until the
+// deadline; the program's own threads may rightly outlive its tests.
+DWORD WINAPI WaitForNewThreadsOfTheSystem(void* pParameter)
+{
+    const Ending& ending = *static_cast<const Ending*>(pParameter);
     std::vector<UniqueHandle> threads;
     for (const DWORD dwThread : Support::ThreadIds())
     {
-        if (dwThread == GetCurrentThreadId() || std::ranges::find(threadsAtStart, dwThread) != threadsAtStart.end())
+        if (dwThread == GetCurrentThreadId() ||
+            std::ranges::find(ending.threadsAtStart, dwThread) != ending.threadsAtStart.end())
             continue;
         if (UniqueHandle thread(OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, dwThread));
             thread && StartedInTheSystem(thread.get()))
             threads.push_back(std::move(thread));
     }
-    constexpr DWORD kLongestWait = 1000;
-    const ULONGLONG deadline = GetTickCount64() + kLongestWait;
     for (size_t first = 0; first < threads.size(); first += MAXIMUM_WAIT_OBJECTS)
     {
         std::vector<HANDLE> handles;
         for (size_t index = first; index < std::min(threads.size(), first + MAXIMUM_WAIT_OBJECTS); ++index)
             handles.push_back(threads[index].get());
         const ULONGLONG now = GetTickCount64();
-        if (now >= deadline || WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE,
-                                                      static_cast<DWORD>(deadline - now)) == WAIT_TIMEOUT)
+        if (now >= ending.deadline || WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE,
+                                                             static_cast<DWORD>(ending.deadline - now)) == WAIT_TIMEOUT)
             break;
     }
+    return 0;
+}
+
+// Ends the process once the threads of the system's modules that it did not have at its start have ended, or a second
+// has passed. A system library's thread may still be ending itself after the tests, as Direct3D's does just after a
+// device was released, and where TerminateProcess meets such a thread, Wine 8's signal handler faults in it and the
+// process ends with a segmentation fault in place of its result. Telling those threads from the others takes the loader
+// lock, which a thread that waits in a library's detach holds for good: the sorting runs on a thread of its own, which
+// the process waits for no longer than that second (a new thread, too, needs the loader lock before it runs).
+[[noreturn]] void EndProcess(const std::vector<DWORD>& threadsAtStart, int exitCode)
+{
+    Ending ending{threadsAtStart, GetTickCount64() + kLongestWait}; // Lives on: this function never returns.
+    if (const UniqueHandle waiter(CreateThread(nullptr, 0, WaitForNewThreadsOfTheSystem, &ending, 0, nullptr)); waiter)
+        WaitForSingleObject(waiter.get(), kLongestWait);
     std::fflush(nullptr);
     TerminateProcess(GetCurrentProcess(), exitCode);
     ExitProcess(exitCode); // Never reached.

@@ -53,6 +53,57 @@ std::vector<TestSample> Pieces(const Bytes& stream, size_t size = 0)
     return pieces;
 }
 
+// Stops before the piece of the given index until it is opened, so that whatever the test does meanwhile comes before
+// the rest of the stream. Without an index it never stops.
+class CGatedSource : public CSource
+{
+public:
+    static constexpr size_t kNoGate = SIZE_MAX;
+
+    explicit CGatedSource(std::vector<TestSample> pieces, size_t gateAt = kNoGate) : CSource(CLSID_NULL)
+    {
+        AddPin<CPin>(*this, std::move(pieces), gateAt);
+    }
+
+    void Open() { static_cast<CPin*>(GetPin(0))->Open(); }
+    CTestSourcePin& Output() const { return *static_cast<CPin*>(GetPin(0)); }
+
+private:
+    class CPin : public CTestSourcePin
+    {
+    public:
+        CPin(CSource& filter, std::vector<TestSample> pieces, size_t gateAt)
+            : CTestSourcePin(filter, {CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_TRANSPORT)}, std::move(pieces)),
+              m_gateAt(gateAt)
+        {
+        }
+
+        void Open()
+        {
+            const std::scoped_lock lock(m_gateLock);
+            m_bOpen = true;
+            m_opened.notify_all();
+        }
+
+    protected:
+        HRESULT FillBuffer(IMediaSample* pSample) override
+        {
+            if (SentCount() == m_gateAt)
+            {
+                std::unique_lock lock(m_gateLock);
+                m_opened.wait_for(lock, kTimeout, [this] { return m_bOpen; });
+            }
+            return CTestSourcePin::FillBuffer(pSample);
+        }
+
+    private:
+        const size_t m_gateAt;
+        std::mutex m_gateLock;
+        std::condition_variable m_opened;
+        bool m_bOpen = false;
+    };
+};
+
 // The demultiplexer between a source that gives the stream in pieces and a sink for each output.
 struct Rig
 {
@@ -61,10 +112,12 @@ struct Rig
     {
     }
 
-    explicit Rig(const std::vector<TestSample>& pieces, TestGraph::Timing timing = TestGraph::Unclocked)
+    // The source stops before the piece of the index given, until it is opened.
+    explicit Rig(const std::vector<TestSample>& pieces, TestGraph::Timing timing = TestGraph::Unclocked,
+                 size_t gateAt = CGatedSource::kNoGate)
         : graph(timing)
     {
-        pSource = graph.Add<CTestSource>(CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_TRANSPORT), pieces);
+        pSource = graph.Add<CGatedSource>(pieces, gateAt);
         pieceCount = pieces.size();
         pDemux = graph.AddFilter(NewDemultiplexer());
         pVideo = graph.Add<CRecordingSink>();
@@ -95,7 +148,7 @@ struct Rig
     }
 
     TestGraph graph;
-    CTestSource* pSource;
+    CGatedSource* pSource;
     CComQIPtr<IKyDemultiplexer> pDemux;
     CRecordingSink* pVideo;
     CRecordingSink* pAudio;
@@ -357,54 +410,6 @@ public:
     CPin& Input() { return *static_cast<CPin*>(GetPin(0)); }
 };
 
-// Stops before the piece of the given index until it is opened, so that whatever the test does meanwhile comes before
-// the rest of the stream.
-class CGatedSource : public CSource
-{
-public:
-    CGatedSource(std::vector<TestSample> pieces, size_t gateAt) : CSource(CLSID_NULL)
-    {
-        AddPin<CPin>(*this, std::move(pieces), gateAt);
-    }
-
-    void Open() { static_cast<CPin*>(GetPin(0))->Open(); }
-
-private:
-    class CPin : public CTestSourcePin
-    {
-    public:
-        CPin(CSource& filter, std::vector<TestSample> pieces, size_t gateAt)
-            : CTestSourcePin(filter, {CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_TRANSPORT)}, std::move(pieces)),
-              m_gateAt(gateAt)
-        {
-        }
-
-        void Open()
-        {
-            const std::scoped_lock lock(m_gateLock);
-            m_bOpen = true;
-            m_opened.notify_all();
-        }
-
-    protected:
-        HRESULT FillBuffer(IMediaSample* pSample) override
-        {
-            if (SentCount() == m_gateAt)
-            {
-                std::unique_lock lock(m_gateLock);
-                m_opened.wait_for(lock, kTimeout, [this] { return m_bOpen; });
-            }
-            return CTestSourcePin::FillBuffer(pSample);
-        }
-
-    private:
-        const size_t m_gateAt;
-        std::mutex m_gateLock;
-        std::condition_variable m_opened;
-        bool m_bOpen = false;
-    };
-};
-
 // The message in which the filter's window gets the automatic choice.
 constexpr UINT kChoiceMessage = WM_USER + 123;
 
@@ -498,6 +503,19 @@ private:
         return joined;
     }
 };
+
+// The index of the first piece that begins at or after the given picture, and the number of pictures, each with its
+// frame of audio, that begin at or after that piece.
+std::pair<size_t, size_t> GateBefore(const std::vector<TestSample>& pieces, const MadeChannel& channel, size_t picture)
+{
+    size_t gateAt = 0;
+    size_t gateOffset = 0;
+    while (gateOffset < channel.videoAt[picture].first)
+        gateOffset += pieces[gateAt++].data.size();
+    const auto after =
+        std::ranges::count_if(channel.videoAt, [&](const auto& unit) { return unit.first >= gateOffset; });
+    return {gateAt, static_cast<size_t>(after)};
+}
 
 Bytes OnAtscBase(const Bytes& section)
 {
@@ -732,8 +750,8 @@ TEST(Demultiplexer, CallbackThatFlushesTheInputDropsTheRestOfThePieceAndOneThatS
     }
 }
 
-// A host in a single-threaded apartment gets the callback through its proxy, on its own thread, while the input's thread
-// waits for the call: a stop of the filter there returns at once, and the graph stops afterwards.
+// A host in a single-threaded apartment gets the callback through its proxy, on its own thread, while the input's
+// thread waits for the call: a stop of the filter there returns at once, and the graph stops afterwards.
 TEST(Demultiplexer, CallbackInAnotherApartmentMayStopTheFilter)
 {
     const MadeChannel channel = ChannelWithAnEvent();
@@ -1065,8 +1083,9 @@ TEST(Demultiplexer, EveryOutputOnWhichAFlushBeganEndsItAndDeliversAgain)
 }
 
 // The input's own flush begins and ends whatever the outputs' connected pins answer: flushing on, it would refuse all
-// that comes, and the graph would neither play nor complete until a stop. A flush that begins while the graph is stopped
-// ends on the connected pins that took its begin, though a pause comes between. Each case ends with the whole stream.
+// that comes, and the graph would neither play nor complete until a stop. A flush that begins while the graph is
+// stopped ends on the connected pins that took its begin, though a pause comes between. Each case ends with the whole
+// stream.
 TEST(Demultiplexer, InputsFlushEndsWhateverTheOutputsAnswer)
 {
     const auto input = [](Rig& rig) {
@@ -1105,8 +1124,8 @@ TEST(Demultiplexer, InputsFlushEndsWhateverTheOutputsAnswer)
          [&](Rig& rig) {
              ASSERT_OK(input(rig)->BeginFlush());
              // The source stays stopped, and delivers only once the graph runs.
-             for (IBaseFilter* pFilter : {rig.Filter().p, static_cast<IBaseFilter*>(rig.pVideo),
-                                          static_cast<IBaseFilter*>(rig.pAudio)})
+             for (IBaseFilter* pFilter :
+                  {rig.Filter().p, static_cast<IBaseFilter*>(rig.pVideo), static_cast<IBaseFilter*>(rig.pAudio)})
                  ASSERT_OK(pFilter->Pause());
              EXPECT_HR(S_OK, input(rig)->EndFlush());
          }},
@@ -1388,11 +1407,12 @@ TEST(Demultiplexer, AudioEndsAtAnotherSpeedAndDeliversAgainAtTheNormalOne)
 // The graph counts completions, not renderers, and a renderer reports one for each end that follows a flush. Running at
 // 2, the audio ends at once, and its renderer reports its completion; whatever comes to either output after that, the
 // graph completes only once both have delivered all they had. A radio's last frames come after the last picture, as do
-// those of the audio that a later table types, which ends for want of a type first. The graph plays in real time.
+// those of the audio that a later table types, which ends for want of a type first. The graph plays in real time, and
+// the source stops once it has sent the first twelve pictures, until the change has been made.
 TEST(Demultiplexer, RunningGraphCompletesOnlyOnceEveryOutputHasDeliveredAll)
 {
     constexpr int kPictures = 40;
-    constexpr int kTypedAt = 25; // Well beyond the input's lead at the change.
+    constexpr int kTypedAt = 25; // Beyond where the source stops until the change.
     using Action = std::function<void(IKyDemultiplexer*)>;
     const auto speed = [](double dblSpeed) -> Action {
         return [=](IKyDemultiplexer* pDemux) { pDemux->put_PlaybackSpeed(dblSpeed, VARIANT_TRUE); };
@@ -1437,7 +1457,9 @@ TEST(Demultiplexer, RunningGraphCompletesOnlyOnceEveryOutputHasDeliveredAll)
                              PesPackets(kAudioPid, 0xC0, 9000 + index * 3600, channel.frames.back(), counter);
         }
 
-        Rig rig(channel.stream, 0, TestGraph::Clocked);
+        const std::vector<TestSample> pieces = Pieces(channel.stream);
+        Rig rig(pieces, TestGraph::Clocked, GateBefore(pieces, channel, 12).first);
+        const ScopeExit open([&] { rig.pSource->Open(); });
         rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
         ASSERT_OK(rig.graph.Control()->Run()) << test.name;
         ASSERT_TRUE(WaitUntil([&] { return rig.pVideo->SampleCount() >= 3; })) << test.name;
@@ -1447,6 +1469,7 @@ TEST(Demultiplexer, RunningGraphCompletesOnlyOnceEveryOutputHasDeliveredAll)
         }
         ASSERT_TRUE(WaitUntil([&] { return rig.pAudio->EndOfStreamCount() == 1; })) << test.name;
         test.change(rig.pDemux);
+        rig.pSource->Open();
 
         const CComQIPtr<IMediaEvent> pEvents(rig.graph.Get());
         size_t videoSamples = 0;
@@ -1480,7 +1503,8 @@ TEST(Demultiplexer, RunningGraphCompletesOnlyOnceEveryOutputHasDeliveredAll)
 
 // The audio's end at another speed is the demultiplexer's own: the return to 1 takes it out of it whatever the flushing
 // mode, and whether the video's pin takes the flush or not, or its renderer would refuse all that comes after it. At 2
-// the paused graph completes its change of state, the audio having ended. The graph plays in real time.
+// the paused graph completes its change of state, the audio having ended. The graph plays in real time, and the source
+// stops once it has sent the first ten pictures, until the speed is back at 1, from where every frame arrives.
 TEST(Demultiplexer, AudioPlaysAgainAfterTheReturnToTheNormalSpeedWhateverTheFlushingMode)
 {
     const struct
@@ -1493,9 +1517,12 @@ TEST(Demultiplexer, AudioPlaysAgainAfterTheReturnToTheNormalSpeedWhateverTheFlus
         {"the video's pin refusing the flush", VARIANT_TRUE, true},
     };
     const MadeChannel channel(kPat + Pmt("02 E100 F000  04 E101 F000"), 0, 40);
+    const std::vector<TestSample> pieces = Pieces(channel.stream);
+    const auto [gateAt, framesAfter] = GateBefore(pieces, channel, 10);
     for (const auto& test : cases)
     {
-        Rig rig(channel.stream, 0, TestGraph::Clocked);
+        Rig rig(pieces, TestGraph::Clocked, gateAt);
+        const ScopeExit open([&] { rig.pSource->Open(); });
         CComQIPtr<IKyDemultiplexerFlushingMode>(rig.pDemux)->put_FlushingMode(test.bFlushingMode);
         rig.pDemux->put_VideoAudioTeletextPids(kVideoPid, kAudioPid, 0);
         ASSERT_OK(rig.pDemux->put_PlaybackSpeed(2, VARIANT_TRUE)) << test.name;
@@ -1510,9 +1537,10 @@ TEST(Demultiplexer, AudioPlaysAgainAfterTheReturnToTheNormalSpeedWhateverTheFlus
         ASSERT_OK(rig.graph.Control()->Run()) << test.name;
         ASSERT_TRUE(WaitUntil([&] { return rig.pVideo->SampleCount() >= 3; })) << test.name;
         rig.pDemux->put_PlaybackSpeed(1, VARIANT_TRUE);
+        rig.pSource->Open();
         ASSERT_OK(rig.graph.RunToEnd()) << test.name;
         const std::vector<TestSample> audio = rig.pAudio->Samples();
-        EXPECT_GT(audio.size(), channel.frames.size() / 2) << test.name;
+        EXPECT_GE(audio.size(), framesAfter) << test.name;
         const size_t first = channel.frames.size() - audio.size();
         for (size_t index = 0; index < audio.size(); ++index)
             EXPECT_TRUE(std::ranges::equal(std::as_bytes(std::span(audio[index].data)), channel.frames[first + index]))
@@ -1547,10 +1575,10 @@ TEST(Demultiplexer, WaitsForAChoiceThatAutomaticModeMakesOnTheCreatingThread)
     EXPECT_TRUE(WaitUntil([&] { return rig.pVideo->SampleCount() >= 40; }));
 }
 
-// Whatever comes between the tables and the window's handling of the choice, the choice is made once, or counts as made,
-// and nothing waits for it: a host's change of teletext page, which has the tables read again; the mode switched off by
-// a host that chooses for itself; the mode switched on once the tables, which do not come again, are complete; and a
-// window whose thread has ended. The source stops three quarters in until the choice has been settled.
+// Whatever comes between the tables and the window's handling of the choice, the choice is made once, or counts as
+// made, and nothing waits for it: a host's change of teletext page, which has the tables read again; the mode switched
+// off by a host that chooses for itself; the mode switched on once the tables, which do not come again, are complete;
+// and a window whose thread has ended. The source stops three quarters in until the choice has been settled.
 TEST(Demultiplexer, AutomaticChoiceIsSettledWhateverComesBeforeTheWindowHandlesIt)
 {
     using Action = std::function<void(IKyDemultiplexer*, IMediaEvent*)>;
@@ -1584,9 +1612,8 @@ TEST(Demultiplexer, AutomaticChoiceIsSettledWhateverComesBeforeTheWindowHandlesI
         int ends = 1; // Of the video and the audio.
     } cases[] = {
         {"a teletext page chosen as the choice is signalled", true, true, false,
-         atChoice([](IKyDemultiplexer* pDemux, IMediaEvent*) {
-             EXPECT_HR(S_OK, pDemux->put_TeletextPid(kTeletextPid));
-         }),
+         atChoice(
+             [](IKyDemultiplexer* pDemux, IMediaEvent*) { EXPECT_HR(S_OK, pDemux->put_TeletextPid(kTeletextPid)); }),
          kVideoPid, kAudioPid},
         {"the mode switched off as the choice is signalled, the host choosing", true, true, false,
          atChoice([&](IKyDemultiplexer* pDemux, IMediaEvent* pEvents) {
@@ -1657,9 +1684,10 @@ TEST(Demultiplexer, AutomaticChoiceIsSettledWhateverComesBeforeTheWindowHandlesI
 
         const Bytes video = Received(pVideo);
         EXPECT_EQ(test.lVideoPid != 0, !video.empty()) << test.name;
-        EXPECT_TRUE(video.empty() || std::ranges::any_of(channel.videoAt, [&](const auto& picture) {
-                        return video == channel.VideoFrom(picture.first);
-                    })) << test.name << ": whole pictures, to the end";
+        EXPECT_TRUE(video.empty() ||
+                    std::ranges::any_of(channel.videoAt,
+                                        [&](const auto& picture) { return video == channel.VideoFrom(picture.first); }))
+            << test.name << ": whole pictures, to the end";
         const Bytes audio = Received(pAudio);
         EXPECT_EQ(test.lAudioPid != 0, !audio.empty()) << test.name;
         const Bytes& wholeAudio = test.lAudioPid == kOtherAudioPid ? channel.OtherAudioFrom(0) : channel.audio;
