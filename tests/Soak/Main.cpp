@@ -7,6 +7,7 @@
 
 #include "Soak/Process.h"
 #include "Soak/Subject.h"
+#include "Platform/Com/DirectShow.h"
 #include "Support/Expect.h"
 #include "Support/Player.h"
 #include "Support/ScopedRegistryRoot.h"
@@ -126,12 +127,14 @@ std::mt19937 RandomFor(unsigned seed, int first)
     return std::mt19937(sequence);
 }
 
-// One line: by how many threads, judged handles, registry keys and kilobytes the process has grown.
-void PrintGrowth(const Usage& before, const Usage& after)
+// One line: by how many threads, handles, registry keys and kilobytes the process has grown with Wine's clock threads
+// taken out, and how many of those there were.
+void PrintGrowth(const Usage& before, const Usage& after, long threadKilobytes)
 {
     PrintGrowthByKind(before, after);
-    std::printf("%ld %ld %ld %ld\n", after.threads - before.threads, HandleGrowth(before, after),
-                after.registryKeys - before.registryKeys, after.kilobytes - before.kilobytes);
+    const Growth growth = GrowthWithoutClockThreads(before, after, threadKilobytes);
+    std::printf("%ld %ld %ld %ld %ld\n", growth.threads, growth.handles, growth.registryKeys, growth.kilobytes,
+                growth.clockThreads);
 }
 
 void Run(Opener open, int first, int cycles, unsigned seed)
@@ -143,13 +146,16 @@ void Run(Opener open, int first, int cycles, unsigned seed)
     for (const auto& medium : kMedia)
         RunUnderWatchdog([&] { RunCycle(open, medium, window.Handle(), random); });
 
+    const long threadKilobytes = KilobytesOfAThread();
+    std::fprintf(stderr, "Kilobytes of a thread that waits: %ld\n", threadKilobytes);
     const Usage before = MeasureUsage();
     for (g_cycle = first; g_cycle < first + cycles; ++g_cycle)
         RunUnderWatchdog([&] { RunCycle(open, Pick(kMedia, Draw(random)), window.Handle(), random); });
 
     if (!Support::WaitUntil([] { return Support::CanComponentUnload() == S_OK; }))
         throw std::runtime_error("DllCanUnloadNow says no");
-    PrintGrowth(before, MeasureUsage());
+    WaitForIdleThreadPool(before);
+    PrintGrowth(before, MeasureUsage(), threadKilobytes);
 }
 
 DWORD WINAPI WaitForEvent(void* pEvent)
@@ -165,13 +171,16 @@ HANDLE DuplicateOfThisThread()
     return hThread;
 }
 
-// Holds a handle of a new thread that waits, as Wine's graph leaves the thread of its clock, and more handles of this
-// thread, which already had one, as a leak of handles to a thread that runs on would; prints the growth as a soak does.
+// Holds a handle of a new thread that waits, more handles of this thread, which already had one, as a leak of handles
+// to a thread that runs on would, and a clock of the system's graph with a thread that waits for its time, as the
+// clocks that Wine's graph leaves; prints the growth as a soak does.
 void HoldThreadHandles()
 {
     constexpr int kLeaked = 8;
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     const UniqueHandle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     const UniqueHandle held(DuplicateOfThisThread());
+    const long threadKilobytes = KilobytesOfAThread();
     MeasureUsage(); // What the first measure loads is no growth.
     const Usage before = MeasureUsage();
 
@@ -179,8 +188,16 @@ void HoldThreadHandles()
     std::vector<UniqueHandle> leaked;
     for (int i = 0; i < kLeaked; ++i)
         leaked.emplace_back(DuplicateOfThisThread());
-    PrintGrowth(before, MeasureUsage());
+    CComPtr<IReferenceClock> pClock;
+    Require(pClock.CoCreateInstance(CLSID_SystemClock), "Creating a clock");
+    REFERENCE_TIME llNow = 0;
+    DWORD_PTR dwCookie = 0;
+    Require(pClock->GetTime(&llNow), "Asking the clock's time");
+    Require(pClock->AdviseTime(llNow, 1'000'000'000, reinterpret_cast<HEVENT>(stop.get()), &dwCookie),
+            "Waiting for a time");
+    PrintGrowth(before, MeasureUsage(), threadKilobytes);
 
+    pClock->Unadvise(dwCookie);
     SetEvent(stop.get());
     WaitForSingleObject(waiting.get(), INFINITE);
 }
