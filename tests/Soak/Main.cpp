@@ -139,6 +139,7 @@ void PrintGrowth(const Usage& before, const Usage& after, long threadKilobytes)
 
 void Run(Opener open, int first, int cycles, unsigned seed)
 {
+    const long poolThreads = PoolThreads();
     const Support::TestWindow window;
     std::mt19937 random = RandomFor(seed, first);
 
@@ -148,13 +149,14 @@ void Run(Opener open, int first, int cycles, unsigned seed)
 
     const long threadKilobytes = KilobytesOfAThread();
     std::fprintf(stderr, "Kilobytes of a thread that waits: %ld\n", threadKilobytes);
+    WaitForIdleThreadPool(poolThreads);
     const Usage before = MeasureUsage();
     for (g_cycle = first; g_cycle < first + cycles; ++g_cycle)
         RunUnderWatchdog([&] { RunCycle(open, Pick(kMedia, Draw(random)), window.Handle(), random); });
 
     if (!Support::WaitUntil([] { return Support::CanComponentUnload() == S_OK; }))
         throw std::runtime_error("DllCanUnloadNow says no");
-    WaitForIdleThreadPool(before);
+    WaitForIdleThreadPool(poolThreads);
     PrintGrowth(before, MeasureUsage(), threadKilobytes);
 }
 
@@ -179,9 +181,22 @@ void HoldThreadHandles()
     constexpr int kLeaked = 8;
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     const UniqueHandle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const auto waitForStop = [&](IReferenceClock& clock) {
+        REFERENCE_TIME llNow = 0;
+        DWORD_PTR dwCookie = 0;
+        Require(clock.GetTime(&llNow), "Asking the clock's time");
+        Require(clock.AdviseTime(llNow, 1'000'000'000, reinterpret_cast<HEVENT>(stop.get()), &dwCookie),
+                "Waiting for a time");
+    };
     const UniqueHandle held(DuplicateOfThisThread());
     const long threadKilobytes = KilobytesOfAThread();
-    MeasureUsage(); // What the first measure loads is no growth.
+    {
+        // What the first clock and the first measure load is no growth.
+        CComPtr<IReferenceClock> pFirstClock;
+        Require(pFirstClock.CoCreateInstance(CLSID_SystemClock), "Creating a clock");
+        waitForStop(*pFirstClock);
+    }
+    MeasureUsage();
     const Usage before = MeasureUsage();
 
     const UniqueHandle waiting(CreateThread(nullptr, 0, WaitForEvent, stop.get(), 0, nullptr));
@@ -190,14 +205,9 @@ void HoldThreadHandles()
         leaked.emplace_back(DuplicateOfThisThread());
     CComPtr<IReferenceClock> pClock;
     Require(pClock.CoCreateInstance(CLSID_SystemClock), "Creating a clock");
-    REFERENCE_TIME llNow = 0;
-    DWORD_PTR dwCookie = 0;
-    Require(pClock->GetTime(&llNow), "Asking the clock's time");
-    Require(pClock->AdviseTime(llNow, 1'000'000'000, reinterpret_cast<HEVENT>(stop.get()), &dwCookie),
-            "Waiting for a time");
+    waitForStop(*pClock);
     PrintGrowth(before, MeasureUsage(), threadKilobytes);
 
-    pClock->Unadvise(dwCookie);
     SetEvent(stop.get());
     WaitForSingleObject(waiting.get(), INFINITE);
 }

@@ -119,6 +119,14 @@ DWORD WINAPI ArriveAndWait(void* pEvents)
 }
 } // namespace
 
+long PoolThreads()
+{
+    long count = 0;
+    for (const DWORD dwThread : ThreadIds())
+        count += _wcsicmp(StartModuleOf(dwThread).c_str(), kThreadPoolModule) == 0;
+    return count;
+}
+
 Usage MeasureUsage()
 {
     Usage usage{};
@@ -149,22 +157,10 @@ long KilobytesOfAThread()
     return kilobytes;
 }
 
-void WaitForIdleThreadPool(const Usage& before)
+void WaitForIdleThreadPool(long poolThreads)
 {
     constexpr auto kLongestWait = std::chrono::seconds(10);
-    const auto poolThreads = [](const Usage& usage) {
-        const auto found = usage.threadsByModule.find(kThreadPoolModule);
-        return found == usage.threadsByModule.end() ? 0 : found->second;
-    };
-    const long poolThreadsBefore = poolThreads(before);
-    (void)Support::WaitUntil(
-        [&] {
-            Usage usage{};
-            std::set<DWORD> clockThreads;
-            CountThreads(usage, clockThreads);
-            return poolThreads(usage) <= poolThreadsBefore;
-        },
-        kLongestWait);
+    (void)Support::WaitUntil([&] { return PoolThreads() <= poolThreads; }, kLongestWait);
 }
 
 Growth GrowthWithoutClockThreads(const Usage& before, const Usage& after, long threadKilobytes)

@@ -27,9 +27,11 @@ struct Usage
 Usage MeasureUsage();
 // What one more thread that waits costs this process in kilobytes, measured on threads of its own.
 long KilobytesOfAThread();
-// Waits, for a while, until the idle threads of the system's thread pool beyond those that it had before have ended,
-// as they do within seconds. They hold no handle, and are no leak, but the bare graph leaves more of them than ours.
-void WaitForIdleThreadPool(const Usage& before);
+// The threads of the system's thread pool. Those that are idle end within seconds; they hold no handle and are no
+// leak, but the bare graph leaves more of them than ours.
+long PoolThreads();
+// Waits, for a while, until the thread pool has no more threads than the number given.
+void WaitForIdleThreadPool(long poolThreads);
 
 // The growth that is judged: with Wine's clock threads taken out, each with a handle to it and its kilobytes.
 struct Growth
