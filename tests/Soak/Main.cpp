@@ -49,11 +49,17 @@ void Report(const char* pszFailure)
     std::fprintf(stderr, "Cycle %d, %ls: %s\n", g_cycle.load(), g_pszFile.load(), pszFailure);
 }
 
-// An orderly exit would wait for what hangs.
-void EndInFailure()
+// An orderly exit would wait for what hangs, and runs the clean-up of the system's libraries, which Wine cuts short
+// with a kill where it is slow, as on a busy machine: the process would then fail after its figures.
+void End(UINT exitCode)
 {
     std::fflush(nullptr);
-    TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
+    TerminateProcess(GetCurrentProcess(), exitCode);
+}
+
+void EndInFailure()
+{
+    End(EXIT_FAILURE);
 }
 
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* pException)
@@ -234,11 +240,13 @@ try
         throw std::invalid_argument(
             "usage: Soak component|bare CYCLES SEED [FIRST], or Soak crash, or Soak thread-handles");
 
-    const Support::ScopedRegistryRoot ownUserKeys(HKEY_CURRENT_USER);
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    Run(argv[1] == std::string_view("bare") ? OpenInBareGraph : OpenInComponent, argc == 5 ? std::stoi(argv[4]) : 1,
-        std::stoi(argv[2]), std::stoul(argv[3]));
-    return EXIT_SUCCESS;
+    {
+        const Support::ScopedRegistryRoot ownUserKeys(HKEY_CURRENT_USER);
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        Run(argv[1] == std::string_view("bare") ? OpenInBareGraph : OpenInComponent, argc == 5 ? std::stoi(argv[4]) : 1,
+            std::stoi(argv[2]), std::stoul(argv[3]));
+    }
+    End(EXIT_SUCCESS);
 }
 catch (const std::exception& failure)
 {
