@@ -180,19 +180,22 @@ HANDLE DuplicateOfThisThread()
 }
 
 // Holds a handle of a new thread that waits, more handles of this thread, which already had one, as a leak of handles
-// to a thread that runs on would, and a clock of the system's graph with a thread that waits for its time, as the
-// clocks that Wine's graph leaves; prints the growth as a soak does.
+// to a thread that runs on would, and a clock of the system's graph with its thread, as the clocks that Wine's graph
+// leaves; prints the growth as a soak does.
 void HoldThreadHandles()
 {
     constexpr int kLeaked = 8;
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     const UniqueHandle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    const auto waitForStop = [&](IReferenceClock& clock) {
+    const UniqueHandle timeCame(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    // A clock starts its thread for its first advice, and keeps it until its release.
+    const auto startThread = [&](IReferenceClock& clock) {
         REFERENCE_TIME llNow = 0;
         DWORD_PTR dwCookie = 0;
         Require(clock.GetTime(&llNow), "Asking the clock's time");
-        Require(clock.AdviseTime(llNow, 1'000'000'000, reinterpret_cast<HEVENT>(stop.get()), &dwCookie),
-                "Waiting for a time");
+        Require(clock.AdviseTime(llNow, 0, reinterpret_cast<HEVENT>(timeCame.get()), &dwCookie), "Asking for a time");
+        if (WaitForSingleObject(timeCame.get(), static_cast<DWORD>(Support::kTimeout.count())) != WAIT_OBJECT_0)
+            throw std::runtime_error("The clock told no time");
     };
     const UniqueHandle held(DuplicateOfThisThread());
     const long threadKilobytes = KilobytesOfAThread();
@@ -200,7 +203,7 @@ void HoldThreadHandles()
         // What the first clock and the first measure load is no growth.
         CComPtr<IReferenceClock> pFirstClock;
         Require(pFirstClock.CoCreateInstance(CLSID_SystemClock), "Creating a clock");
-        waitForStop(*pFirstClock);
+        startThread(*pFirstClock);
     }
     MeasureUsage();
     const Usage before = MeasureUsage();
@@ -211,7 +214,7 @@ void HoldThreadHandles()
         leaked.emplace_back(DuplicateOfThisThread());
     CComPtr<IReferenceClock> pClock;
     Require(pClock.CoCreateInstance(CLSID_SystemClock), "Creating a clock");
-    waitForStop(*pClock);
+    startThread(*pClock);
     PrintGrowth(before, MeasureUsage(), threadKilobytes);
 
     SetEvent(stop.get());
@@ -234,7 +237,7 @@ try
     if (argc == 2 && argv[1] == std::string_view("thread-handles"))
     {
         HoldThreadHandles();
-        return EXIT_SUCCESS;
+        End(EXIT_SUCCESS);
     }
     if (argc != 4 && argc != 5)
         throw std::invalid_argument(
