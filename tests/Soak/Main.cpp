@@ -7,6 +7,7 @@
 
 #include "Soak/Process.h"
 #include "Soak/Subject.h"
+#include "Platform/Com/DirectShow.h"
 #include "Support/Expect.h"
 #include "Support/Player.h"
 #include "Support/ScopedRegistryRoot.h"
@@ -48,11 +49,17 @@ void Report(const char* pszFailure)
     std::fprintf(stderr, "Cycle %d, %ls: %s\n", g_cycle.load(), g_pszFile.load(), pszFailure);
 }
 
-// An orderly exit would wait for what hangs.
-void EndInFailure()
+// An orderly exit would wait for what hangs, and runs the clean-up of the system's libraries, which Wine cuts short
+// with a kill where it is slow, as on a busy machine: the process would then fail after its figures.
+void End(UINT exitCode)
 {
     std::fflush(nullptr);
-    TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
+    TerminateProcess(GetCurrentProcess(), exitCode);
+}
+
+void EndInFailure()
+{
+    End(EXIT_FAILURE);
 }
 
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* pException)
@@ -126,16 +133,19 @@ std::mt19937 RandomFor(unsigned seed, int first)
     return std::mt19937(sequence);
 }
 
-// One line: by how many threads, judged handles, registry keys and kilobytes the process has grown.
-void PrintGrowth(const Usage& before, const Usage& after)
+// One line: by how many threads, handles, registry keys and kilobytes the process has grown with Wine's clock threads
+// taken out, and how many of those there were.
+void PrintGrowth(const Usage& before, const Usage& after, long threadKilobytes)
 {
     PrintGrowthByKind(before, after);
-    std::printf("%ld %ld %ld %ld\n", after.threads - before.threads, HandleGrowth(before, after),
-                after.registryKeys - before.registryKeys, after.kilobytes - before.kilobytes);
+    const Growth growth = GrowthWithoutClockThreads(before, after, threadKilobytes);
+    std::printf("%ld %ld %ld %ld %ld\n", growth.threads, growth.handles, growth.registryKeys, growth.kilobytes,
+                growth.clockThreads);
 }
 
 void Run(Opener open, int first, int cycles, unsigned seed)
 {
+    const long poolThreads = PoolThreads();
     const Support::TestWindow window;
     std::mt19937 random = RandomFor(seed, first);
 
@@ -143,13 +153,17 @@ void Run(Opener open, int first, int cycles, unsigned seed)
     for (const auto& medium : kMedia)
         RunUnderWatchdog([&] { RunCycle(open, medium, window.Handle(), random); });
 
+    const long threadKilobytes = KilobytesOfAThread();
+    std::fprintf(stderr, "Kilobytes of a thread that waits: %ld\n", threadKilobytes);
+    WaitForIdleThreadPool(poolThreads);
     const Usage before = MeasureUsage();
     for (g_cycle = first; g_cycle < first + cycles; ++g_cycle)
         RunUnderWatchdog([&] { RunCycle(open, Pick(kMedia, Draw(random)), window.Handle(), random); });
 
     if (!Support::WaitUntil([] { return Support::CanComponentUnload() == S_OK; }))
         throw std::runtime_error("DllCanUnloadNow says no");
-    PrintGrowth(before, MeasureUsage());
+    WaitForIdleThreadPool(poolThreads);
+    PrintGrowth(before, MeasureUsage(), threadKilobytes);
 }
 
 DWORD WINAPI WaitForEvent(void* pEvent)
@@ -165,21 +179,43 @@ HANDLE DuplicateOfThisThread()
     return hThread;
 }
 
-// Holds a handle of a new thread that waits, as Wine's graph leaves the thread of its clock, and more handles of this
-// thread, which already had one, as a leak of handles to a thread that runs on would; prints the growth as a soak does.
+// Holds a handle of a new thread that waits, more handles of this thread, which already had one, as a leak of handles
+// to a thread that runs on would, and a clock of the system's graph with its thread, as the clocks that Wine's graph
+// leaves; prints the growth as a soak does.
 void HoldThreadHandles()
 {
     constexpr int kLeaked = 8;
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     const UniqueHandle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const UniqueHandle timeCame(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    // A clock starts its thread for its first advice, and keeps it until its release.
+    const auto startThread = [&](IReferenceClock& clock) {
+        REFERENCE_TIME llNow = 0;
+        DWORD_PTR dwCookie = 0;
+        Require(clock.GetTime(&llNow), "Asking the clock's time");
+        Require(clock.AdviseTime(llNow, 0, reinterpret_cast<HEVENT>(timeCame.get()), &dwCookie), "Asking for a time");
+        if (WaitForSingleObject(timeCame.get(), static_cast<DWORD>(Support::kTimeout.count())) != WAIT_OBJECT_0)
+            throw std::runtime_error("The clock told no time");
+    };
     const UniqueHandle held(DuplicateOfThisThread());
-    MeasureUsage(); // What the first measure loads is no growth.
+    const long threadKilobytes = KilobytesOfAThread();
+    {
+        // What the first clock and the first measure load is no growth.
+        CComPtr<IReferenceClock> pFirstClock;
+        Require(pFirstClock.CoCreateInstance(CLSID_SystemClock), "Creating a clock");
+        startThread(*pFirstClock);
+    }
+    MeasureUsage();
     const Usage before = MeasureUsage();
 
     const UniqueHandle waiting(CreateThread(nullptr, 0, WaitForEvent, stop.get(), 0, nullptr));
     std::vector<UniqueHandle> leaked;
     for (int i = 0; i < kLeaked; ++i)
         leaked.emplace_back(DuplicateOfThisThread());
-    PrintGrowth(before, MeasureUsage());
+    CComPtr<IReferenceClock> pClock;
+    Require(pClock.CoCreateInstance(CLSID_SystemClock), "Creating a clock");
+    startThread(*pClock);
+    PrintGrowth(before, MeasureUsage(), threadKilobytes);
 
     SetEvent(stop.get());
     WaitForSingleObject(waiting.get(), INFINITE);
@@ -201,17 +237,19 @@ try
     if (argc == 2 && argv[1] == std::string_view("thread-handles"))
     {
         HoldThreadHandles();
-        return EXIT_SUCCESS;
+        End(EXIT_SUCCESS);
     }
     if (argc != 4 && argc != 5)
         throw std::invalid_argument(
             "usage: Soak component|bare CYCLES SEED [FIRST], or Soak crash, or Soak thread-handles");
 
-    const Support::ScopedRegistryRoot ownUserKeys(HKEY_CURRENT_USER);
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    Run(argv[1] == std::string_view("bare") ? OpenInBareGraph : OpenInComponent, argc == 5 ? std::stoi(argv[4]) : 1,
-        std::stoi(argv[2]), std::stoul(argv[3]));
-    return EXIT_SUCCESS;
+    {
+        const Support::ScopedRegistryRoot ownUserKeys(HKEY_CURRENT_USER);
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        Run(argv[1] == std::string_view("bare") ? OpenInBareGraph : OpenInComponent, argc == 5 ? std::stoi(argv[4]) : 1,
+            std::stoi(argv[2]), std::stoul(argv[3]));
+    }
+    End(EXIT_SUCCESS);
 }
 catch (const std::exception& failure)
 {

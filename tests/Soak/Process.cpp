@@ -3,6 +3,7 @@
 #include "Platform/Com/Com.h"
 #include "Platform/Com/DynamicLibrary.h"
 #include "Support/Threads.h"
+#include "Support/Wait.h"
 
 #include <psapi.h>
 #include <winternl.h>
@@ -30,7 +31,7 @@ std::wstring TypeOf(HANDLE handle)
     return std::wstring(name.Buffer, name.Length / sizeof(wchar_t));
 }
 
-// A handle of a thread that still runs, which is judged with the threads.
+// A handle of a thread that still runs.
 bool IsRunningThread(HANDLE handle)
 {
     DWORD dwExitCode = 0;
@@ -56,10 +57,29 @@ std::wstring StartModuleOf(DWORD dwThread)
     return pszName ? pszName + 1 : path;
 }
 
-// Wine's GetProcessHandleCount always answers 0. Handles are small multiples of four, and the lowest free one is next.
-void CountHandles(Usage& usage)
+// The module in which Wine's graph starts the thread of its clock, and the one in which the thread pool starts its own.
+constexpr wchar_t kGraphModule[] = L"quartz.dll";
+constexpr wchar_t kThreadPoolModule[] = L"ntdll.dll";
+
+// The threads by the module in which they started, and those of Wine's clocks.
+void CountThreads(Usage& usage, std::set<DWORD>& clockThreads)
 {
-    std::set<DWORD> heldThreads; // That still run.
+    const std::vector<DWORD> threads = ThreadIds();
+    usage.threads = static_cast<long>(threads.size());
+    for (const DWORD dwThread : threads)
+    {
+        const std::wstring module = StartModuleOf(dwThread);
+        ++usage.threadsByModule[module];
+        if (_wcsicmp(module.c_str(), kGraphModule) == 0)
+            clockThreads.insert(dwThread);
+    }
+    usage.clockThreads = static_cast<long>(clockThreads.size());
+}
+
+// Wine's GetProcessHandleCount always answers 0. Handles are small multiples of four, and the lowest free one is next.
+void CountHandles(Usage& usage, const std::set<DWORD>& clockThreads)
+{
+    std::set<DWORD> heldClockThreads;
     constexpr int kLongestGap = 1024;
     for (long value = 4, gap = 0; gap < kLongestGap; value += 4, ++gap)
     {
@@ -76,31 +96,83 @@ void CountHandles(Usage& usage)
         ++usage.byType[type];
         if (bKey)
             ++usage.registryKeys;
-        else if (!bRunningThread)
+        else
             ++usage.handles;
-        else if (!heldThreads.insert(GetThreadId(handle)).second)
-            ++usage.moreRunningThreadHandles;
+        if (bRunningThread && clockThreads.contains(GetThreadId(handle)))
+            heldClockThreads.insert(GetThreadId(handle));
     }
+    usage.heldClockThreads = static_cast<long>(heldClockThreads.size());
 }
-} // namespace
 
-Usage MeasureUsage()
+long WorkingSetKilobytes()
 {
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    return static_cast<long>(memory.WorkingSetSize / 1024);
+}
+
+DWORD WINAPI ArriveAndWait(void* pEvents)
+{
+    const auto events = static_cast<HANDLE*>(pEvents);
+    ReleaseSemaphore(events[0], 1, nullptr);
+    return WaitForSingleObject(events[1], INFINITE);
+}
+} // namespace
+
+long PoolThreads()
+{
+    long count = 0;
+    for (const DWORD dwThread : ThreadIds())
+        count += _wcsicmp(StartModuleOf(dwThread).c_str(), kThreadPoolModule) == 0;
+    return count;
+}
+
+Usage MeasureUsage()
+{
     Usage usage{};
-    const std::vector<DWORD> threads = ThreadIds();
-    usage.threads = static_cast<long>(threads.size());
-    for (const DWORD dwThread : threads)
-        ++usage.threadsByModule[StartModuleOf(dwThread)];
-    usage.kilobytes = static_cast<long>(memory.WorkingSetSize / 1024);
-    CountHandles(usage);
+    std::set<DWORD> clockThreads;
+    CountThreads(usage, clockThreads);
+    usage.kilobytes = WorkingSetKilobytes();
+    CountHandles(usage, clockThreads);
     return usage;
 }
 
-long HandleGrowth(const Usage& before, const Usage& after)
+long KilobytesOfAThread()
 {
-    return after.handles - before.handles + after.moreRunningThreadHandles - before.moreRunningThreadHandles;
+    constexpr int kThreads = 16;
+    const UniqueHandle arrived(CreateSemaphoreW(nullptr, 0, kThreads, nullptr));
+    const UniqueHandle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    HANDLE events[] = {arrived.get(), stop.get()};
+    const long before = WorkingSetKilobytes();
+    std::vector<UniqueHandle> threads;
+    for (int i = 0; i < kThreads; ++i)
+    {
+        threads.emplace_back(CreateThread(nullptr, 0, ArriveAndWait, events, 0, nullptr));
+        WaitForSingleObject(arrived.get(), INFINITE);
+    }
+    const long kilobytes = (WorkingSetKilobytes() - before) / kThreads;
+    SetEvent(stop.get());
+    for (const UniqueHandle& thread : threads)
+        WaitForSingleObject(thread.get(), INFINITE);
+    return kilobytes;
+}
+
+void WaitForIdleThreadPool(long poolThreads)
+{
+    constexpr auto kLongestWait = std::chrono::seconds(10);
+    (void)Support::WaitUntil([&] { return PoolThreads() <= poolThreads; }, kLongestWait);
+}
+
+Growth GrowthWithoutClockThreads(const Usage& before, const Usage& after, long threadKilobytes)
+{
+    const long clockThreads = after.clockThreads - before.clockThreads;
+    return {
+        .threads = after.threads - before.threads - clockThreads,
+        .handles = after.handles - before.handles - (after.heldClockThreads - before.heldClockThreads),
+        .registryKeys = after.registryKeys - before.registryKeys,
+        .kilobytes = after.kilobytes - before.kilobytes - clockThreads * threadKilobytes,
+        .clockThreads = clockThreads,
+    };
 }
 
 namespace

@@ -9,14 +9,15 @@
 
 namespace Soak
 {
+// Wine's graph leaves the thread of its clock running in many cycles, as often as chance has it, with a handle to it
+// and its stack: this noise would hide a leak of ours. Such threads, those that started in the graph's own module, are
+// counted apart, so that they can be taken out of each figure.
 struct Usage
 {
     long threads;
-    // Without registry keys, which Wine leaks in numbers that would hide any other leak, and without those of threads
-    // that still run, which are counted apart: Wine's graph leaves the thread of its clock running in many cycles, with
-    // a handle to it, as often as chance has it, and that handle is judged with the threads.
-    long handles;
-    long moreRunningThreadHandles; // Beyond the first to each thread that still runs.
+    long clockThreads;
+    long handles;          // Every handle but registry keys, which Wine leaks in numbers that would hide any other.
+    long heldClockThreads; // Clock threads that some handle is to: one of the handles is the graph's own.
     long registryKeys;
     long kilobytes;
     std::map<std::wstring, long> byType;          // Every handle, by the kind of object that it stands for.
@@ -24,9 +25,24 @@ struct Usage
 };
 
 Usage MeasureUsage();
-// The growth in handles that is judged: those of a thread that still runs count beyond its first, since a handle that
-// is leaked to a thread that runs on is judged by no other figure.
-long HandleGrowth(const Usage& before, const Usage& after);
+// What one more thread that waits costs this process in kilobytes, measured on threads of its own.
+long KilobytesOfAThread();
+// The threads of the system's thread pool. Those that are idle end within seconds; they hold no handle and are no
+// leak, but the bare graph leaves more of them than ours.
+long PoolThreads();
+// Waits, for a while, until the thread pool has no more threads than the number given.
+void WaitForIdleThreadPool(long poolThreads);
+
+// The growth that is judged: with Wine's clock threads taken out, each with a handle to it and its kilobytes.
+struct Growth
+{
+    long threads;
+    long handles;
+    long registryKeys;
+    long kilobytes;
+    long clockThreads; // Taken out of the others.
+};
+Growth GrowthWithoutClockThreads(const Usage& before, const Usage& after, long threadKilobytes);
 // What grew between the two, by type of handle and by the module in which threads started: a line of each, to the error
 // output, where scripts/soak shows them.
 void PrintGrowthByKind(const Usage& before, const Usage& after);
