@@ -76,10 +76,12 @@ struct Ending
 {
     const std::vector<DWORD>& threadsAtStart;
     ULONGLONG deadline;
+    HANDLE done; // Set once the threads have ended or the deadline has passed.
 };
 
 // Waits until the threads of the system's modules that the process did not have at its start have ended, or until the
-// deadline; the program's own threads may rightly outlive its tests.
+// deadline; the program's own threads may rightly outlive its tests. It then says so and never ends itself, so that the
+// process's end never meets it while it is ending.
 DWORD WINAPI WaitForNewThreadsOfTheSystem(void* pParameter)
 {
     const Ending& ending = *static_cast<const Ending*>(pParameter);
@@ -103,6 +105,9 @@ DWORD WINAPI WaitForNewThreadsOfTheSystem(void* pParameter)
                                                              static_cast<DWORD>(ending.deadline - now)) == WAIT_TIMEOUT)
             break;
     }
+    threads.clear();
+    SetEvent(ending.done);
+    Sleep(INFINITE);
     return 0;
 }
 
@@ -114,9 +119,12 @@ DWORD WINAPI WaitForNewThreadsOfTheSystem(void* pParameter)
 // the process waits for no longer than that second (a new thread, too, needs the loader lock before it runs).
 [[noreturn]] void EndProcess(const std::vector<DWORD>& threadsAtStart, int exitCode)
 {
-    Ending ending{threadsAtStart, GetTickCount64() + kLongestWait}; // Lives on: this function never returns.
-    if (const UniqueHandle waiter(CreateThread(nullptr, 0, WaitForNewThreadsOfTheSystem, &ending, 0, nullptr)); waiter)
-        WaitForSingleObject(waiter.get(), kLongestWait);
+    const UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    // Lives on, with the event: this function never returns.
+    Ending ending{threadsAtStart, GetTickCount64() + kLongestWait, done.get()};
+    if (const UniqueHandle waiter(CreateThread(nullptr, 0, WaitForNewThreadsOfTheSystem, &ending, 0, nullptr));
+        waiter && done)
+        WaitForSingleObject(done.get(), kLongestWait);
     std::fflush(nullptr);
     TerminateProcess(GetCurrentProcess(), exitCode);
     ExitProcess(exitCode); // Never reached.
