@@ -8,6 +8,8 @@
 #include "Outside/SourceFilterClasses.h"
 #include "Outside/SourceFilters.h"
 
+#include <array>
+
 namespace DirectShowHelper
 {
 namespace
@@ -40,16 +42,38 @@ constexpr FilterCandidate kSplitterCandidates[] = {
 };
 // clang-format on
 
+// The system's splitters, with the kinds of file that each reads. Each gives up on another kind only once it has tried
+// to read it, and some of them do not come through that whole: one that is never handed such a file is not harmed.
+struct SystemSplitter
+{
+    const CLSID* pClsid;
+    std::initializer_list<FileKind> kinds;
+};
+const SystemSplitter kSystemSplitters[] = {
+    {&CLSID_MPEG1Splitter, {FileKind::MpegStream, FileKind::MpegAudio}},
+    {&CLSID_MPEG2Demultiplexer, {FileKind::MpegStream, FileKind::MpegPackets}},
+    {&CLSID_AviSplitter, {FileKind::Avi}},
+    {&CLSID_WAVEParser, {FileKind::Wave}},
+    {&CLSID_MIDIParser, {FileKind::Midi}},
+};
+
 class CSplitterScan final : public CCandidateScan
 {
 public:
     CSplitterScan(IGraphBuilder* pGraph, const CMediaTypeText& mediaType, IFilterConfigurationCallback* pCallback,
                   IPin* pSourcePin)
-        : CCandidateScan(pGraph, mediaType, pCallback), m_pSourcePin(pSourcePin)
+        : CCandidateScan(pGraph, mediaType, pCallback), m_pSourcePin(pSourcePin), m_kind(KindOfFileBehind(pSourcePin))
     {
     }
 
 private:
+    bool IsEligible(const FilterCandidate& candidate) const override
+    {
+        const auto system = std::ranges::find_if(
+            kSystemSplitters, [&](const SystemSplitter& splitter) { return *splitter.pClsid == *candidate.pClsid; });
+        return system == std::end(kSystemSplitters) || std::ranges::find(system->kinds, m_kind) != system->kinds.end();
+    }
+
     HRESULT AddToGraph(const FilterCandidate& candidate, IBaseFilter** ppFilter) override
     {
         QV_LOG_INFO(L"Trying splitter filter: %s", candidate.friendlyName);
@@ -78,6 +102,7 @@ private:
     }
 
     IPin* const m_pSourcePin;
+    const FileKind m_kind;
 };
 } // namespace
 
@@ -96,6 +121,20 @@ try
     return CSplitterScan(pGraph, mediaType, pCallback, pSourcePin).Run(kSplitterCandidates, ppSplitter);
 }
 QV_CATCH_RETURN()
+
+FileKind KindOfFileBehind(IPin* pPin)
+{
+    CComQIPtr<IAsyncReader> pReader(pPin);
+    LONGLONG total = 0;
+    LONGLONG available = 0;
+    if (!pReader || FAILED(pReader->Length(&total, &available)))
+        return FileKind::Unknown;
+    std::array<std::byte, kFileKindHeadSize> head{};
+    const auto length = static_cast<LONG>(std::clamp<LONGLONG>(available, 0, head.size()));
+    if (FAILED(pReader->SyncRead(0, length, reinterpret_cast<BYTE*>(head.data()))))
+        return FileKind::Unknown;
+    return KindOfFile(std::span(head).first(static_cast<size_t>(length)));
+}
 
 HRESULT ConfigureMp4Splitter(IBaseFilter* pFilter, LPCWSTR /*pszMediaType*/)
 {
