@@ -42,38 +42,16 @@ constexpr FilterCandidate kSplitterCandidates[] = {
 };
 // clang-format on
 
-// The system's splitters, with the kinds of file that each reads. Each gives up on another kind only once it has tried
-// to read it, and some of them do not come through that whole: one that is never handed such a file is not harmed.
-struct SystemSplitter
-{
-    const CLSID* pClsid;
-    std::initializer_list<FileKind> kinds;
-};
-const SystemSplitter kSystemSplitters[] = {
-    {&CLSID_MPEG1Splitter, {FileKind::MpegStream, FileKind::MpegAudio}},
-    {&CLSID_MPEG2Demultiplexer, {FileKind::MpegStream, FileKind::MpegPackets}},
-    {&CLSID_AviSplitter, {FileKind::Avi}},
-    {&CLSID_WAVEParser, {FileKind::Wave}},
-    {&CLSID_MIDIParser, {FileKind::Midi}},
-};
-
 class CSplitterScan final : public CCandidateScan
 {
 public:
     CSplitterScan(IGraphBuilder* pGraph, const CMediaTypeText& mediaType, IFilterConfigurationCallback* pCallback,
                   IPin* pSourcePin)
-        : CCandidateScan(pGraph, mediaType, pCallback), m_pSourcePin(pSourcePin), m_kind(KindOfFileBehind(pSourcePin))
+        : CCandidateScan(pGraph, mediaType, pCallback), m_pSourcePin(pSourcePin)
     {
     }
 
 private:
-    bool IsEligible(const FilterCandidate& candidate) const override
-    {
-        const auto system = std::ranges::find_if(
-            kSystemSplitters, [&](const SystemSplitter& splitter) { return *splitter.pClsid == *candidate.pClsid; });
-        return system == std::end(kSystemSplitters) || std::ranges::find(system->kinds, m_kind) != system->kinds.end();
-    }
-
     HRESULT AddToGraph(const FilterCandidate& candidate, IBaseFilter** ppFilter) override
     {
         QV_LOG_INFO(L"Trying splitter filter: %s", candidate.friendlyName);
@@ -102,7 +80,6 @@ private:
     }
 
     IPin* const m_pSourcePin;
-    const FileKind m_kind;
 };
 } // namespace
 
