@@ -1,6 +1,7 @@
 #include "Filters/RegisteredFilters.h"
 
 #include "Filters/PcmFormats.h"
+#include "Helper/Devices/DeviceLists.h"
 #include "Platform/Filters/PinQueries.h"
 #include "Platform/Filters/ReturnIfFailed.h"
 #include "RuntimeLogger/Log.h"
@@ -47,6 +48,7 @@ HRESULT EnumerateMatching(const std::vector<CMediaType>& inputTypes, IEnumMonike
     for (const CMediaType& type : inputTypes)
         typePairs.insert(typePairs.end(), {type.majortype, type.subtype});
 
+    DirectShowHelper::FillDeviceListsOnce(); // The mapper walks the device categories too.
     CComPtr<IFilterMapper2> pMapper;
     RETURN_IF_FAILED(pMapper.CoCreateInstance(CLSID_FilterMapper2));
     return pMapper->EnumMatchingFilters(ppMonikers, 0, FALSE, MERIT_DO_NOT_USE + 1, TRUE,

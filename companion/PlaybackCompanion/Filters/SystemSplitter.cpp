@@ -3,6 +3,7 @@
 #include "Filters/RegisteredFilters.h"
 #include "Filters/SplitterOutputPin.h"
 #include "Filters/WatchedConnection.h"
+#include "Helper/Sources/SplitterChoice.h"
 #include "Platform/Filters/PinQueries.h"
 #include "RuntimeLogger/Log.h"
 
@@ -105,8 +106,11 @@ void CSystemSplitter::TellDownstream(HRESULT (STDMETHODCALLTYPE IPin::*message)(
 }
 
 // A splitter whose outputs need nothing more is preferred: there may be no decoder or colour converter for another's.
+// The system's splitters give up on a file of a kind that none of them reads only once they have tried to read it, and
+// some of them do not come through that whole: they are handed only files of the kinds that splitters read.
 HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
 {
+    QV_RETURN_IF_FALSE(DirectShowHelper::KindOfFileBehind(pSource) != FileKind::Unknown, VFW_E_UNSUPPORTED_STREAM);
     CComPtr<IBaseFilter> pFallback;
     for (const RegisteredFilter& candidate : FindFiltersAccepting({type}))
     {

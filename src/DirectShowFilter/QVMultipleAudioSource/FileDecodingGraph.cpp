@@ -52,10 +52,8 @@ HRESULT Connect(IGraphBuilder* pGraph, IBaseFilter* pUpstream, IBaseFilter* pDow
     return ConnectFirstUnconnectedPinsByMajorType(pGraph, pUpstream, GUID_NULL, pDownstream, GUID_NULL);
 }
 
-} // namespace
-
-HRESULT BuildGraph(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberCallback* pCallback,
-                   IGraphBuilder** ppGraph, IZoltAudioSampleGrabber** ppGrabber)
+HRESULT Build(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberCallback* pCallback, IGraphBuilder** ppGraph,
+              IZoltAudioSampleGrabber** ppGrabber)
 try
 {
     RETURN_IF_FAILED(ReturnValue(ppGraph, nullptr));
@@ -91,5 +89,14 @@ try
     return S_OK;
 }
 QV_CATCH_RETURN()
+
+} // namespace
+
+HRESULT BuildGraph(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberCallback* pCallback,
+                   IGraphBuilder** ppGraph, IZoltAudioSampleGrabber** ppGrabber)
+{
+    // Sequences are prepared on several threads at once, and those of a playlist are often a process's first graphs.
+    return BuildFirstGraphsOneAtATime([&] { return Build(entry, pCallback, ppGraph, ppGrabber); });
+}
 
 } // namespace FileDecoding

@@ -1,5 +1,7 @@
 #include "Helper/Devices/DirectSoundHelper.h"
 
+#include "Helper/Devices/DeviceLists.h"
+
 #include <mmreg.h>
 #include <mmsystem.h>
 
@@ -7,6 +9,7 @@
 
 CDirectSoundHelper::SpeakerConfig CDirectSoundHelper::GetSpeakerConfig(GUID device) const
 {
+    DirectShowHelper::FillDeviceListsOnce();
     CComPtr<IDirectSound8> pDirectSound;
     if (FAILED(DirectSoundCreate8(device == GUID_NULL ? nullptr : &device, &pDirectSound, nullptr)))
         return {};

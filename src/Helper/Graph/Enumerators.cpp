@@ -1,5 +1,6 @@
 #include "Helper/Graph/Enumerators.h"
 
+#include "Helper/Devices/DeviceLists.h"
 #include "Helper/Graph/Pins.h"
 #include "Helper/HelperCommon.h"
 #include "Helper/VariantCopyTo.h"
@@ -159,6 +160,7 @@ HRESULT CMediaTypeEnumerator::Next(GUID* pMajorType, GUID* pSubType)
 
 CDeviceEnumerator::CDeviceEnumerator(REFGUID category)
 {
+    FillDeviceListsOnce();
     CComPtr<ICreateDevEnum> pDevices;
     if (SUCCEEDED(pDevices.CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER)))
         pDevices->CreateClassEnumerator(category, &m_pEnum, 0);

@@ -8,6 +8,9 @@
 #include "Outside/SourceFilterClasses.h"
 #include "Outside/SourceFilters.h"
 
+#include <array>
+#include <optional>
+
 namespace DirectShowHelper
 {
 namespace
@@ -40,16 +43,72 @@ constexpr FilterCandidate kSplitterCandidates[] = {
 };
 // clang-format on
 
+// The system's parsers, with the kinds of file that each reads. Each gives up on another kind only once it has tried to
+// read it, and some of them do not come through that whole: one that is never handed such a file is not harmed.
+struct SystemParser
+{
+    const CLSID* pClsid;
+    std::initializer_list<FileKind> kinds;
+};
+const SystemParser kSystemParsers[] = {
+    {&CLSID_MPEG1Splitter, {FileKind::MpegStream, FileKind::MpegAudio}},
+    {&CLSID_MPEG2Demultiplexer, {FileKind::MpegStream, FileKind::MpegPackets}},
+    {&CLSID_AviSplitter, {FileKind::Avi}},
+    {&CLSID_WAVEParser, {FileKind::Wave}},
+    {&CLSID_MIDIParser, {FileKind::Midi}},
+};
+
+// Whether the class's factory is code of a module in the Windows folder: the system's own filter, not another that
+// stands in for it under its class identifier.
+bool IsTheSystemsOwn(REFCLSID clsid)
+{
+    CComPtr<IClassFactory> pFactory;
+    if (FAILED(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_PPV_ARGS(&pFactory))))
+        return false;
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            *reinterpret_cast<LPCWSTR*>(pFactory.p), &module))
+        return false;
+    wchar_t modulePath[MAX_PATH];
+    wchar_t windows[MAX_PATH];
+    const DWORD pathLength = GetModuleFileNameW(module, modulePath, MAX_PATH);
+    const UINT windowsLength = GetWindowsDirectoryW(windows, MAX_PATH);
+    return pathLength > 0 && pathLength < MAX_PATH && windowsLength > 0 && windowsLength < pathLength &&
+           modulePath[windowsLength] == L'\\' &&
+           CompareStringOrdinal(modulePath, static_cast<int>(windowsLength), windows, static_cast<int>(windowsLength),
+                                TRUE) == CSTR_EQUAL;
+}
+
+// The kind of the file behind a pin that can be read at will; none for another pin.
+std::optional<FileKind> KindOfFileIfReadable(IPin* pPin)
+{
+    if (!CComQIPtr<IAsyncReader>(pPin))
+        return std::nullopt;
+    return KindOfFileBehind(pPin);
+}
+
 class CSplitterScan final : public CCandidateScan
 {
 public:
     CSplitterScan(IGraphBuilder* pGraph, const CMediaTypeText& mediaType, IFilterConfigurationCallback* pCallback,
                   IPin* pSourcePin)
-        : CCandidateScan(pGraph, mediaType, pCallback), m_pSourcePin(pSourcePin)
+        : CCandidateScan(pGraph, mediaType, pCallback), m_pSourcePin(pSourcePin),
+          m_kind(KindOfFileIfReadable(pSourcePin))
     {
     }
 
 private:
+    // A system parser is passed over for a file that can be read at will and is of a kind it does not read; every other
+    // candidate is tried.
+    bool IsEligible(const FilterCandidate& candidate) const override
+    {
+        const auto parser = std::ranges::find_if(
+            kSystemParsers, [&](const SystemParser& system) { return *system.pClsid == *candidate.pClsid; });
+        if (parser == std::end(kSystemParsers) || !m_kind)
+            return true;
+        return std::ranges::find(parser->kinds, *m_kind) != parser->kinds.end() || !IsTheSystemsOwn(*candidate.pClsid);
+    }
+
     HRESULT AddToGraph(const FilterCandidate& candidate, IBaseFilter** ppFilter) override
     {
         QV_LOG_INFO(L"Trying splitter filter: %s", candidate.friendlyName);
@@ -78,6 +137,8 @@ private:
     }
 
     IPin* const m_pSourcePin;
+    // Read before any candidate: one that fails may leave the source unable to answer another read for a while.
+    const std::optional<FileKind> m_kind;
 };
 } // namespace
 
@@ -96,6 +157,20 @@ try
     return CSplitterScan(pGraph, mediaType, pCallback, pSourcePin).Run(kSplitterCandidates, ppSplitter);
 }
 QV_CATCH_RETURN()
+
+FileKind KindOfFileBehind(IPin* pPin)
+{
+    CComQIPtr<IAsyncReader> pReader(pPin);
+    LONGLONG total = 0;
+    LONGLONG available = 0;
+    if (!pReader || FAILED(pReader->Length(&total, &available)))
+        return FileKind::Unknown;
+    std::array<std::byte, kFileKindHeadSize> head{};
+    const auto length = static_cast<LONG>(std::clamp<LONGLONG>(available, 0, head.size()));
+    if (FAILED(pReader->SyncRead(0, length, reinterpret_cast<BYTE*>(head.data()))))
+        return FileKind::Unknown;
+    return KindOfFile(std::span(head).first(static_cast<size_t>(length)));
+}
 
 HRESULT ConfigureMp4Splitter(IBaseFilter* pFilter, LPCWSTR /*pszMediaType*/)
 {

@@ -1,6 +1,7 @@
 // Chooses the splitter or parser behind a source filter.
 #pragma once
 
+#include "Foundation/Bytes/FileKind.h"
 #include "Helper/Graph/FilterConfigurationCallback.h"
 
 namespace DirectShowHelper
@@ -15,4 +16,7 @@ HRESULT ConfigureMp4Splitter(IBaseFilter* pFilter, LPCWSTR pszMediaType);
 // Splits the filter's interleaved DV output; fails when it has none.
 HRESULT AppendDvSplitter(IGraphBuilder* pGraph, IBaseFilter* pFilter, LPCWSTR pszMediaType,
                          IFilterConfigurationCallback* pCallback, IBaseFilter** ppDvSplitter);
+
+// The kind of the file behind an output pin that can be read at will (IAsyncReader); Unknown for any other pin.
+FileKind KindOfFileBehind(IPin* pPin);
 } // namespace DirectShowHelper

@@ -1,0 +1,88 @@
+#include "Helper/Devices/DeviceLists.h"
+
+#include "Helper/HelperCommon.h"
+#include "Platform/Com/UniqueHandle.h"
+
+#include <mmsystem.h>
+
+#include <dsound.h>
+
+#include <mutex>
+#include <string>
+
+namespace DirectShowHelper
+{
+namespace
+{
+BOOL CALLBACK NoteDevice(GUID*, LPCWSTR, LPCWSTR, void*)
+{
+    return TRUE;
+}
+
+// The categories of devices that the device enumerator lists from the system's devices, not from the registry.
+const GUID* const kDeviceCategories[] = {
+    &CLSID_AudioRendererCategory,
+    &CLSID_MidiRendererCategory,
+    &CLSID_AudioInputDeviceCategory,
+};
+
+void WalkDeviceCategory(ICreateDevEnum* pDevices, REFGUID category)
+{
+    CComPtr<IEnumMoniker> pMonikers;
+    if (pDevices->CreateClassEnumerator(category, &pMonikers, 0) != S_OK)
+        return;
+    for (CComPtr<IMoniker> pMoniker; pMonikers->Next(1, &pMoniker, nullptr) == S_OK;)
+        pMoniker.Release();
+}
+
+// The filter mapper walks every category of filters, devices among them.
+void WalkFilterMapper()
+{
+    CComPtr<IFilterMapper2> pMapper;
+    CComPtr<IEnumMoniker> pMonikers;
+    if (FAILED(pMapper.CoCreateInstance(CLSID_FilterMapper2)) ||
+        pMapper->EnumMatchingFilters(&pMonikers, 0, FALSE, MERIT_DO_NOT_USE + 1, TRUE, 0, nullptr, nullptr, nullptr,
+                                     FALSE, TRUE, 0, nullptr, nullptr, nullptr) != S_OK)
+        return;
+    for (CComPtr<IMoniker> pMoniker; pMonikers->Next(1, &pMoniker, nullptr) == S_OK;)
+        pMoniker.Release();
+}
+
+void FillDeviceLists()
+{
+    waveOutGetNumDevs();
+    waveInGetNumDevs();
+    midiOutGetNumDevs();
+    midiInGetNumDevs();
+    DirectSoundEnumerateW(NoteDevice, nullptr);
+    DirectSoundCaptureEnumerateW(NoteDevice, nullptr);
+
+    // The device enumerator and the filter mapper are COM objects: a thread without COM leaves them to the next caller.
+    const HRESULT hrCom = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    CComPtr<ICreateDevEnum> pDevices;
+    if (SUCCEEDED(pDevices.CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER)))
+    {
+        for (const GUID* pCategory : kDeviceCategories)
+            WalkDeviceCategory(pDevices, *pCategory);
+    }
+    pDevices.Release();
+    WalkFilterMapper();
+    if (SUCCEEDED(hrCom))
+        CoUninitialize();
+}
+} // namespace
+
+void FillDeviceListsOnce()
+{
+    static std::once_flag filled;
+    std::call_once(filled, [] {
+        // Each of our DLLs has this code and a flag of its own: a mutex of the process keeps their first fills apart.
+        const std::wstring name = L"Local\\PlaybackComponent.DeviceLists." + std::to_wstring(GetCurrentProcessId());
+        const UniqueHandle hMutex(CreateMutexW(nullptr, FALSE, name.c_str()));
+        const bool held = hMutex && WaitForSingleObject(hMutex.get(), INFINITE) == WAIT_OBJECT_0;
+        FillDeviceLists();
+        if (held)
+            ReleaseMutex(hMutex.get());
+    });
+}
+} // namespace DirectShowHelper
