@@ -1,6 +1,7 @@
 // A windowless VMR-9 of a 320 by 240 picture that, once told to, keeps each call that places the picture, moves it to
 // another window, sets or reads its aspect ratio mode or copies it out, until the filter is stopped: as a renderer that
-// waits for its first picture holds its lock, which only the stop frees.
+// waits for its first picture holds its lock, which only the stop frees. It holds a lock of its own through each call
+// that places the picture, moves it or sets its mode, also while that call calls back on the caller's thread.
 #pragma once
 
 #include "Support/RecordingFilter.h"
@@ -69,6 +70,7 @@ public:
 
     STDMETHODIMP SetVideoPosition(const RECT*, const RECT* prcDestination) override
     {
+        const std::scoped_lock call(m_callLock);
         CallBack(Call::Position);
         if (prcDestination)
         {
@@ -79,6 +81,7 @@ public:
     }
     STDMETHODIMP SetAspectRatioMode(DWORD dwMode) override
     {
+        const std::scoped_lock call(m_callLock);
         CallBack(Call::AspectRatioMode);
         if (const HRESULT hr = m_hrModes; FAILED(hr))
             return hr;
@@ -87,6 +90,7 @@ public:
     }
     STDMETHODIMP SetVideoClippingWindow(HWND hwnd) override
     {
+        const std::scoped_lock call(m_callLock);
         CallBack(Call::Move);
         m_hwndClipping = hwnd;
         return Hold();
@@ -94,7 +98,7 @@ public:
     STDMETHODIMP GetAspectRatioMode(DWORD* pdwMode) override
     {
         if (pdwMode)
-            *pdwMode = VMR9ARMode_LetterBox;
+            *pdwMode = m_dwAspectRatioMode;
         return Hold();
     }
     STDMETHODIMP GetCurrentImage(BYTE** ppDib) override
@@ -133,8 +137,9 @@ private:
     std::atomic<LONG> m_nScale = 1;
     std::array<std::function<void()>, 3> m_callBacks;
     std::atomic<HWND> m_hwndClipping = nullptr;
-    std::atomic<DWORD> m_dwAspectRatioMode = 0;
+    std::atomic<DWORD> m_dwAspectRatioMode = VMR9ARMode_LetterBox;
     std::atomic<HRESULT> m_hrModes = S_OK;
+    std::recursive_mutex m_callLock; // As a renderer's own lock.
     mutable std::mutex m_lock;
     RECT m_rcDestination{};
     const CEvent m_held{CEvent::ManualReset, false};

@@ -52,10 +52,14 @@ HRESULT CEngineVideo::CheckVideoSizeChanged(std::unique_lock<std::recursive_mute
     bool bChanged = false;
     const HRESULT hr = m_layout.HasVideoSizeChanged(bChanged);
     if (!bChanged)
+    {
+        setupLock.unlock();
+        m_layout.TellOrders();
         return hr;
+    }
 
     const CGraphUse use(m_videoHost.graph);
-    m_layout.HoldDelivery();
+    m_layout.HoldOrders();
     const HRESULT hrPlaced = ApplyVideoPosition();
     return m_layout.DeliverHeld(hrPlaced, setupLock);
 }
@@ -63,6 +67,12 @@ HRESULT CEngineVideo::CheckVideoSizeChanged(std::unique_lock<std::recursive_mute
 HRESULT CEngineVideo::RepaintWindow(bool bPaintMessage, bool bPaintBackground) const
 {
     return m_painter.RepaintWindow(bPaintMessage, bPaintBackground);
+}
+
+HRESULT CEngineVideo::ApplyAspectRatioMode(bool bKeepAr)
+{
+    std::unique_lock lock(m_videoHost.setupLock);
+    return m_layout.ApplyAspectRatioMode(bKeepAr, lock);
 }
 
 DisplaySettings CEngineVideo::GetDisplaySettings() const

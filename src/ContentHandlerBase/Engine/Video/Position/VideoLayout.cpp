@@ -3,52 +3,88 @@
 #include "ContentHandlerBase/Engine/Video/Geometry/Placement.h"
 #include "ContentHandlerBase/Engine/Video/RendererControls.h"
 
+#include <algorithm>
 #include <utility>
 
 CVideoLayout::CVideoLayout(const VideoHost& host, DisplaySettings& displaySettings, const RendererResources& resources,
-                           const CAspectRatioMode& aspectMode, CVideoPainter& painter)
+                           const CAspectRatioMode& aspectMode, CVideoPainter& painter,
+                           std::function<void()> followWindow)
     : m_host(host), m_DisplaySettings(displaySettings), m_aspectMode(aspectMode), m_painter(painter),
-      m_dimensions(host), m_positioner(host, resources, aspectMode)
+      m_dimensions(host), m_positioner(host, resources, aspectMode), m_followWindow(std::move(followWindow))
 {
 }
 
 HRESULT CVideoLayout::ApplyVideoPosition()
 {
     const CGraphUse use(m_host.graph);
+    {
+        const std::scoped_lock lock(m_host.setupLock);
+        if (m_bDeferring)
+        {
+            m_bPlacementDeferred = true; // The renderer is not asked under the lock.
+            return S_OK;
+        }
+    }
     Shape shape;
     const HRESULT hrShape = ReadVideoShape(shape);
     Order order;
     std::unique_lock lock(m_host.setupLock);
     if (const HRESULT hr = Place(hrShape, shape, order); FAILED(hr))
         return hr;
-    if (std::exchange(m_bHolding, false))
-    {
-        m_held = order;
-        return S_OK;
-    }
-    lock.unlock();
-    return Deliver(order);
+    return Submit(order, lock);
 }
 
-void CVideoLayout::HoldDelivery()
+HRESULT CVideoLayout::ApplyAspectRatioMode(bool bKeepAr, std::unique_lock<std::recursive_mutex>& setupLock)
 {
-    const std::scoped_lock lock(m_host.setupLock);
+    return Submit({.keepAspectRatio = bKeepAr, .nAspectMode = ++m_nAspectModes}, setupLock);
+}
+
+void CVideoLayout::FollowApplicationWindow(std::unique_lock<std::recursive_mutex>& setupLock)
+{
+    QV_LOG_IF_FAILED(Submit({.nWindow = ++m_nWindows}, setupLock));
+}
+
+void CVideoLayout::HoldOrders()
+{
     m_bHolding = true;
+}
+
+void CVideoLayout::DeferOrders()
+{
+    m_bHolding = true;
+    m_bDeferring = true;
 }
 
 HRESULT CVideoLayout::DeliverHeld(HRESULT hrPlaced, std::unique_lock<std::recursive_mutex>& setupLock)
 {
     m_bHolding = false; // Also when nothing was placed.
-    const std::optional<Order> order = std::exchange(m_held, std::nullopt);
+    const Order order = std::exchange(m_held, std::nullopt).value_or(Order{});
     setupLock.unlock();
-    return FAILED(hrPlaced) || !order ? hrPlaced : Deliver(*order);
+    const HRESULT hr = Deliver(order);
+    return FAILED(hrPlaced) ? hrPlaced : hr;
 }
 
-HRESULT CVideoLayout::ApplyAspectRatioMode(bool bKeepAr, std::unique_lock<std::recursive_mutex>& setupLock)
+void CVideoLayout::LeaveHeld()
 {
-    const Order order{.keepAspectRatio = bKeepAr, .nAspectMode = ++m_nAspectModes};
-    setupLock.unlock();
-    return Deliver(order);
+    m_bHolding = false;
+    m_bDeferring = false;
+    if (const std::optional<Order> order = std::exchange(m_held, std::nullopt))
+    {
+        const std::scoped_lock lock(m_ordersLock);
+        KeepNewest(m_waiting, *order);
+    }
+}
+
+void CVideoLayout::TellOrders()
+{
+    bool bPlace = false;
+    {
+        const std::scoped_lock lock(m_host.setupLock);
+        bPlace = std::exchange(m_bPlacementDeferred, false);
+    }
+    // A placement tells what waits too, unless it fails before it reaches the renderer.
+    if (!bPlace || FAILED(ApplyVideoPosition()))
+        QV_LOG_IF_FAILED(Deliver({}));
 }
 
 HRESULT CVideoLayout::ReadVideoShape(Shape& shape) const
@@ -97,101 +133,115 @@ HRESULT CVideoLayout::Place(HRESULT hrShape, const Shape& shape, Order& order)
              .keepAspectRatio = placement.keepAspectRatio,
              .nPosition = ++m_nPlaced,
              .nAspectMode = placement.keepAspectRatio ? ++m_nAspectModes : 0};
+    order.nPositionsMode = order.nAspectMode;
     return S_OK;
 }
 
 namespace
 {
-// A host that answers every call of the renderer by placing the picture again would keep a delivery going for ever.
-constexpr unsigned kMostFollowingDeliveries = 8;
+// A host that answers every call of the renderer by ordering again would keep a delivery going for ever: after this
+// many calls the delivery ends, and what waits is told by the next one, at the latest on the event thread's next pass.
+constexpr unsigned kMostCallsOfADelivery = 9;
+} // namespace
 
-// Keeps in INTO the newer of each part. TOGETHER tells whether both parts came from one order, whose position is left
-// out when its mode fails.
-template <class Order>
-void KeepNewest(std::optional<Order>& into, bool& bTogether, const Order& order)
+void CVideoLayout::KeepNewest(std::optional<Order>& into, const Order& order)
 {
-    const bool bNewerPosition = !into || order.nPosition > into->nPosition;
-    const bool bNewerMode = !into || order.nAspectMode > into->nAspectMode;
-    if (bNewerPosition && bNewerMode)
+    if (!order.nPosition && !order.nAspectMode && !order.nWindow)
+        return;
+    if (!into)
     {
         into = order;
-        bTogether = true;
         return;
     }
-    if (bNewerPosition)
+    if (order.nPosition > into->nPosition)
     {
         into->display = order.display;
         into->rcClient = order.rcClient;
         into->rcSource = order.rcSource;
         into->rcTarget = order.rcTarget;
         into->nPosition = order.nPosition;
-        bTogether = false;
+        into->nPositionsMode = order.nPositionsMode;
     }
-    if (bNewerMode)
+    if (order.nAspectMode > into->nAspectMode)
     {
         into->keepAspectRatio = order.keepAspectRatio;
         into->nAspectMode = order.nAspectMode;
-        bTogether = false;
     }
-}
-} // namespace
-
-bool CVideoLayout::IsDeliveringOnThisThread()
-{
-    // Another thread's delivery holds the lock; this thread's own takes it again.
-    const std::unique_lock lock(m_deliveryLock, std::try_to_lock);
-    return lock.owns_lock() && m_bDelivering;
+    into->nWindow = std::max(into->nWindow, order.nWindow);
 }
 
-void CVideoLayout::RunAfterDelivery(std::function<void()> action)
+HRESULT CVideoLayout::Submit(const Order& order, std::unique_lock<std::recursive_mutex>& setupLock)
 {
-    const std::scoped_lock lock(m_deliveryLock);
-    m_afterDelivery = std::move(action);
+    if (m_bHolding)
+    {
+        KeepNewest(m_held, order);
+        return S_OK;
+    }
+    setupLock.unlock();
+    return Deliver(order);
 }
 
 HRESULT CVideoLayout::Deliver(const Order& order)
 {
+    const CGraphUse use(m_host.graph);
+    {
+        const std::scoped_lock lock(m_ordersLock);
+        KeepNewest(m_waiting, order);
+        if (m_bDelivering || !m_waiting)
+            return S_OK;
+        m_bDelivering = true;
+    }
+    // Whatever ends this delivery, the next one tells what is left.
+    const ScopeExit delivered([this] {
+        const std::scoped_lock lock(m_ordersLock);
+        m_bDelivering = false;
+    });
+
     bool bPlaced = false;
     HRESULT hr = S_OK;
-    std::function<void()> after;
+    for (unsigned nCalls = 0;; ++nCalls)
     {
-        const std::scoped_lock lock(m_deliveryLock);
-        if (m_bDelivering)
+        Order next;
         {
-            KeepNewest(m_pending, m_bPendingTogether, order);
-            return S_OK;
-        }
-        m_bDelivering = true;
-        const ScopeExit delivered([this] { m_bDelivering = false; });
-        hr = TellRenderer(order, bPlaced);
-        // What came in meanwhile answers its caller S_OK; a failure to tell it is logged.
-        for (unsigned nFollowing = 1; m_pending; ++nFollowing)
-        {
-            if (nFollowing > kMostFollowingDeliveries)
+            const std::scoped_lock lock(m_ordersLock);
+            if (!m_waiting)
+                break;
+            if (nCalls == kMostCallsOfADelivery)
             {
-                QV_LOG_WARNING(L"The host placed the picture again during each of %u calls of the renderer; the last "
-                               L"placement is dropped",
-                               kMostFollowingDeliveries + 1);
-                m_pending.reset();
+                QV_LOG_WARNING(L"The host ordered the picture again during each of %u calls of the renderer; the "
+                               L"newest order is told later",
+                               nCalls);
                 break;
             }
-            Order next = *std::exchange(m_pending, std::nullopt);
-            if (!std::exchange(m_bPendingTogether, true))
-            {
-                Order mode = next;
-                mode.nPosition = 0;
-                QV_LOG_IF_FAILED(TellRenderer(mode, bPlaced));
-                next.nAspectMode = 0;
-            }
-            QV_LOG_IF_FAILED(TellRenderer(next, bPlaced));
+            next = *std::exchange(m_waiting, std::nullopt);
         }
-        after = std::exchange(m_afterDelivery, nullptr);
+        // What came in meanwhile answered its caller S_OK; a failure to tell it is logged.
+        if (const HRESULT hrCall = TellParts(next, bPlaced); nCalls == 0)
+            hr = hrCall;
+        else
+            QV_LOG_IF_FAILED(hrCall);
     }
-    if (after)
-        after(); // Before the repaint, which paints the window that the renderer is in.
     if (bPlaced)
         m_painter.RepaintWindow(false, true);
     return hr;
+}
+
+HRESULT CVideoLayout::TellParts(Order order, bool& bPlaced)
+{
+    // The window first, so that the position is given in the window that the picture is in.
+    if (order.nWindow > m_nWindowDelivered)
+    {
+        m_nWindowDelivered = order.nWindow;
+        m_followWindow();
+    }
+    if (order.nPosition && order.nAspectMode && order.nAspectMode != order.nPositionsMode)
+    {
+        Order mode = order;
+        mode.nPosition = 0;
+        QV_LOG_IF_FAILED(TellRenderer(mode, bPlaced));
+        order.nAspectMode = 0;
+    }
+    return TellRenderer(order, bPlaced);
 }
 
 HRESULT CVideoLayout::TellRenderer(const Order& order, bool& bPlaced)
