@@ -191,26 +191,26 @@ HRESULT CVideoLayout::Deliver(const Order& order)
             return S_OK;
         m_bDelivering = true;
     }
-    // Whatever ends this delivery, the next one tells what is left.
-    const ScopeExit delivered([this] {
+    // An exception ends this delivery too, and the next one tells what is left.
+    ScopeExit failed([this] {
         const std::scoped_lock lock(m_ordersLock);
         m_bDelivering = false;
     });
 
     bool bPlaced = false;
+    bool bLeftWaiting = false;
     HRESULT hr = S_OK;
     for (unsigned nCalls = 0;; ++nCalls)
     {
         Order next;
         {
+            // Ends under the same lock that an order takes to find the delivery under way, so that none is missed.
             const std::scoped_lock lock(m_ordersLock);
-            if (!m_waiting)
-                break;
-            if (nCalls == kMostCallsOfADelivery)
+            bLeftWaiting = m_waiting && nCalls == kMostCallsOfADelivery;
+            if (!m_waiting || bLeftWaiting)
             {
-                QV_LOG_WARNING(L"The host ordered the picture again during each of %u calls of the renderer; the "
-                               L"newest order is told later",
-                               nCalls);
+                m_bDelivering = false;
+                failed.Dismiss();
                 break;
             }
             next = *std::exchange(m_waiting, std::nullopt);
@@ -220,6 +220,12 @@ HRESULT CVideoLayout::Deliver(const Order& order)
             hr = hrCall;
         else
             QV_LOG_IF_FAILED(hrCall);
+    }
+    if (bLeftWaiting)
+    {
+        QV_LOG_WARNING(L"The host ordered the picture again during each of %u calls of the renderer; the newest order "
+                       L"is told later",
+                       kMostCallsOfADelivery);
     }
     if (bPlaced)
         m_painter.RepaintWindow(false, true);
