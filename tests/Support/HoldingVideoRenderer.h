@@ -1,9 +1,12 @@
 // A windowless VMR-9 of a 320 by 240 picture that, once told to, keeps each call that places the picture, moves it to
-// another window, sets or reads its aspect ratio mode or copies it out, until the filter is stopped: as a renderer that
-// waits for its first picture holds its lock, which only the stop frees. It holds a lock of its own through each call
-// that places the picture, moves it or sets its mode, also while that call calls back on the caller's thread.
+// another window, sets or reads its aspect ratio mode or copies it out, or else each question of the picture's size,
+// until the filter is stopped: as a renderer that waits for its first picture holds its lock, which only the stop
+// frees. It holds a lock of its own through each call that places the picture, moves it or sets its mode, also while
+// that call calls back on the caller's thread. It tells the size both through its windowless control and through
+// IBasicVideo2, which the graph also hands on to it.
 #pragma once
 
+#include "Support/BasicVideo.h"
 #include "Support/RecordingFilter.h"
 
 #include <array>
@@ -14,15 +17,12 @@
 
 namespace Support
 {
-class CHoldingVideoRenderer : public WithInterfaces<CRecordingFilter, IVMRWindowlessControl9>
+class CHoldingVideoRenderer : public WithInterfaces<CRecordingFilter, IVMRWindowlessControl9, IBasicVideo2>
 {
 public:
-    void HoldPlacements()
-    {
-        m_stopped.Reset();
-        m_held.Reset();
-        m_bHolding = true;
-    }
+    void HoldPlacements() { StartHolding(true, false); }
+    // IBasicVideo2's questions of the size and the proportions, and not the placements.
+    void HoldSizeQuestions() { StartHolding(false, true); }
     // Switches the picture between 320 by 240 and 640 by 480.
     void ChangePictureSize() { m_nScale = 3 - m_nScale; }
     // False on time-out.
@@ -56,6 +56,28 @@ public:
         return hr;
     }
 
+    HRESULT NonDelegatingQueryInterface(REFIID iid, void** ppObject) override
+    {
+        // The graph hands IBasicVideo's calls to the first filter that offers that interface.
+        if (iid == IID_IBasicVideo)
+            return WithInterfaces::NonDelegatingQueryInterface(IID_IBasicVideo2, ppObject);
+        return WithInterfaces::NonDelegatingQueryInterface(iid, ppObject);
+    }
+
+    STDMETHODIMP GetVideoSize(LONG* plWidth, LONG* plHeight) override
+    {
+        GetNativeVideoSize(plWidth, plHeight, nullptr, nullptr);
+        return Hold(m_bHoldingSizes);
+    }
+    STDMETHODIMP GetPreferredAspectRatio(LONG* plAspectX, LONG* plAspectY) override
+    {
+        GetNativeVideoSize(nullptr, nullptr, plAspectX, plAspectY);
+        return Hold(m_bHoldingSizes);
+    }
+    // The picture is copied out through the windowless control only.
+    STDMETHODIMP GetCurrentImage(LONG*, LONG*) override { return E_NOTIMPL; }
+    UNUSED_BASIC_VIDEO_METHODS
+
     STDMETHODIMP GetNativeVideoSize(LONG* plWidth, LONG* plHeight, LONG* plAspectX, LONG* plAspectY) override
     {
         const LONG nScale = m_nScale;
@@ -77,7 +99,7 @@ public:
             const std::scoped_lock lock(m_lock);
             m_rcDestination = *prcDestination;
         }
-        return Hold();
+        return Hold(m_bHolding);
     }
     STDMETHODIMP SetAspectRatioMode(DWORD dwMode) override
     {
@@ -86,26 +108,26 @@ public:
         if (const HRESULT hr = m_hrModes; FAILED(hr))
             return hr;
         m_dwAspectRatioMode = dwMode;
-        return Hold();
+        return Hold(m_bHolding);
     }
     STDMETHODIMP SetVideoClippingWindow(HWND hwnd) override
     {
         const std::scoped_lock call(m_callLock);
         CallBack(Call::Move);
         m_hwndClipping = hwnd;
-        return Hold();
+        return Hold(m_bHolding);
     }
     STDMETHODIMP GetAspectRatioMode(DWORD* pdwMode) override
     {
         if (pdwMode)
             *pdwMode = m_dwAspectRatioMode;
-        return Hold();
+        return Hold(m_bHolding);
     }
     STDMETHODIMP GetCurrentImage(BYTE** ppDib) override
     {
         if (ppDib)
             *ppDib = nullptr;
-        return FAILED(Hold()) ? E_FAIL : E_NOTIMPL; // No picture has come.
+        return FAILED(Hold(m_bHolding)) ? E_FAIL : E_NOTIMPL; // No picture has come.
     }
 
     UNUSED_METHOD(GetMinIdealVideoSize, LONG*, LONG*)
@@ -125,15 +147,24 @@ private:
             on();
     }
 
-    HRESULT Hold() const
+    void StartHolding(bool bPlacements, bool bSizes)
     {
-        if (!m_bHolding)
+        m_stopped.Reset();
+        m_held.Reset();
+        m_bHolding = bPlacements;
+        m_bHoldingSizes = bSizes;
+    }
+
+    HRESULT Hold(const std::atomic<bool>& bHolding) const
+    {
+        if (!bHolding)
             return S_OK;
         m_held.Set();
         return m_stopped.Wait(2 * kWaitMilliseconds) ? S_OK : E_FAIL;
     }
 
     std::atomic<bool> m_bHolding = false;
+    std::atomic<bool> m_bHoldingSizes = false;
     std::atomic<LONG> m_nScale = 1;
     std::array<std::function<void()>, 3> m_callBacks;
     std::atomic<HWND> m_hwndClipping = nullptr;

@@ -97,8 +97,8 @@ public:
     CComPtr<CD3DImageAllocatorPresenter> GetCurrentAllocatorPresenter() const;
 
     // Applies the position again when the video's size or proportions have changed, and tells the renderer what orders
-    // wait. The caller holds the setup lock once, which this lets go before it tells the renderer.
-    HRESULT CheckVideoSizeChanged(std::unique_lock<std::recursive_mutex>& setupLock);
+    // wait. The caller does not hold the setup lock.
+    HRESULT CheckVideoSizeChanged();
     HRESULT RepaintWindow(bool bPaintMessage, bool bPaintBackground) const;
     DisplaySettings GetDisplaySettings() const;
 
@@ -115,8 +115,8 @@ protected:
     virtual ~CEngineVideo() = default;
 
     // What handlers override.
-    // Tells the renderer without the setup lock, unless the caller holds it outside CheckVideoSizeChanged: the
-    // renderer's calls may wait until the graph stops.
+    // The caller does not hold the setup lock, under which the renderer's calls could wait until the graph stops; a
+    // change of settings, which holds it, defers the placement (DeferRendererOrders).
     virtual HRESULT ApplyVideoPosition();
     virtual void OnNewApplicationWindow();
     // False has a repaint black the whole video rectangle. Must not take the setup lock.

@@ -157,8 +157,9 @@ TEST_F(VideoWindow, WindowAndSurfaceOutputRefuseEachOthersCalls)
 }
 
 // A renderer that waits for its first picture holds its lock, and with it each call that places the picture, moves it
-// to another window, sets or reads its aspect ratio mode or copies it out, until the graph stops. The event thread
-// places it after a change of the picture's size.
+// to another window, sets or reads its aspect ratio mode or copies it out, or asks the picture's size, until the graph
+// stops. The event thread places it after a change of the picture's size, which it asks of the renderer on every pass:
+// a stop goes on beside that question too, although the graph holds its own lock until it has stopped.
 TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
 {
     const TestWindow otherWindow;
@@ -166,6 +167,7 @@ TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
     {
         const char* pszName;
         std::function<void(CTestHandler&)> call; // Null: the event thread's own check finds the new size.
+        bool bSizeQuestion = false;              // The renderer holds the question of the size, not the placement.
     };
     const Case cases[] = {
         {"ResizeWindow", [](CTestHandler& handler) { handler.ResizeWindow(); }},
@@ -182,6 +184,7 @@ TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
                  SafeArrayDestroy(pImage);
          }},
         {"CheckVideoSizeChanged", nullptr},
+        {"CheckVideoSizeChanged's question", nullptr, true},
         {"SetWindowHandle",
          [&](CTestHandler& handler) {
              const bool bOwn = handler.GetApplicationHWND() == m_window.Handle();
@@ -198,7 +201,10 @@ TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
             SCOPED_TRACE(testing::Message()
                          << test.pszName << (start == &IQVPCRTPlayback::Play ? ", running" : ", paused"));
             ASSERT_OK((m_pHandler.p->*start)());
-            pRenderer->HoldPlacements();
+            if (test.bSizeQuestion)
+                pRenderer->HoldSizeQuestions();
+            else
+                pRenderer->HoldPlacements();
             std::jthread caller;
             if (test.call)
                 caller = std::jthread([&] { test.call(*m_pHandler); });

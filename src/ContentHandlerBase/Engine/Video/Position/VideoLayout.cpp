@@ -10,7 +10,8 @@ CVideoLayout::CVideoLayout(const VideoHost& host, DisplaySettings& displaySettin
                            const CAspectRatioMode& aspectMode, CVideoPainter& painter,
                            std::function<void()> followWindow)
     : m_host(host), m_DisplaySettings(displaySettings), m_aspectMode(aspectMode), m_painter(painter),
-      m_dimensions(host), m_positioner(host, resources, aspectMode), m_followWindow(std::move(followWindow))
+      m_dimensions(host, CVideoDimensions::BasicVideo::OfRenderer), m_positioner(host, resources, aspectMode),
+      m_followWindow(std::move(followWindow))
 {
 }
 
@@ -44,29 +45,13 @@ void CVideoLayout::FollowApplicationWindow(std::unique_lock<std::recursive_mutex
     QV_LOG_IF_FAILED(Submit({.nWindow = ++m_nWindows}, setupLock));
 }
 
-void CVideoLayout::HoldOrders()
-{
-    m_bHolding = true;
-}
-
 void CVideoLayout::DeferOrders()
 {
-    m_bHolding = true;
     m_bDeferring = true;
-}
-
-HRESULT CVideoLayout::DeliverHeld(HRESULT hrPlaced, std::unique_lock<std::recursive_mutex>& setupLock)
-{
-    m_bHolding = false; // Also when nothing was placed.
-    const Order order = std::exchange(m_held, std::nullopt).value_or(Order{});
-    setupLock.unlock();
-    const HRESULT hr = Deliver(order);
-    return FAILED(hrPlaced) ? hrPlaced : hr;
 }
 
 void CVideoLayout::LeaveHeld()
 {
-    m_bHolding = false;
     m_bDeferring = false;
     if (const std::optional<Order> order = std::exchange(m_held, std::nullopt))
     {
@@ -172,7 +157,7 @@ void CVideoLayout::KeepNewest(std::optional<Order>& into, const Order& order)
 
 HRESULT CVideoLayout::Submit(const Order& order, std::unique_lock<std::recursive_mutex>& setupLock)
 {
-    if (m_bHolding)
+    if (m_bDeferring)
     {
         KeepNewest(m_held, order);
         return S_OK;
@@ -285,16 +270,13 @@ void CVideoLayout::Record(const Placement& placement)
 
 HRESULT CVideoLayout::HasVideoSizeChanged(bool& bChanged) const
 {
-    SIZE size{};
-    double dblAspectRatio = 1.0;
-    HRESULT hr = m_dimensions.GetNativeVideoResolution(&size.cx, &size.cy);
-    if (SUCCEEDED(hr))
-        hr = m_dimensions.GetVideoAspectRatio(&dblAspectRatio);
+    Shape shape;
+    const HRESULT hr = ReadVideoShape(shape);
 
     const std::scoped_lock lock(m_host.setupLock);
     const RECT& rcNative = m_DisplaySettings.m_rcNativeRectangle;
-    bChanged = SUCCEEDED(hr) && (size.cx != Width(rcNative) || size.cy != Height(rcNative) ||
-                                 dblAspectRatio != m_DisplaySettings.m_dblAspectRatio);
+    bChanged = SUCCEEDED(hr) && (shape.native.cx != Width(rcNative) || shape.native.cy != Height(rcNative) ||
+                                 shape.dblAspectRatio != m_DisplaySettings.m_dblAspectRatio);
     return hr;
 }
 

@@ -24,7 +24,7 @@ public:
                  const CAspectRatioMode& aspectMode, CVideoPainter& painter, std::function<void()> followWindow);
 
     // E_FAIL, with the renderer untouched, while the window or the video has no size. The caller does not hold the
-    // setup lock, unless it holds the orders (HoldOrders).
+    // setup lock, unless it defers the orders (DeferOrders).
     HRESULT ApplyVideoPosition();
     // Has the renderer keep the aspect ratio or not, unless a later placement or choice reaches it first: ordered
     // under the caller's setup lock, and told once that is let go.
@@ -33,21 +33,18 @@ public:
     // let go. A failure is logged.
     void FollowApplicationWindow(std::unique_lock<std::recursive_mutex>& setupLock);
 
-    // Under the setup lock, which the caller keeps until DeliverHeld or LeaveHeld: the orders made on this thread
-    // meanwhile are kept back, since the renderer is not told under that lock. Each answers S_OK.
-    void HoldOrders();
-    // Lets the setup lock go and tells the renderer what was kept back; the result is that of a failed placement, else
-    // that of the renderer.
-    HRESULT DeliverHeld(HRESULT hrPlaced, std::unique_lock<std::recursive_mutex>& setupLock);
-    // As HoldOrders, for a caller that may hold the setup lock outside, under which not even the video's size is asked:
-    // a placement is left whole to the next TellOrders, and LeaveHeld leaves what was kept back to it.
+    // Under the setup lock, which the caller keeps until LeaveHeld and may hold outside as well: the orders made on
+    // this thread meanwhile are kept back, since the renderer is not told under that lock, and each answers S_OK. Not
+    // even the video's size is asked under it: a placement is left whole to the next TellOrders, and LeaveHeld leaves
+    // what was kept back to it.
     void DeferOrders();
     void LeaveHeld();
     // Without the setup lock: tells the renderer what orders wait, unless a delivery under way does. The event thread
     // calls this on each pass, for orders that a host made during every call of the renderer.
     void TellOrders();
 
-    // Whether the video differs from the one last placed. Takes the setup lock.
+    // Whether the video differs from the one last placed. The caller does not hold the setup lock, which this takes
+    // only once the renderer has answered.
     HRESULT HasVideoSizeChanged(bool& bChanged) const;
 
     RECT GetTargetArea() const;
@@ -85,7 +82,7 @@ private:
     HRESULT ReadVideoShape(Shape& shape) const;
     // Under the setup lock.
     HRESULT Place(HRESULT hrShape, const Shape& shape, Order& order);
-    // Under the setup lock, which it lets go unless the orders are held.
+    // Under the setup lock, which it lets go unless the orders are deferred.
     HRESULT Submit(const Order& order, std::unique_lock<std::recursive_mutex>& setupLock);
     // Without the setup lock. The result is the renderer's answer to ORDER, or S_OK when ORDER was left for the
     // delivery under way.
@@ -104,11 +101,10 @@ private:
     const std::function<void()> m_followWindow;
 
     // Under the setup lock: the numbers of the last position, aspect ratio mode and window ordered, and what
-    // HoldOrders keeps back.
+    // DeferOrders keeps back.
     unsigned m_nPlaced = 0;
     unsigned m_nAspectModes = 0;
     unsigned m_nWindows = 0;
-    bool m_bHolding = false;
     bool m_bDeferring = false;
     bool m_bPlacementDeferred = false;
     std::optional<Order> m_held;
