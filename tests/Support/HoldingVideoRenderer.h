@@ -1,9 +1,9 @@
 // A windowless VMR-9 of a 320 by 240 picture that, once told to, keeps each call that places the picture, moves it to
 // another window, sets or reads its aspect ratio mode or copies it out, or else each question of the picture's size,
 // until the filter is stopped: as a renderer that waits for its first picture holds its lock, which only the stop
-// frees. It holds a lock of its own through each call that places the picture, moves it or sets its mode, also while
-// that call calls back on the caller's thread. It tells the size both through its windowless control and through
-// IBasicVideo2, which the graph also hands on to it.
+// frees. It holds a lock of its own through each call that places the picture, moves it, sets or reads its mode,
+// repaints it or tells its native size, also while that call calls back on the caller's thread. It tells the size both
+// through its windowless control and through IBasicVideo2, which the graph also hands on to it.
 #pragma once
 
 #include "Support/BasicVideo.h"
@@ -23,6 +23,12 @@ public:
     void HoldPlacements() { StartHolding(true, false); }
     // IBasicVideo2's questions of the size and the proportions, and not the placements.
     void HoldSizeQuestions() { StartHolding(false, true); }
+    // Only the next of those questions, on whichever thread asks it.
+    void HoldNextSizeQuestion()
+    {
+        StartHolding(false, false);
+        m_bHoldingNextSize = true;
+    }
     // Switches the picture between 320 by 240 and 640 by 480.
     void ChangePictureSize() { m_nScale = 3 - m_nScale; }
     // False on time-out.
@@ -34,6 +40,7 @@ public:
         Move,
         Position,
         AspectRatioMode,
+        Repaint,
     };
     // The next such call first calls ON on the caller's thread, before it takes what it was given: as a renderer whose
     // call sends a message to a window of that thread. Set while no call is under way.
@@ -67,12 +74,12 @@ public:
     STDMETHODIMP GetVideoSize(LONG* plWidth, LONG* plHeight) override
     {
         GetNativeVideoSize(plWidth, plHeight, nullptr, nullptr);
-        return Hold(m_bHoldingSizes);
+        return Hold(m_bHoldingSizes || m_bHoldingNextSize.exchange(false));
     }
     STDMETHODIMP GetPreferredAspectRatio(LONG* plAspectX, LONG* plAspectY) override
     {
         GetNativeVideoSize(nullptr, nullptr, plAspectX, plAspectY);
-        return Hold(m_bHoldingSizes);
+        return Hold(m_bHoldingSizes || m_bHoldingNextSize.exchange(false));
     }
     // The picture is copied out through the windowless control only.
     STDMETHODIMP GetCurrentImage(LONG*, LONG*) override { return E_NOTIMPL; }
@@ -80,6 +87,7 @@ public:
 
     STDMETHODIMP GetNativeVideoSize(LONG* plWidth, LONG* plHeight, LONG* plAspectX, LONG* plAspectY) override
     {
+        const std::scoped_lock call(m_callLock);
         const LONG nScale = m_nScale;
         for (auto [pValue, value] :
              {std::pair{plWidth, 320 * nScale}, {plHeight, 240 * nScale}, {plAspectX, 4L}, {plAspectY, 3L}})
@@ -119,6 +127,7 @@ public:
     }
     STDMETHODIMP GetAspectRatioMode(DWORD* pdwMode) override
     {
+        const std::scoped_lock call(m_callLock);
         if (pdwMode)
             *pdwMode = m_dwAspectRatioMode;
         return Hold(m_bHolding);
@@ -133,7 +142,12 @@ public:
     UNUSED_METHOD(GetMinIdealVideoSize, LONG*, LONG*)
     UNUSED_METHOD(GetMaxIdealVideoSize, LONG*, LONG*)
     UNUSED_METHOD(GetVideoPosition, RECT*, RECT*)
-    UNUSED_METHOD(RepaintVideo, HWND, HDC)
+    STDMETHODIMP RepaintVideo(HWND, HDC) override
+    {
+        const std::scoped_lock call(m_callLock);
+        CallBack(Call::Repaint);
+        return S_OK;
+    }
     UNUSED_METHOD(DisplayModeChanged)
     UNUSED_METHOD(SetBorderColor, COLORREF)
     UNUSED_METHOD(GetBorderColor, COLORREF*)
@@ -155,7 +169,7 @@ private:
         m_bHoldingSizes = bSizes;
     }
 
-    HRESULT Hold(const std::atomic<bool>& bHolding) const
+    HRESULT Hold(bool bHolding) const
     {
         if (!bHolding)
             return S_OK;
@@ -165,8 +179,9 @@ private:
 
     std::atomic<bool> m_bHolding = false;
     std::atomic<bool> m_bHoldingSizes = false;
+    std::atomic<bool> m_bHoldingNextSize = false;
     std::atomic<LONG> m_nScale = 1;
-    std::array<std::function<void()>, 3> m_callBacks;
+    std::array<std::function<void()>, 4> m_callBacks;
     std::atomic<HWND> m_hwndClipping = nullptr;
     std::atomic<DWORD> m_dwAspectRatioMode = VMR9ARMode_LetterBox;
     std::atomic<HRESULT> m_hrModes = S_OK;

@@ -147,8 +147,13 @@ private:
     CVideoPainter m_painter;
     const CVideoDimensions m_dimensions{m_videoHost};
     CAspectRatioMode m_aspectMode{m_videoHost};
-    CVideoLayout m_layout{m_videoHost,  m_DisplaySettings, m_rendererResources,
-                          m_aspectMode, m_painter,         [this] { m_windowBinding.FollowApplicationWindow(); }};
+    CVideoLayout m_layout{m_videoHost,
+                          m_DisplaySettings,
+                          m_rendererResources,
+                          m_aspectMode,
+                          m_painter,
+                          [this] { m_windowBinding.FollowApplicationWindow(); },
+                          [this] { return ApplyVideoPosition(); }};
     CRenderingModes m_renderingModes{m_videoHost, m_DisplaySettings};
     const CWindowBinding m_windowBinding{m_videoHost, m_rendererResources.childWindow};
     const CVideoChain m_videoChain{m_videoHost, m_rendererResources};

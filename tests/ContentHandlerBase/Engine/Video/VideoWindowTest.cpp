@@ -418,12 +418,13 @@ TEST_F(VideoWindow, NewestOrderOfAHostThatAsksAgainDuringEveryRendererCallWins)
                                   cx == size(n).cx && Width(rcShown) == cx,
                               Width(rcRenderer), cx);
          }},
+        // Every answer but the last keeps the aspect ratio, so that no older order ends as the last one does.
         {"a new mode", Call::AspectRatioMode,
          [](CTestHandler& handler, unsigned n) {
-             return handler.SetKeepAspectRatio(n % 2 ? VARIANT_TRUE : VARIANT_FALSE);
+             return handler.SetKeepAspectRatio(n == kAnswers ? VARIANT_FALSE : VARIANT_TRUE);
          },
          [&](CTestHandler&, unsigned n) {
-             const DWORD dwExpected = n % 2 ? VMR9ARMode_LetterBox : VMR9ARMode_None;
+             const DWORD dwExpected = n == kAnswers ? VMR9ARMode_None : VMR9ARMode_LetterBox;
              return agreement(pHolding->AspectRatioMode() == dwExpected, pHolding->AspectRatioMode(), dwExpected);
          }},
         {"the other window", Call::Move,
@@ -531,8 +532,9 @@ TEST_F(VideoWindow, OrdersOnTwoThreadsDuringARendererCallThatOrdersAgainEnd)
 }
 
 // A change of the settings places the picture and chooses its aspect ratio mode for the resize effect, under the setup
-// lock, while another thread's renderer call sends a message to a window of that thread, whose handler asks for the
-// rectangle under that lock: each call ends, and the renderer gets the change's placement after the call under way.
+// lock, while another thread's renderer call sends a message to a window of that thread, whose handler stores a new
+// rectangle and asks for it under that lock: each call ends, and the renderer gets the change's placement, of the new
+// rectangle, and its mode after the call under way.
 TEST_F(VideoWindow, SmartResizeChangeBesideADeliveryWhoseMessageAsksForTheRectangleEnds)
 {
     using Call = CHoldingVideoRenderer::Call;
@@ -549,18 +551,27 @@ TEST_F(VideoWindow, SmartResizeChangeBesideADeliveryWhoseMessageAsksForTheRectan
     const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
     ASSERT_OK(OpenWith(pRenderer));
     m_pHandler->m_filters.SetInterface<IGpuVideoEffect>(pEffect);
+    ASSERT_OK(SetMode(Mode::Free)); // Its placements leave the mode to the resize effect's choice.
     ASSERT_OK(m_pHandler->Play());
-    ASSERT_OK(m_pHandler->SetDestinationRect(8, 6, 160, 120));
+    constexpr RECT rcStored{16, 12, 256, 192};
+    ASSERT_OK(Placing(rcStored)(*m_pHandler));
     const Edges expected = EdgesOf(pRenderer->Destination());
     ASSERT_OK(m_pHandler->SetDestinationRect(0, 0, 320, 240));
+    ASSERT_EQ(DWORD{VMR9ARMode_LetterBox}, pRenderer->AspectRatioMode());
 
     std::unique_ptr<CallOnThread> pChange;
     std::array<long, 4> asked{};
     pRenderer->CallBackOnNext(Call::Position, [&] {
         m_pHandler->m_bEnableSmartResize.Set(true);
         m_pHandler->m_dEnhancedResizeSharpness.Set(0.25);
+        m_pHandler->m_bUseNonLinearStretching.Set(true); // The effect's choice is to stretch.
         pChange = std::make_unique<CallOnThread>([&] { return m_pHandler->SetCurrentRampVolume(1.0); });
         EXPECT_TRUE(WaitUntil([&] { return pEffect->reached.Wait(0) || pChange->Ended(); }));
+        {
+            // Stored only: no placement but the change's brings the picture there.
+            const std::scoped_lock lock(m_pHandler->m_setupLock);
+            m_pHandler->SetVideoRect(rcStored);
+        }
         EXPECT_OK(m_pHandler->GetDestinationRect(&asked[0], &asked[1], &asked[2], &asked[3]));
     });
     const CallOnThread placement([&] { return m_pHandler->SetDestinationRect(8, 6, 160, 120); });
@@ -568,7 +579,139 @@ TEST_F(VideoWindow, SmartResizeChangeBesideADeliveryWhoseMessageAsksForTheRectan
     ASSERT_TRUE(WaitUntilEnded({pChange.get()}));
     EXPECT_OK(placement.Result());
     EXPECT_OK(pChange->Result());
-    EXPECT_THAT(asked, ElementsAre(8, 6, 160, 120));
+    EXPECT_THAT(asked, ElementsAre(16, 12, 240, 180));
     EXPECT_EQ(expected, EdgesOf(pRenderer->Destination()));
+    EXPECT_EQ(DWORD{VMR9ARMode_None}, pRenderer->AspectRatioMode());
+    ASSERT_OK(m_pHandler->Stop());
+}
+
+// A delivery repaints the picture after it has placed it, and an order that another thread makes meanwhile, from the
+// repaint's message, is left to that delivery, as during its other calls: the order never waits for the repaint.
+TEST_F(VideoWindow, PlacementMadeDuringAnotherThreadsRepaintIsLeftToThatDelivery)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    constexpr RECT rcOther{8, 6, 168, 126};
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_OK(m_pHandler->Play());
+    ASSERT_OK(Placing(rcOther)(*m_pHandler));
+    const Edges expected = EdgesOf(pRenderer->Destination());
+    ASSERT_OK(Placing({0, 0, 320, 240})(*m_pHandler));
+
+    std::unique_ptr<CallOnThread> pOther;
+    pRenderer->CallBackOnNext(Call::Repaint, [&] {
+        pOther = std::make_unique<CallOnThread>([&] { return Placing(rcOther)(*m_pHandler); });
+        EXPECT_TRUE(WaitUntilEnded({pOther.get()}));
+    });
+    const CallOnThread placement([&] { return Placing({0, 0, 240, 180})(*m_pHandler); });
+    ASSERT_TRUE(WaitUntilEnded({&placement}));
+    ASSERT_TRUE(WaitUntilEnded({pOther.get()}));
+    EXPECT_OK(placement.Result());
+    EXPECT_OK(pOther->Result());
+    EXPECT_EQ(expected, EdgesOf(pRenderer->Destination()));
+    ASSERT_OK(m_pHandler->Stop());
+}
+
+// A renderer's repaint during a change of settings may send a message whose handler changes the settings again on the
+// same thread: the inner change leaves the outer one's placement and mode waiting, and the renderer is told them once
+// the outer change has let the setup lock go.
+TEST_F(VideoWindow, ChangeOfSettingsMadeDuringAnotherTellsTheRendererWithoutTheSetupLock)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    const CComPtr<CRecordingVideoEffect> pEffect = new CRecordingVideoEffect;
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    m_pHandler->m_filters.SetInterface<IGpuVideoEffect>(pEffect);
+    m_pHandler->m_filters.SetInterface<ISmartColor>(pEffect);
+    ASSERT_OK(m_pHandler->Play());
+    constexpr RECT rcChanged{8, 6, 168, 126};
+    ASSERT_OK(Placing(rcChanged)(*m_pHandler));
+    const Edges expected = EdgesOf(pRenderer->Destination());
+    ASSERT_OK(Placing({0, 0, 320, 240})(*m_pHandler));
+
+    // Whether another thread could take the setup lock while the renderer placed the picture.
+    std::atomic<bool> bFree = false;
+    std::future<bool> free;
+    HRESULT hrInner = E_PENDING;
+    pRenderer->CallBackOnNext(Call::Repaint, [&] {
+        pRenderer->CallBackOnNext(Call::Position, [&] {
+            free = std::async(std::launch::async, [&] {
+                return WaitUntil([&] {
+                    if (!m_pHandler->m_setupLock.try_lock())
+                        return false;
+                    m_pHandler->m_setupLock.unlock();
+                    return true;
+                });
+            });
+            bFree = free.get();
+        });
+        hrInner = m_pHandler->SetCurrentRampVolume(0.5);
+    });
+    const CallOnThread change([&] {
+        {
+            const std::scoped_lock lock(m_pHandler->m_setupLock);
+            m_pHandler->SetVideoRect(rcChanged); // Placed by the resize effect's change.
+            m_pHandler->m_bEnableSmartResize.Set(true);
+            m_pHandler->m_bEnableSmartColor.Set(true);
+        }
+        return m_pHandler->SetCurrentRampVolume(1.0);
+    });
+    ASSERT_TRUE(WaitUntilEnded({&change}));
+    EXPECT_OK(change.Result());
+    EXPECT_OK(hrInner);
+    EXPECT_TRUE(bFree);
+    EXPECT_EQ(expected, EdgesOf(pRenderer->Destination()));
+    pRenderer->CallBackOnNext(Call::Position, nullptr);
+    ASSERT_OK(m_pHandler->Stop());
+}
+
+// A mode chosen on the caller's own thread may find a placement that a host left waiting when it ordered again during
+// every call of the renderer: both are told, and the caller is answered by the mode's call, even when the renderer
+// refuses it.
+TEST_F(VideoWindow, ModeToldWithAWaitingPlacementAnswersWithTheRenderersAnswerToTheMode)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_OK(SetMode(Mode::Free)); // Its placements leave the mode as the host chose it.
+    ASSERT_OK(m_pHandler->Play());
+    // The host answers with either rectangle in turn.
+    const std::array<RECT, 2> rects{RECT{8, 6, 168, 126}, RECT{0, 0, 240, 180}};
+    std::array<Edges, 2> placed{};
+    for (size_t i = 0; i < rects.size(); ++i)
+    {
+        ASSERT_OK(Placing(rects[i])(*m_pHandler));
+        placed[i] = EdgesOf(pRenderer->Destination());
+    }
+    ASSERT_OK(Placing({0, 0, 320, 240})(*m_pHandler));
+    // The event thread's check waits here, so that its next pass does not tell the waiting placement first.
+    pRenderer->HoldNextSizeQuestion();
+    ASSERT_TRUE(pRenderer->WaitForHeldPlacement());
+
+    std::atomic<bool> bAnswering = true;
+    std::atomic<long> nAnswers = 0;
+    std::function<void()> answer;
+    answer = [&] {
+        if (!bAnswering)
+            return;
+        const long n = ++nAnswers;
+        pRenderer->CallBackOnNext(Call::Position, answer);
+        Placing(rects[n % 2])(*m_pHandler);
+    };
+    pRenderer->CallBackOnNext(Call::Position, answer);
+    const CallOnThread placement([&] { return Placing(rects[0])(*m_pHandler); });
+    ASSERT_TRUE(WaitUntilEnded({&placement}));
+    bAnswering = false;
+    pRenderer->CallBackOnNext(Call::Position, nullptr);
+    EXPECT_OK(placement.Result());
+    const Edges& newest = placed[nAnswers % 2];
+    ASSERT_NE(newest, EdgesOf(pRenderer->Destination())); // The host's newest rectangle waits.
+
+    pRenderer->RefuseModes(E_ACCESSDENIED);
+    EXPECT_HR(E_ACCESSDENIED, m_pHandler->SetKeepAspectRatio(VARIANT_FALSE));
+    pRenderer->RefuseModes(S_OK);
+    pRenderer->LetGo();
+    EXPECT_EQ(DWORD{VMR9ARMode_LetterBox}, pRenderer->AspectRatioMode());
+    EXPECT_EQ(newest, EdgesOf(pRenderer->Destination()));
     ASSERT_OK(m_pHandler->Stop());
 }

@@ -8,31 +8,27 @@
 
 CVideoLayout::CVideoLayout(const VideoHost& host, DisplaySettings& displaySettings, const RendererResources& resources,
                            const CAspectRatioMode& aspectMode, CVideoPainter& painter,
-                           std::function<void()> followWindow)
+                           std::function<void()> followWindow, std::function<HRESULT()> place)
     : m_host(host), m_DisplaySettings(displaySettings), m_aspectMode(aspectMode), m_painter(painter),
       m_dimensions(host, CVideoDimensions::BasicVideo::OfRenderer), m_positioner(host, resources, aspectMode),
-      m_followWindow(std::move(followWindow))
+      m_followWindow(std::move(followWindow)), m_place(std::move(place))
 {
 }
 
 HRESULT CVideoLayout::ApplyVideoPosition()
 {
     const CGraphUse use(m_host.graph);
-    {
-        const std::scoped_lock lock(m_host.setupLock);
-        if (m_bDeferring)
-        {
-            m_bPlacementDeferred = true; // The renderer is not asked under the lock.
-            return S_OK;
-        }
-    }
-    Shape shape;
-    const HRESULT hrShape = ReadVideoShape(shape);
-    Order order;
     std::unique_lock lock(m_host.setupLock);
-    if (const HRESULT hr = Place(hrShape, shape, order); FAILED(hr))
-        return hr;
-    return Submit(order, lock);
+    if (m_nDeferring)
+    {
+        m_bPlacementDeferred = true; // The renderer is not asked under the lock.
+        return S_OK;
+    }
+    // The delivering thread asks the video's size and works the placement out: if that is another thread, this one
+    // waits neither for its call of the renderer nor for the question.
+    const Order order{.nPosition = ++m_nPlaced, .nPositionsMode = ++m_nAspectModes, .bToWorkOut = true};
+    lock.unlock();
+    return Deliver(order);
 }
 
 HRESULT CVideoLayout::ApplyAspectRatioMode(bool bKeepAr, std::unique_lock<std::recursive_mutex>& setupLock)
@@ -47,12 +43,13 @@ void CVideoLayout::FollowApplicationWindow(std::unique_lock<std::recursive_mutex
 
 void CVideoLayout::DeferOrders()
 {
-    m_bDeferring = true;
+    ++m_nDeferring;
 }
 
 void CVideoLayout::LeaveHeld()
 {
-    m_bDeferring = false;
+    if (--m_nDeferring)
+        return;
     if (const std::optional<Order> order = std::exchange(m_held, std::nullopt))
     {
         const std::scoped_lock lock(m_ordersLock);
@@ -65,10 +62,12 @@ void CVideoLayout::TellOrders()
     bool bPlace = false;
     {
         const std::scoped_lock lock(m_host.setupLock);
+        if (m_nDeferring)
+            return; // Called from a renderer's message during a change of settings, which tells them once it ends.
         bPlace = std::exchange(m_bPlacementDeferred, false);
     }
-    // A placement tells what waits too, unless it fails before it reaches the renderer.
-    if (!bPlace || FAILED(ApplyVideoPosition()))
+    // A placement tells what waits too, unless a handler's own placement fails before it reaches this one.
+    if (!bPlace || FAILED(m_place()))
         QV_LOG_IF_FAILED(Deliver({}));
 }
 
@@ -80,7 +79,27 @@ HRESULT CVideoLayout::ReadVideoShape(Shape& shape) const
     return m_dimensions.GetVideoAspectRatio(&shape.dblAspectRatio);
 }
 
-HRESULT CVideoLayout::Place(HRESULT hrShape, const Shape& shape, Order& order)
+HRESULT CVideoLayout::WorkOut(Order& order)
+{
+    Shape shape;
+    const HRESULT hrShape = ReadVideoShape(shape);
+    Order placed;
+    HRESULT hr = S_OK;
+    {
+        const std::scoped_lock lock(m_host.setupLock);
+        hr = Place(hrShape, shape, order.nPosition, order.nPositionsMode, placed);
+    }
+    // The parts of other orders stay; the mode chosen here only if none was chosen after this placement was asked for.
+    std::optional<Order> merged = order;
+    merged->nPosition = 0;
+    merged->nPositionsMode = 0;
+    merged->bToWorkOut = false;
+    KeepNewest(merged, placed);
+    order = *merged;
+    return hr;
+}
+
+HRESULT CVideoLayout::Place(HRESULT hrShape, const Shape& shape, unsigned nPosition, unsigned nMode, Order& order)
 {
     const RECT rcClient = m_host.settings.GetVideoRect();
     RECT& rcNative = m_DisplaySettings.m_rcNativeRectangle;
@@ -116,8 +135,8 @@ HRESULT CVideoLayout::Place(HRESULT hrShape, const Shape& shape, Order& order)
              .rcSource = placement.source,
              .rcTarget = placement.target,
              .keepAspectRatio = placement.keepAspectRatio,
-             .nPosition = ++m_nPlaced,
-             .nAspectMode = placement.keepAspectRatio ? ++m_nAspectModes : 0};
+             .nPosition = nPosition,
+             .nAspectMode = placement.keepAspectRatio ? nMode : 0};
     order.nPositionsMode = order.nAspectMode;
     return S_OK;
 }
@@ -146,6 +165,7 @@ void CVideoLayout::KeepNewest(std::optional<Order>& into, const Order& order)
         into->rcTarget = order.rcTarget;
         into->nPosition = order.nPosition;
         into->nPositionsMode = order.nPositionsMode;
+        into->bToWorkOut = order.bToWorkOut;
     }
     if (order.nAspectMode > into->nAspectMode)
     {
@@ -157,7 +177,7 @@ void CVideoLayout::KeepNewest(std::optional<Order>& into, const Order& order)
 
 HRESULT CVideoLayout::Submit(const Order& order, std::unique_lock<std::recursive_mutex>& setupLock)
 {
-    if (m_bDeferring)
+    if (m_nDeferring)
     {
         KeepNewest(m_held, order);
         return S_OK;
@@ -182,26 +202,37 @@ HRESULT CVideoLayout::Deliver(const Order& order)
         m_bDelivering = false;
     });
 
-    bool bPlaced = false;
+    // A caller that chose only a mode is answered by the mode's call, even if a waiting position goes with it.
+    const bool bModeAnswers = !order.nPosition && order.nAspectMode;
+    bool bPlaced = false; // Since the last repaint.
     bool bLeftWaiting = false;
     HRESULT hr = S_OK;
     for (unsigned nCalls = 0;; ++nCalls)
     {
-        Order next;
+        std::optional<Order> next;
         {
             // Ends under the same lock that an order takes to find the delivery under way, so that none is missed.
             const std::scoped_lock lock(m_ordersLock);
-            bLeftWaiting = m_waiting && nCalls == kMostCallsOfADelivery;
-            if (!m_waiting || bLeftWaiting)
+            if (m_waiting && nCalls < kMostCallsOfADelivery)
+                next = std::exchange(m_waiting, std::nullopt);
+            else if (!bPlaced)
             {
+                bLeftWaiting = m_waiting.has_value();
                 m_bDelivering = false;
                 failed.Dismiss();
                 break;
             }
-            next = *std::exchange(m_waiting, std::nullopt);
+        }
+        if (!next)
+        {
+            // Still within the delivery, so that no other thread's order reaches the renderer meanwhile; what the
+            // repaint's messages order is told after it.
+            bPlaced = false;
+            m_painter.RepaintWindow(false, true);
+            continue;
         }
         // What came in meanwhile answered its caller S_OK; a failure to tell it is logged.
-        if (const HRESULT hrCall = TellParts(next, bPlaced); nCalls == 0)
+        if (const HRESULT hrCall = TellParts(*next, nCalls == 0 && bModeAnswers, bPlaced); nCalls == 0)
             hr = hrCall;
         else
             QV_LOG_IF_FAILED(hrCall);
@@ -212,12 +243,10 @@ HRESULT CVideoLayout::Deliver(const Order& order)
                        L"is told later",
                        kMostCallsOfADelivery);
     }
-    if (bPlaced)
-        m_painter.RepaintWindow(false, true);
     return hr;
 }
 
-HRESULT CVideoLayout::TellParts(Order order, bool& bPlaced)
+HRESULT CVideoLayout::TellParts(Order order, bool bModeAnswers, bool& bPlaced)
 {
     // The window first, so that the position is given in the window that the picture is in.
     if (order.nWindow > m_nWindowDelivered)
@@ -225,14 +254,21 @@ HRESULT CVideoLayout::TellParts(Order order, bool& bPlaced)
         m_nWindowDelivered = order.nWindow;
         m_followWindow();
     }
+    HRESULT hrPlaced = S_OK;
+    if (order.bToWorkOut)
+        hrPlaced = WorkOut(order);
+    HRESULT hrMode = S_OK;
     if (order.nPosition && order.nAspectMode && order.nAspectMode != order.nPositionsMode)
     {
         Order mode = order;
         mode.nPosition = 0;
-        QV_LOG_IF_FAILED(TellRenderer(mode, bPlaced));
+        hrMode = QV_LOG_IF_FAILED(TellRenderer(mode, bPlaced));
         order.nAspectMode = 0;
     }
-    return TellRenderer(order, bPlaced);
+    const HRESULT hr = TellRenderer(order, bPlaced);
+    if (bModeAnswers)
+        return order.nPosition && !order.nAspectMode ? hrMode : hr; // The mode was told apart, or with the position.
+    return FAILED(hrPlaced) ? hrPlaced : hr;
 }
 
 HRESULT CVideoLayout::TellRenderer(const Order& order, bool& bPlaced)

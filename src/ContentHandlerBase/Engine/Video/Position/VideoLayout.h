@@ -2,8 +2,9 @@
 //
 // The renderer is asked and told without the setup lock: a renderer that waits for its first picture may hold its own
 // lock until the graph stops, and the stop needs the setup lock. The display settings are read and written under it.
-// One thread at a time tells the renderer; an order that finds it under way, on this thread or another, is left for
-// that delivery, which tells the newest of each part before it ends. No order waits for another's call of the renderer.
+// One thread at a time tells the renderer, and only that thread asks it the video's size for a placement; an order that
+// finds it under way, on this thread or another, is left for that delivery, which works out the newest placement and
+// tells the newest of each part before it ends. No order waits for another's call of the renderer.
 #pragma once
 
 #include "ContentHandlerBase/Engine/Video/Position/RendererPositioner.h"
@@ -19,12 +20,15 @@ struct Placement;
 class CVideoLayout
 {
 public:
-    // FOLLOWWINDOW moves the renderer to the application window that is stored now.
+    // FOLLOWWINDOW moves the renderer to the application window that is stored now; PLACE is the engine's placement,
+    // which a handler may extend, and which places the picture here in the end.
     CVideoLayout(const VideoHost& host, DisplaySettings& displaySettings, const RendererResources& resources,
-                 const CAspectRatioMode& aspectMode, CVideoPainter& painter, std::function<void()> followWindow);
+                 const CAspectRatioMode& aspectMode, CVideoPainter& painter, std::function<void()> followWindow,
+                 std::function<HRESULT()> place);
 
     // E_FAIL, with the renderer untouched, while the window or the video has no size. The caller does not hold the
-    // setup lock, unless it defers the orders (DeferOrders).
+    // setup lock, unless it defers the orders (DeferOrders). A placement that finds a delivery under way is worked out
+    // by that delivery, and answers S_OK.
     HRESULT ApplyVideoPosition();
     // Has the renderer keep the aspect ratio or not, unless a later placement or choice reaches it first: ordered
     // under the caller's setup lock, and told once that is let go.
@@ -36,10 +40,12 @@ public:
     // Under the setup lock, which the caller keeps until LeaveHeld and may hold outside as well: the orders made on
     // this thread meanwhile are kept back, since the renderer is not told under that lock, and each answers S_OK. Not
     // even the video's size is asked under it: a placement is left whole to the next TellOrders, and LeaveHeld leaves
-    // what was kept back to it.
+    // what was kept back to it. The two pair up and may nest, as a change of settings made from a renderer's message
+    // during another does: the orders wait until the outermost LeaveHeld.
     void DeferOrders();
     void LeaveHeld();
-    // Without the setup lock: tells the renderer what orders wait, unless a delivery under way does. The event thread
+    // Without the setup lock: places the picture through PLACE if a placement was deferred, and tells the renderer what
+    // orders wait, unless a delivery under way does. Returns at once while the orders are deferred. The event thread
     // calls this on each pass, for orders that a host made during every call of the renderer.
     void TellOrders();
 
@@ -60,7 +66,8 @@ private:
     };
     // What the renderer is to be given, as ordered under the setup lock. The position, the aspect ratio mode and the
     // window are numbered apart, since the host also chooses the mode or the window alone; a number of 0 leaves that
-    // part out.
+    // part out. A placement is numbered when it is asked for, so that a mode chosen after it stays the newest, and is
+    // worked out by the delivering thread.
     struct Order
     {
         DisplaySettings display;
@@ -71,24 +78,29 @@ private:
         unsigned nPosition = 0;
         unsigned nAspectMode = 0;
         // The mode that the position's own placement chose, or 0: a mode that the renderer refuses leaves out only the
-        // position of the same order.
+        // position of the same order. While the position is still to be worked out, the number kept for its mode.
         unsigned nPositionsMode = 0;
         unsigned nWindow = 0;
+        bool bToWorkOut = false; // The position's rectangles and display settings are not yet worked out.
     };
 
     // Keeps in INTO the newer of each part; an order of no part leaves it.
     static void KeepNewest(std::optional<Order>& into, const Order& order);
 
     HRESULT ReadVideoShape(Shape& shape) const;
-    // Under the setup lock.
-    HRESULT Place(HRESULT hrShape, const Shape& shape, Order& order);
+    // The delivering thread's: asks the video's size and works out ORDER's position, or leaves it out on failure.
+    HRESULT WorkOut(Order& order);
+    // Under the setup lock: the position numbered NPOSITION, with the mode numbered NMODE if it chooses one.
+    HRESULT Place(HRESULT hrShape, const Shape& shape, unsigned nPosition, unsigned nMode, Order& order);
     // Under the setup lock, which it lets go unless the orders are deferred.
     HRESULT Submit(const Order& order, std::unique_lock<std::recursive_mutex>& setupLock);
     // Without the setup lock. The result is the renderer's answer to ORDER, or S_OK when ORDER was left for the
     // delivery under way.
     HRESULT Deliver(const Order& order);
-    // The delivering thread's. Sets bPlaced when it gave the renderer a position, and leaves it otherwise.
-    HRESULT TellParts(Order order, bool& bPlaced);
+    // The delivering thread's. Sets bPlaced when it gave the renderer a position, and leaves it otherwise. The result
+    // is that of the mode's call when bModeAnswers, else that of the position's (or of the mode's, for an order of no
+    // position).
+    HRESULT TellParts(Order order, bool bModeAnswers, bool& bPlaced);
     HRESULT TellRenderer(const Order& order, bool& bPlaced);
     void Record(const Placement& placement);
 
@@ -99,13 +111,14 @@ private:
     const CVideoDimensions m_dimensions;
     const CRendererPositioner m_positioner;
     const std::function<void()> m_followWindow;
+    const std::function<HRESULT()> m_place;
 
     // Under the setup lock: the numbers of the last position, aspect ratio mode and window ordered, and what
-    // DeferOrders keeps back.
+    // DeferOrders keeps back, for as many DeferOrders as have not yet been left.
     unsigned m_nPlaced = 0;
     unsigned m_nAspectModes = 0;
     unsigned m_nWindows = 0;
-    bool m_bDeferring = false;
+    unsigned m_nDeferring = 0;
     bool m_bPlacementDeferred = false;
     std::optional<Order> m_held;
     // A leaf, never held while the renderer is called.
