@@ -635,13 +635,16 @@ TEST_F(VideoWindow, ChangeOfSettingsMadeDuringAnotherTellsTheRendererWithoutTheS
     HRESULT hrInner = E_PENDING;
     pRenderer->CallBackOnNext(Call::Repaint, [&] {
         pRenderer->CallBackOnNext(Call::Position, [&] {
+            // Half the time-out, so that a lock held through the call is reported before the change is given up.
             free = std::async(std::launch::async, [&] {
-                return WaitUntil([&] {
-                    if (!m_pHandler->m_setupLock.try_lock())
-                        return false;
-                    m_pHandler->m_setupLock.unlock();
-                    return true;
-                });
+                return WaitUntil(
+                    [&] {
+                        if (!m_pHandler->m_setupLock.try_lock())
+                            return false;
+                        m_pHandler->m_setupLock.unlock();
+                        return true;
+                    },
+                    kTimeout / 2);
             });
             bFree = free.get();
         });
