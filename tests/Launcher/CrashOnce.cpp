@@ -1,5 +1,5 @@
-// Crashes on its first run, and passes on the next: tests/check-launch runs it through the test launcher, to show which
-// crashes get a second run there.
+// Crashes on its first run, and passes on the next, or ends with no word on every run: tests/check-launch runs it
+// through the test launcher, to show which ends get a second run there.
 
 #include "Platform/Com/Win32.h"
 
@@ -24,6 +24,13 @@ bool RanBefore()
     std::ofstream(mark).put('\n');
     return false;
 }
+
+// Where QV_END_SILENTLY is set, ends the program with no word from one of its static initialisers, before any test.
+const bool kEndedSilently = [] {
+    if (_wgetenv(L"QV_END_SILENTLY"))
+        TerminateProcess(GetCurrentProcess(), 1);
+    return false;
+}();
 
 TEST(CrashOnce, InTheCRuntimeFromOurCode)
 {

@@ -21,6 +21,21 @@ namespace
 constexpr int kCrashed = 3;
 constexpr int kSkipped = 77; // What CTest is told to take for a skipped test.
 
+// Makes the file that QV_BEGUN_MARK names, as a Unix path (Wine shows the build machine's file system as drive Z),
+// before any other code of the program's runs, static initialisers included: the test launcher runs a program again
+// after an end with no word only where the program never began, so that a silent end of ours is never taken for Wine's.
+__attribute__((constructor(101))) void MarkTheBeginning()
+{
+    wchar_t path[MAX_PATH + 2] = L"Z:";
+    const DWORD length = GetEnvironmentVariableW(L"QV_BEGUN_MARK", path + 2, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return;
+    std::replace(path, path + 2 + length, L'/', L'\\');
+    if (const HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+}
+
 // Names the module where the crash happened, and every frame on the crashing thread's stack, and ends the report with
 // a line that says whether that stack was read whole: the test launcher runs a program again after a crash of Wine's
 // own, in which none of them lies outside Wine's modules, and only where it has seen them all.
