@@ -18,7 +18,6 @@ public:
     using Engine::DecodeAndRenderAudio;
     using Engine::GetPollingWindow;
     using Engine::m_filters;
-    using Engine::m_setupLock;
     using Engine::RemoveVideoInterfaces;
     using Engine::RenderAudio;
 
