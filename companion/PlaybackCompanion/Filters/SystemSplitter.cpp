@@ -111,6 +111,7 @@ void CSystemSplitter::TellDownstream(HRESULT (STDMETHODCALLTYPE IPin::*message)(
 HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
 {
     QV_RETURN_IF_FALSE(DirectShowHelper::KindOfFileBehind(pSource) != FileKind::Unknown, VFW_E_UNSUPPORTED_STREAM);
+    // A stream that cannot be read at will, or not yet, is handed to them as before.
     CComPtr<IBaseFilter> pFallback;
     for (const RegisteredFilter& candidate : FindFiltersAccepting({type}))
     {

@@ -47,6 +47,7 @@ FileKind KindOfForm(ByteReader head)
         return head.Match("WAVE")   ? FileKind::Wave
                : head.Match("AVI ") ? FileKind::Avi
                : head.Match("CDXA") ? FileKind::MpegStream
+               : head.Match("RMID") ? FileKind::Midi
                                     : FileKind::Unknown;
     return head.Match("AIFF") || head.Match("AIFC") ? FileKind::Aiff : FileKind::Unknown;
 }

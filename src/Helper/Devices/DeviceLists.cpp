@@ -79,7 +79,9 @@ void FillDeviceListsOnce()
         // Each of our DLLs has this code and a flag of its own: a mutex of the process keeps their first fills apart.
         const std::wstring name = L"Local\\PlaybackComponent.DeviceLists." + std::to_wstring(GetCurrentProcessId());
         const UniqueHandle hMutex(CreateMutexW(nullptr, FALSE, name.c_str()));
-        const bool held = hMutex && WaitForSingleObject(hMutex.get(), INFINITE) == WAIT_OBJECT_0;
+        // A thread that ended while it held the mutex hands it over as abandoned: it is held all the same.
+        const DWORD waited = hMutex ? WaitForSingleObject(hMutex.get(), INFINITE) : WAIT_FAILED;
+        const bool held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
         FillDeviceLists();
         if (held)
             ReleaseMutex(hMutex.get());

@@ -80,20 +80,12 @@ bool IsTheSystemsOwn(REFCLSID clsid)
 }
 
 // The kind of the file behind a pin that can be read at will; none for another pin.
-std::optional<FileKind> KindOfFileIfReadable(IPin* pPin)
-{
-    if (!CComQIPtr<IAsyncReader>(pPin))
-        return std::nullopt;
-    return KindOfFileBehind(pPin);
-}
-
 class CSplitterScan final : public CCandidateScan
 {
 public:
     CSplitterScan(IGraphBuilder* pGraph, const CMediaTypeText& mediaType, IFilterConfigurationCallback* pCallback,
                   IPin* pSourcePin)
-        : CCandidateScan(pGraph, mediaType, pCallback), m_pSourcePin(pSourcePin),
-          m_kind(KindOfFileIfReadable(pSourcePin))
+        : CCandidateScan(pGraph, mediaType, pCallback), m_pSourcePin(pSourcePin), m_kind(KindOfFileBehind(pSourcePin))
     {
     }
 
@@ -158,17 +150,19 @@ try
 }
 QV_CATCH_RETURN()
 
-FileKind KindOfFileBehind(IPin* pPin)
+std::optional<FileKind> KindOfFileBehind(IPin* pPin)
 {
     CComQIPtr<IAsyncReader> pReader(pPin);
     LONGLONG total = 0;
     LONGLONG available = 0;
     if (!pReader || FAILED(pReader->Length(&total, &available)))
-        return FileKind::Unknown;
+        return std::nullopt;
     std::array<std::byte, kFileKindHeadSize> head{};
     const auto length = static_cast<LONG>(std::clamp<LONGLONG>(available, 0, head.size()));
-    if (FAILED(pReader->SyncRead(0, length, reinterpret_cast<BYTE*>(head.data()))))
-        return FileKind::Unknown;
+    // A head cut short by what has arrived so far says nothing of the file.
+    if (length <= 0 || (static_cast<size_t>(length) < head.size() && available < total) ||
+        FAILED(pReader->SyncRead(0, length, reinterpret_cast<BYTE*>(head.data()))))
+        return std::nullopt;
     return KindOfFile(std::span(head).first(static_cast<size_t>(length)));
 }
 
