@@ -1,7 +1,8 @@
 // Soak component|bare CYCLES SEED [FIRST]: opens one medium after another, and closes each while four threads call it
-// at random. Prints by how many threads, handles, registry keys and kilobytes the process has grown; scripts/soak
-// judges these. The seed fixes the media and each thread's calls, but not how the threads interleave. The cycles are
-// numbered from FIRST (1 by default), so that a long soak can run as a row of processes, each with cycles of its own.
+// at random. Prints by how many threads, handles, registry keys and kilobytes the process has grown, with Wine's clock
+// threads taken out, and how many of those there were; scripts/soak judges all five. The seed fixes the media and each
+// thread's calls, but not how the threads interleave. The cycles are numbered from FIRST (1 by default), so that a long
+// soak can run as a row of processes, each with cycles of its own.
 // Soak crash: crashes in a thread of its own, to show the report of a crash.
 // Soak thread-handles: holds handles of threads that still run, to show how their growth is judged.
 
@@ -14,6 +15,7 @@
 #include "Support/TestWindow.h"
 #include "Support/Wait.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
 #include <random>
@@ -181,7 +183,7 @@ HANDLE DuplicateOfThisThread()
 
 // Holds a handle of a new thread that waits, more handles of this thread, which already had one, as a leak of handles
 // to a thread that runs on would, and a clock of the system's graph with its thread, as the clocks that Wine's graph
-// leaves; prints the growth as a soak does.
+// leaves, and one more handle to that thread, as code of ours that kept it would; prints the growth as a soak does.
 void HoldThreadHandles()
 {
     constexpr int kLeaked = 8;
@@ -212,9 +214,17 @@ void HoldThreadHandles()
     std::vector<UniqueHandle> leaked;
     for (int i = 0; i < kLeaked; ++i)
         leaked.emplace_back(DuplicateOfThisThread());
+    const std::vector<DWORD> earlierClockThreads = ClockThreads();
     CComPtr<IReferenceClock> pClock;
     Require(pClock.CoCreateInstance(CLSID_SystemClock), "Creating a clock");
     startThread(*pClock);
+    std::vector<DWORD> newClockThreads = ClockThreads();
+    std::erase_if(newClockThreads, [&](DWORD dwThread) {
+        return std::ranges::find(earlierClockThreads, dwThread) != earlierClockThreads.end();
+    });
+    if (newClockThreads.size() != 1)
+        throw std::runtime_error("The clock started not one thread of its own");
+    const UniqueHandle clockThread(OpenThread(SYNCHRONIZE, FALSE, newClockThreads.front()));
     PrintGrowth(before, MeasureUsage(), threadKilobytes);
 
     SetEvent(stop.get());

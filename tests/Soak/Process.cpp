@@ -61,6 +61,17 @@ std::wstring StartModuleOf(DWORD dwThread)
 constexpr wchar_t kGraphModule[] = L"quartz.dll";
 constexpr wchar_t kThreadPoolModule[] = L"ntdll.dll";
 
+std::vector<DWORD> ThreadsStartedIn(const wchar_t* pszModule)
+{
+    std::vector<DWORD> started;
+    for (const DWORD dwThread : ThreadIds())
+    {
+        if (_wcsicmp(StartModuleOf(dwThread).c_str(), pszModule) == 0)
+            started.push_back(dwThread);
+    }
+    return started;
+}
+
 // The threads by the module in which they started, and those of Wine's clocks.
 void CountThreads(Usage& usage, std::set<DWORD>& clockThreads)
 {
@@ -121,10 +132,12 @@ DWORD WINAPI ArriveAndWait(void* pEvents)
 
 long PoolThreads()
 {
-    long count = 0;
-    for (const DWORD dwThread : ThreadIds())
-        count += _wcsicmp(StartModuleOf(dwThread).c_str(), kThreadPoolModule) == 0;
-    return count;
+    return static_cast<long>(ThreadsStartedIn(kThreadPoolModule).size());
+}
+
+std::vector<DWORD> ClockThreads()
+{
+    return ThreadsStartedIn(kGraphModule);
 }
 
 Usage MeasureUsage()
@@ -160,7 +173,9 @@ long KilobytesOfAThread()
 void WaitForIdleThreadPool(long poolThreads)
 {
     constexpr auto kLongestWait = std::chrono::seconds(10);
-    (void)Support::WaitUntil([&] { return PoolThreads() <= poolThreads; }, kLongestWait);
+    if (!Support::WaitUntil([&] { return PoolThreads() <= poolThreads; }, kLongestWait))
+        std::fprintf(stderr, "Threads of the thread pool left after %lld s: %ld more than at the start\n",
+                     static_cast<long long>(kLongestWait.count()), PoolThreads() - poolThreads);
 }
 
 Growth GrowthWithoutClockThreads(const Usage& before, const Usage& after, long threadKilobytes)

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Soak
 {
@@ -30,7 +31,10 @@ long KilobytesOfAThread();
 // The threads of the system's thread pool. Those that are idle end within seconds; they hold no handle and are no
 // leak, but the bare graph leaves more of them than ours.
 long PoolThreads();
-// Waits, for a while, until the thread pool has no more threads than the number given.
+// The threads that Wine's graph started, those of its clocks: those that a soak takes out of its figures.
+std::vector<DWORD> ClockThreads();
+// Waits, for a while, until the thread pool has no more threads than the number given; says how many more are left
+// when it gives up.
 void WaitForIdleThreadPool(long poolThreads);
 
 // The growth that is judged: with Wine's clock threads taken out, each with a handle to it and its kilobytes.
