@@ -1,8 +1,12 @@
 // A windowless VMR-9 of a 320 by 240 picture that, once told to, keeps each call that places the picture, moves it to
-// another window, sets or reads its aspect ratio mode or copies it out, until the filter is stopped: as a renderer that
-// waits for its first picture holds its lock, which only the stop frees.
+// another window, sets or reads its aspect ratio mode or copies it out, or else each question of the picture's size,
+// until the filter is stopped: as a renderer that waits for its first picture holds its lock, which only the stop
+// frees. It holds a lock of its own through each call that places the picture, moves it, sets or reads its mode,
+// repaints it or tells its native size, also while that call calls back on the caller's thread. It tells the size both
+// through its windowless control and through IBasicVideo2, which the graph also hands on to it.
 #pragma once
 
+#include "Support/BasicVideo.h"
 #include "Support/RecordingFilter.h"
 
 #include <array>
@@ -13,14 +17,17 @@
 
 namespace Support
 {
-class CHoldingVideoRenderer : public WithInterfaces<CRecordingFilter, IVMRWindowlessControl9>
+class CHoldingVideoRenderer : public WithInterfaces<CRecordingFilter, IVMRWindowlessControl9, IBasicVideo2>
 {
 public:
-    void HoldPlacements()
+    void HoldPlacements() { StartHolding(true, false); }
+    // IBasicVideo2's questions of the size and the proportions, and not the placements.
+    void HoldSizeQuestions() { StartHolding(false, true); }
+    // Only the next of those questions, on whichever thread asks it.
+    void HoldNextSizeQuestion()
     {
-        m_stopped.Reset();
-        m_held.Reset();
-        m_bHolding = true;
+        StartHolding(false, false);
+        m_bHoldingNextSize = true;
     }
     // Switches the picture between 320 by 240 and 640 by 480.
     void ChangePictureSize() { m_nScale = 3 - m_nScale; }
@@ -33,6 +40,7 @@ public:
         Move,
         Position,
         AspectRatioMode,
+        Repaint,
     };
     // The next such call first calls ON on the caller's thread, before it takes what it was given: as a renderer whose
     // call sends a message to a window of that thread. Set while no call is under way.
@@ -55,8 +63,31 @@ public:
         return hr;
     }
 
+    HRESULT NonDelegatingQueryInterface(REFIID iid, void** ppObject) override
+    {
+        // The graph hands IBasicVideo's calls to the first filter that offers that interface.
+        if (iid == IID_IBasicVideo)
+            return WithInterfaces::NonDelegatingQueryInterface(IID_IBasicVideo2, ppObject);
+        return WithInterfaces::NonDelegatingQueryInterface(iid, ppObject);
+    }
+
+    STDMETHODIMP GetVideoSize(LONG* plWidth, LONG* plHeight) override
+    {
+        GetNativeVideoSize(plWidth, plHeight, nullptr, nullptr);
+        return Hold(m_bHoldingSizes || m_bHoldingNextSize.exchange(false));
+    }
+    STDMETHODIMP GetPreferredAspectRatio(LONG* plAspectX, LONG* plAspectY) override
+    {
+        GetNativeVideoSize(nullptr, nullptr, plAspectX, plAspectY);
+        return Hold(m_bHoldingSizes || m_bHoldingNextSize.exchange(false));
+    }
+    // The picture is copied out through the windowless control only.
+    STDMETHODIMP GetCurrentImage(LONG*, LONG*) override { return E_NOTIMPL; }
+    UNUSED_BASIC_VIDEO_METHODS
+
     STDMETHODIMP GetNativeVideoSize(LONG* plWidth, LONG* plHeight, LONG* plAspectX, LONG* plAspectY) override
     {
+        const std::scoped_lock call(m_callLock);
         const LONG nScale = m_nScale;
         for (auto [pValue, value] :
              {std::pair{plWidth, 320 * nScale}, {plHeight, 240 * nScale}, {plAspectX, 4L}, {plAspectY, 3L}})
@@ -69,45 +100,54 @@ public:
 
     STDMETHODIMP SetVideoPosition(const RECT*, const RECT* prcDestination) override
     {
+        const std::scoped_lock call(m_callLock);
         CallBack(Call::Position);
         if (prcDestination)
         {
             const std::scoped_lock lock(m_lock);
             m_rcDestination = *prcDestination;
         }
-        return Hold();
+        return Hold(m_bHolding);
     }
     STDMETHODIMP SetAspectRatioMode(DWORD dwMode) override
     {
+        const std::scoped_lock call(m_callLock);
         CallBack(Call::AspectRatioMode);
         if (const HRESULT hr = m_hrModes; FAILED(hr))
             return hr;
         m_dwAspectRatioMode = dwMode;
-        return Hold();
+        return Hold(m_bHolding);
     }
     STDMETHODIMP SetVideoClippingWindow(HWND hwnd) override
     {
+        const std::scoped_lock call(m_callLock);
         CallBack(Call::Move);
         m_hwndClipping = hwnd;
-        return Hold();
+        return Hold(m_bHolding);
     }
     STDMETHODIMP GetAspectRatioMode(DWORD* pdwMode) override
     {
+        const std::scoped_lock call(m_callLock);
         if (pdwMode)
-            *pdwMode = VMR9ARMode_LetterBox;
-        return Hold();
+            *pdwMode = m_dwAspectRatioMode;
+        return Hold(m_bHolding);
     }
     STDMETHODIMP GetCurrentImage(BYTE** ppDib) override
     {
         if (ppDib)
             *ppDib = nullptr;
-        return FAILED(Hold()) ? E_FAIL : E_NOTIMPL; // No picture has come.
+        return FAILED(Hold(m_bHolding)) ? E_FAIL : E_NOTIMPL; // No picture has come.
     }
 
     UNUSED_METHOD(GetMinIdealVideoSize, LONG*, LONG*)
     UNUSED_METHOD(GetMaxIdealVideoSize, LONG*, LONG*)
     UNUSED_METHOD(GetVideoPosition, RECT*, RECT*)
-    UNUSED_METHOD(RepaintVideo, HWND, HDC)
+    STDMETHODIMP RepaintVideo(HWND, HDC) override
+    {
+        const std::scoped_lock call(m_callLock);
+        CallBack(Call::Repaint);
+        return S_OK;
+    }
     UNUSED_METHOD(DisplayModeChanged)
     UNUSED_METHOD(SetBorderColor, COLORREF)
     UNUSED_METHOD(GetBorderColor, COLORREF*)
@@ -121,20 +161,31 @@ private:
             on();
     }
 
-    HRESULT Hold() const
+    void StartHolding(bool bPlacements, bool bSizes)
     {
-        if (!m_bHolding)
+        m_stopped.Reset();
+        m_held.Reset();
+        m_bHolding = bPlacements;
+        m_bHoldingSizes = bSizes;
+    }
+
+    HRESULT Hold(bool bHolding) const
+    {
+        if (!bHolding)
             return S_OK;
         m_held.Set();
         return m_stopped.Wait(2 * kWaitMilliseconds) ? S_OK : E_FAIL;
     }
 
     std::atomic<bool> m_bHolding = false;
+    std::atomic<bool> m_bHoldingSizes = false;
+    std::atomic<bool> m_bHoldingNextSize = false;
     std::atomic<LONG> m_nScale = 1;
-    std::array<std::function<void()>, 3> m_callBacks;
+    std::array<std::function<void()>, 4> m_callBacks;
     std::atomic<HWND> m_hwndClipping = nullptr;
-    std::atomic<DWORD> m_dwAspectRatioMode = 0;
+    std::atomic<DWORD> m_dwAspectRatioMode = VMR9ARMode_LetterBox;
     std::atomic<HRESULT> m_hrModes = S_OK;
+    std::recursive_mutex m_callLock; // As a renderer's own lock.
     mutable std::mutex m_lock;
     RECT m_rcDestination{};
     const CEvent m_held{CEvent::ManualReset, false};

@@ -2,6 +2,10 @@
 
 #include "Platform/Com/Win32.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <thread>
 
 namespace Support
@@ -29,5 +33,28 @@ void RunInSta(const std::function<void()>& body)
         body();
         CoUninitialize();
     }).join();
+}
+
+CallOnThread::CallOnThread(std::function<long()> call)
+{
+    std::thread([pState = m_pState, call = std::move(call)] {
+        pState->result = call();
+        pState->bEnded = true;
+    }).detach();
+}
+
+CallOnThread::~CallOnThread()
+{
+    if (Ended())
+        return;
+    ADD_FAILURE() << "A call never ended: the program ends here";
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), 1);
+}
+
+bool WaitUntilEnded(std::initializer_list<const CallOnThread*> calls)
+{
+    return WaitUntil(
+        [&] { return std::ranges::all_of(calls, [](const CallOnThread* pCall) { return pCall->Ended(); }); });
 }
 } // namespace Support

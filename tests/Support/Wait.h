@@ -1,8 +1,10 @@
 // Waiting and apartments.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace Support
 {
@@ -14,4 +16,30 @@ inline constexpr std::chrono::milliseconds kTimeout = std::chrono::seconds(30);
 
 // Runs the body on a new thread in a single-threaded apartment, and waits for it.
 void RunInSta(const std::function<void()>& body);
+
+// A call on a thread of its own, which may never end. Left behind unended, it fails the test and ends the process,
+// since its thread may hold what the rest of the program waits for.
+class CallOnThread
+{
+public:
+    explicit CallOnThread(std::function<long()> call);
+    ~CallOnThread();
+    CallOnThread(const CallOnThread&) = delete;
+    CallOnThread& operator=(const CallOnThread&) = delete;
+
+    bool Ended() const { return m_pState->bEnded; }
+    // After Ended: the call's result.
+    long Result() const { return m_pState->result; }
+
+private:
+    struct State
+    {
+        std::atomic<bool> bEnded = false;
+        std::atomic<long> result = 0;
+    };
+    const std::shared_ptr<State> m_pState = std::make_shared<State>();
+};
+
+// False, after a generous time-out, unless every call has ended.
+[[nodiscard]] bool WaitUntilEnded(std::initializer_list<const CallOnThread*> calls);
 } // namespace Support

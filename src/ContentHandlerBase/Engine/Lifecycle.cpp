@@ -103,11 +103,15 @@ STDMETHODIMP CQVPCContentHandlerDirectShowBase::UpdateSettings(IQVPCSettingsAcce
 try
 {
     QV_TRACE_METHOD();
-    const std::scoped_lock lock(m_setupLock);
-    QV_RETURN_IF_FAILED(CQVPCContentHandlerBase::UpdateSettings(pSARegistry));
-    QV_RETURN_IF_FAILED(UpdateGraphSettings(pSARegistry));
-    if (m_graph.Exists())
+    {
+        const std::scoped_lock lock(m_setupLock);
+        QV_RETURN_IF_FAILED(CQVPCContentHandlerBase::UpdateSettings(pSARegistry));
+        QV_RETURN_IF_FAILED(UpdateGraphSettings(pSARegistry));
+        if (!m_graph.Exists())
+            return S_OK;
         ApplySettings();
+    }
+    TellRendererOrders();
     return S_OK;
 }
 QV_CATCH_RETURN()

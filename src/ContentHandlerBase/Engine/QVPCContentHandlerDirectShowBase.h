@@ -93,7 +93,8 @@ public:
     ~CQVPCContentHandlerDirectShowBase() override;
     // Shuts the handler down. A handler with a FinalRelease of its own calls this one from it.
     void FinalRelease();
-    // The video's check, left out while the graph stops. Takes the setup lock.
+    // The video's check, left out while the graph stops. The caller does not hold the setup lock, which this takes only
+    // to see whether a stop is under way.
     HRESULT CheckVideoSizeChanged();
 
     // IQVPCAdvancedContentHandler (Lifecycle.cpp)

@@ -129,8 +129,14 @@ HRESULT CQVPCContentHandlerDirectShowBase::StopGraphOutsideLock(IMediaControl* p
 
 HRESULT CQVPCContentHandlerDirectShowBase::CheckVideoSizeChanged()
 {
-    std::unique_lock lock(m_setupLock);
-    return IsGraphStopping() ? S_FALSE : CEngineVideo::CheckVideoSizeChanged(lock);
+    {
+        const std::scoped_lock lock(m_setupLock);
+        if (IsGraphStopping())
+            return S_FALSE;
+    }
+    // Without the setup lock, under which the renderer's answer could wait for a stop that needs it. A stop that
+    // begins meanwhile goes on: the check asks the renderer itself, not the graph, whose lock the stop holds.
+    return CEngineVideo::CheckVideoSizeChanged();
 }
 
 void CQVPCContentHandlerDirectShowBase::SetPlaybackState()

@@ -37,6 +37,7 @@ try
     QV_RETURN_IF_FALSE((dblRampVolume >= 0.0) && (dblRampVolume <= 1.0), E_INVALIDARG);
     m_volumeRamp.SetVolume(dblRampVolume);
     ApplySettings();
+    TellRendererOrders();
     return S_OK;
 }
 QV_CATCH_RETURN()
@@ -57,5 +58,8 @@ QV_CATCH_RETURN()
 void CQVPCContentHandlerDirectShowBase::StepVolumeRamp()
 {
     if (m_volumeRamp.Step())
+    {
         ApplySettings();
+        TellRendererOrders();
+    }
 }

@@ -62,9 +62,12 @@ STDMETHODIMP CQVPCAudioCDContentHandler::UpdateSettings(IQVPCSettingsAccessorReg
     QV_LOG_INFO(L"UpdateSettings");
     QV_RETURN_IF_NULL(pRegistry);
 
-    const std::scoped_lock lock(m_setupLock);
-    UpdateGraphSettingsAudioCD(pRegistry);
-    m_bAllowNonstandardAudioCds = m_bAllowNonStandardDiscs;
+    {
+        const std::scoped_lock lock(m_setupLock);
+        UpdateGraphSettingsAudioCD(pRegistry);
+        m_bAllowNonstandardAudioCds = m_bAllowNonStandardDiscs;
+    }
+    // Without the setup lock, since the engine's part tells the renderer after it has let that lock go.
     return CQVPCContentHandlerDirectShowBase::UpdateSettings(pRegistry);
 }
 

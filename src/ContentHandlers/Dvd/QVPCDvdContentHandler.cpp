@@ -9,8 +9,7 @@
 CQVPCDvdContentHandler::CQVPCDvdContentHandler()
     : CNavigatorContentHandler(kDvdHandlerClassName, IID_IDvdControl2), CDvdMenus(Host(*this)),
       CDvdButtons(Host(*this)), CDvdRegionCodes(Host(*this)), CDvdParentalLevel(Host(*this)),
-      CDvdBookmarks(Host(*this)),
-      m_navigator([this](REFIID iid, void** ppv) { return FindFilterInterface2(iid, ppv); })
+      CDvdBookmarks(Host(*this)), m_navigator([this](REFIID iid, void** ppv) { return FindFilterInterface2(iid, ppv); })
 {
 }
 
@@ -51,8 +50,9 @@ STDMETHODIMP CQVPCDvdContentHandler::UpdateSettings(IQVPCSettingsAccessorRegistr
 try
 {
     QV_RETURN_IF_NULL(pSARegistry);
-    const std::scoped_lock lock(m_setupLock);
+    // Without the setup lock, since the engine's part tells the renderer after it has let that lock go.
     QV_RETURN_IF_FAILED(CNavigatorContentHandler::UpdateSettings(pSARegistry));
+    const std::scoped_lock lock(m_setupLock);
     return UpdateGraphSettingsDvd(pSARegistry);
 }
 QV_CATCH_RETURN()

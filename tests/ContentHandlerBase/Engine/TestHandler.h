@@ -18,6 +18,7 @@ public:
     using Engine::DecodeAndRenderAudio;
     using Engine::GetPollingWindow;
     using Engine::m_filters;
+    using Engine::m_setupLock;
     using Engine::RemoveVideoInterfaces;
     using Engine::RenderAudio;
 

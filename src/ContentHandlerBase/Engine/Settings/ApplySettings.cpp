@@ -1,6 +1,6 @@
 // Pushes the settings that have changed into the running graph, group by group. A group clears its marks whether or not
 // a filter took the values, and its failure stops no other group. A handler without video keeps the video groups'
-// marks.
+// marks. A placement or a choice of aspect ratio mode waits for the caller's TellRendererOrders.
 #include "ContentHandlerBase/Engine/QVPCContentHandlerDirectShowBase.h"
 
 #include "ContentHandlerBase/Engine/Settings/AudioLevels.h"
@@ -16,6 +16,9 @@ try
 {
     const std::scoped_lock lock(m_setupLock);
     QV_TRACE_METHOD();
+    // The caller tells the renderer once it holds the setup lock no more (TellRendererOrders).
+    DeferRendererOrders();
+    const ScopeExit left([this] { LeaveRendererOrders(); });
 
     CComPtr<IGraphBuilder> pGraph;
     if (const HRESULT hr = GetGraph(&pGraph); FAILED(hr))

@@ -44,25 +44,29 @@ HRESULT CEngineVideo::ApplyVideoPosition()
     return m_layout.ApplyVideoPosition();
 }
 
-// The event thread holds the setup lock while it asks the graph, unlike a resize, so that no stop begins meanwhile: the
-// graph holds its own lock until it has stopped, and the streaming threads that the stop waits for may wait for this
-// thread's signals. It tells the renderer after it has let the lock go, as a resize does.
-HRESULT CEngineVideo::CheckVideoSizeChanged(std::unique_lock<std::recursive_mutex>& setupLock)
+// The event thread's. Neither the setup lock nor the graph's own lock is held while the renderer is asked or told: a
+// renderer may hold its lock until the graph stops, and a stop needs the one and holds the other until then.
+HRESULT CEngineVideo::CheckVideoSizeChanged()
 {
-    bool bChanged = false;
-    const HRESULT hr = m_layout.HasVideoSizeChanged(bChanged);
-    if (!bChanged)
-        return hr;
-
     const CGraphUse use(m_videoHost.graph);
-    m_layout.HoldDelivery();
-    const HRESULT hrPlaced = ApplyVideoPosition();
-    return m_layout.DeliverHeld(hrPlaced, setupLock);
+    bool bChanged = false;
+    HRESULT hr = m_layout.HasVideoSizeChanged(bChanged);
+    if (bChanged)
+        hr = ApplyVideoPosition();
+    // What a host ordered again during every call of the renderer is told here at the latest.
+    m_layout.TellOrders();
+    return hr;
 }
 
 HRESULT CEngineVideo::RepaintWindow(bool bPaintMessage, bool bPaintBackground) const
 {
     return m_painter.RepaintWindow(bPaintMessage, bPaintBackground);
+}
+
+HRESULT CEngineVideo::ApplyAspectRatioMode(bool bKeepAr)
+{
+    std::unique_lock lock(m_videoHost.setupLock);
+    return m_layout.ApplyAspectRatioMode(bKeepAr, lock);
 }
 
 DisplaySettings CEngineVideo::GetDisplaySettings() const

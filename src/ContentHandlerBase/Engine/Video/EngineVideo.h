@@ -96,13 +96,14 @@ public:
     // Ours, in a renderless VMR-9; else null.
     CComPtr<CD3DImageAllocatorPresenter> GetCurrentAllocatorPresenter() const;
 
-    // Applies the position again when the video's size or proportions have changed. The caller holds the setup lock
-    // once, which this lets go before it tells the renderer.
-    HRESULT CheckVideoSizeChanged(std::unique_lock<std::recursive_mutex>& setupLock);
+    // Applies the position again when the video's size or proportions have changed, and tells the renderer what orders
+    // wait. The caller does not hold the setup lock.
+    HRESULT CheckVideoSizeChanged();
     HRESULT RepaintWindow(bool bPaintMessage, bool bPaintBackground) const;
     DisplaySettings GetDisplaySettings() const;
 
-    HRESULT ApplyAspectRatioMode(bool bKeepAr) const { return m_aspectMode.ApplyAspectRatioMode(bKeepAr); }
+    // Ordered as the host's choice is; the caller may hold the setup lock only while the orders are deferred.
+    HRESULT ApplyAspectRatioMode(bool bKeepAr);
     bool GetOriginalKeepAspectMode() const { return m_aspectMode.GetOriginalKeepAspectMode(); }
     HRESULT GetForcedAspectRatio(VARIANT* pvarRatio) const { return m_dimensions.GetForcedAspectRatio(pvarRatio); }
     void UpdateFramerateConversion() const;
@@ -114,8 +115,8 @@ protected:
     virtual ~CEngineVideo() = default;
 
     // What handlers override.
-    // Tells the renderer without the setup lock, unless the caller holds it outside CheckVideoSizeChanged: the
-    // renderer's calls may wait until the graph stops.
+    // The caller does not hold the setup lock, under which the renderer's calls could wait until the graph stops; a
+    // change of settings, which holds it, defers the placement (DeferRendererOrders).
     virtual HRESULT ApplyVideoPosition();
     virtual void OnNewApplicationWindow();
     // False has a repaint black the whole video rectangle. Must not take the setup lock.
@@ -131,25 +132,28 @@ protected:
     // The resize effect of a windowed EVR, or null.
     CComPtr<IGpuVideoEffect> GetVideoEffect() const;
 
+    // For work under the setup lock that may place the picture or choose its aspect ratio mode, such as a change of
+    // settings: Defer under that lock, Leave before it is let go, and Tell once the caller holds it no more.
+    void DeferRendererOrders() { m_layout.DeferOrders(); }
+    void LeaveRendererOrders() { m_layout.LeaveHeld(); }
+    void TellRendererOrders() { m_layout.TellOrders(); }
+
 private:
     HRESULT SetArea(RECT& rcArea, long lX, long lY, long lWidth, long lHeight);
-    // False when the window is the one stored already. Takes the setup lock.
-    bool StoreApplicationWindow(HWND hwnd);
-    // Moves the renderer to the newest application window, under m_windowChangeLock.
-    void FollowNewestWindow();
 
     const VideoHost m_videoHost;
-    // Held for a whole change of the application window, before the setup lock, and around the moves of the renderer
-    // that follow a change made during a delivery. Recursive: the renderer's move may send a message to a window of the
-    // same thread, whose host changes the window again.
-    std::recursive_mutex m_windowChangeLock;
-    bool m_bFollowingWindow = false;   // Under m_windowChangeLock: a renderer's move is under way.
     DisplaySettings m_DisplaySettings; // Guarded by the setup lock.
     RendererResources m_rendererResources;
     CVideoPainter m_painter;
     const CVideoDimensions m_dimensions{m_videoHost};
     CAspectRatioMode m_aspectMode{m_videoHost};
-    CVideoLayout m_layout{m_videoHost, m_DisplaySettings, m_rendererResources, m_aspectMode, m_painter};
+    CVideoLayout m_layout{m_videoHost,
+                          m_DisplaySettings,
+                          m_rendererResources,
+                          m_aspectMode,
+                          m_painter,
+                          [this] { m_windowBinding.FollowApplicationWindow(); },
+                          [this] { return ApplyVideoPosition(); }};
     CRenderingModes m_renderingModes{m_videoHost, m_DisplaySettings};
     const CWindowBinding m_windowBinding{m_videoHost, m_rendererResources.childWindow};
     const CVideoChain m_videoChain{m_videoHost, m_rendererResources};

@@ -9,9 +9,6 @@
 
 namespace
 {
-// A host that answers every move of the renderer with another window would keep a change going for ever.
-constexpr unsigned kMostMovesOfAChange = 8;
-
 // Answers with the rectangle that the reader leaves, also when the reader fails.
 template <class Reader>
 HRESULT AnswerRect(std::recursive_mutex& setupLock, long* plX, long* plY, long* plWidth, long* plHeight,
@@ -39,66 +36,19 @@ try
     if (m_videoHost.HasSurfaceOutput())
         return E_NOTIMPL;
 
-    // A change made on this thread while the renderer takes a placement (from a message that the renderer sent to one
-    // of its windows) moves the renderer once that delivery has let its lock go: a change under way on another thread
-    // may wait for that lock, from a message of its own, while it holds the window change lock.
-    if (m_layout.IsDeliveringOnThisThread())
-    {
-        if (StoreApplicationWindow(hwnd))
-            m_layout.RunAfterDelivery([this] { FollowNewestWindow(); });
-        return S_OK;
-    }
-
-    // The renderer is told without the setup lock, under which its calls may wait until the graph stops; one window
-    // change at a time, so that it learns them in order.
-    const std::scoped_lock windowLock(m_windowChangeLock);
-    if (StoreApplicationWindow(hwnd))
-        FollowNewestWindow();
-    return S_OK;
-}
-QV_CATCH_RETURN()
-
-bool CEngineVideo::StoreApplicationWindow(HWND hwnd)
-{
-    const std::scoped_lock lock(m_videoHost.setupLock);
+    std::unique_lock lock(m_videoHost.setupLock);
     QV_LOG_INFO(L"SetWindowHandle( %08X )", HandleToUlong(hwnd));
     if (hwnd == m_videoHost.settings.GetApplicationHWND())
-        return false;
+        return S_OK;
 
     m_videoHost.settings.SetApplicationHWND(hwnd);
     OnNewApplicationWindow();
-    return true;
+    // Without the setup lock, under which the renderer's calls may wait until the graph stops. A move under way, on
+    // this thread (from a message that the renderer sent to one of its windows) or another, follows this window too.
+    m_layout.FollowApplicationWindow(lock);
+    return S_OK;
 }
-
-void CEngineVideo::FollowNewestWindow()
-{
-    const std::scoped_lock windowLock(m_windowChangeLock);
-    // A change made on this thread while the renderer moves (from a message that the renderer sent to one of its
-    // windows) only stores the window: the renderer may take the one that it was moving to after it, so the move under
-    // way follows the newest window once more, a few times at most.
-    if (m_bFollowingWindow)
-        return;
-    m_bFollowingWindow = true;
-    const ScopeExit followed([this] { m_bFollowingWindow = false; });
-    const auto applicationWindow = [this] {
-        const std::scoped_lock lock(m_videoHost.setupLock);
-        return m_videoHost.settings.GetApplicationHWND();
-    };
-    for (unsigned nMoves = 1;; ++nMoves)
-    {
-        const HWND hwndFollowed = applicationWindow();
-        m_windowBinding.FollowApplicationWindow();
-        if (hwndFollowed == applicationWindow())
-            break;
-        if (nMoves == kMostMovesOfAChange)
-        {
-            QV_LOG_WARNING(L"The host changed the window during each of %u moves of the renderer, which may not be on "
-                           L"the newest one",
-                           nMoves);
-            break;
-        }
-    }
-}
+QV_CATCH_RETURN()
 
 STDMETHODIMP CEngineVideo::SetDestinationRect(long lX, long lY, long lWidth, long lHeight)
 try
@@ -125,7 +75,7 @@ try
 {
     if (!m_videoHost.HasSurfaceOutput())
     {
-        const std::scoped_lock lock(m_windowChangeLock); // Waits for a window change under way.
+        const std::scoped_lock lock(m_videoHost.setupLock);
     }
     return E_NOTIMPL;
 }

@@ -1,6 +1,7 @@
 #include "ContentHandlerBase/Engine/Video/Position/VideoDimensions.h"
 
 #include "Outside/VideoPostProcessing.h"
+#include "Support/BasicVideo.h"
 #include "Support/Expect.h"
 #include "Support/RecordingFilter.h"
 
@@ -34,26 +35,8 @@ public:
     UNUSED_METHOD(Reserved3)
     UNUSED_METHOD(Reserved4)
     UNUSED_METHOD(Reserved5)
-    UNUSED_METHOD(GetTypeInfoCount, UINT*)
-    UNUSED_METHOD(GetTypeInfo, UINT, LCID, ITypeInfo**)
-    UNUSED_METHOD(GetIDsOfNames, REFIID, LPOLESTR*, UINT, LCID, DISPID*)
-    UNUSED_METHOD(Invoke, DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
-#define UNUSED_PROPERTY(Name) UNUSED_METHOD(put_##Name, LONG) UNUSED_METHOD(get_##Name, LONG*)
-#define UNUSED_RECTANGLE(Name)                                                                                         \
-    UNUSED_PROPERTY(Name##Left)                                                                                        \
-    UNUSED_PROPERTY(Name##Top) UNUSED_PROPERTY(Name##Width) UNUSED_PROPERTY(Name##Height)                              \
-        UNUSED_METHOD(Set##Name##Position, LONG, LONG, LONG, LONG)                                                     \
-            UNUSED_METHOD(Get##Name##Position, LONG*, LONG*, LONG*, LONG*) UNUSED_METHOD(SetDefault##Name##Position)   \
-                UNUSED_METHOD(IsUsingDefault##Name)
-    UNUSED_RECTANGLE(Source)
-    UNUSED_RECTANGLE(Destination)
-    UNUSED_METHOD(get_AvgTimePerFrame, REFTIME*)
-    UNUSED_METHOD(get_BitRate, LONG*)
-    UNUSED_METHOD(get_BitErrorRate, LONG*)
-    UNUSED_METHOD(get_VideoWidth, LONG*)
-    UNUSED_METHOD(get_VideoHeight, LONG*)
-    UNUSED_METHOD(GetVideoPaletteEntries, LONG, LONG, LONG*, LONG*)
     UNUSED_METHOD(GetCurrentImage, LONG*, LONG*)
+    UNUSED_BASIC_VIDEO_METHODS
 };
 
 class VideoDimensions : public testing::Test
@@ -108,4 +91,22 @@ TEST_F(VideoDimensions, ForcedRatioIsOneUnlessADecoderGivesAUsableOne)
     m_pGraph->forcedY = 0;
     EXPECT_HR(S_OK, m_dimensions.GetForcedAspectRatio(&ratio));
     EXPECT_EQ(CComVariant(1.0), ratio);
+}
+
+// The renderer's own interface, as the placements and the event thread's check ask it, stands apart from the graph's.
+TEST_F(VideoDimensions, RendererRouteAsksTheRendererNotTheGraph)
+{
+    const CVideoDimensions ofRenderer{m_host, CVideoDimensions::BasicVideo::OfRenderer};
+    long width = 0;
+    long height = 0;
+    EXPECT_FAILS(ofRenderer.GetNativeVideoResolution(&width, &height));
+
+    m_cache.SetInterface<IBasicVideo2>(m_pGraph);
+    m_pGraph->Hide<IBasicVideo2>();
+    EXPECT_FAILS(m_dimensions.GetNativeVideoResolution(&width, &height));
+    ASSERT_OK(ofRenderer.GetNativeVideoResolution(&width, &height));
+    EXPECT_EQ(std::pair(1024L, 576L), std::pair(width, height));
+    double ratio = 0;
+    ASSERT_OK(ofRenderer.GetVideoAspectRatio(&ratio));
+    EXPECT_DOUBLE_EQ(16.0 / 9, ratio);
 }

@@ -12,7 +12,10 @@
 #include "Support/ScopedClass.h"
 #include "Support/SurfaceHost.h"
 #include "Support/TestWindow.h"
+#include "Support/Wait.h"
+#include "Support/Threads.h"
 
+#include <atomic>
 #include <list>
 
 using namespace Support;
@@ -130,6 +133,91 @@ TEST_P(VideoOnScreen, FillsTheWindowAndMovesToAnother)
     ASSERT_OK(m_player.Control<IQVPCRTVideoWindow>()->SetWindowHandle(other.Handle()));
     ASSERT_OK(m_player.Control<IQVPCRTDisplayControl>()->ResizeWindow());
     EXPECT_TRUE(Shows({{5, 5, kRed}, {190, 295, kRed}, {210, 5, kBlue}, {395, 295, kBlue}}, &other));
+    EXPECT_OK(m_player.Close());
+}
+
+namespace
+{
+// Has the first thread that another thread sends a message to while the hook is armed call the action once, before it
+// takes the message: as a host whose window thread calls the handler there. Every thread of the process is watched.
+class SentMessageHook
+{
+public:
+    explicit SentMessageHook(std::function<void()> action)
+    {
+        s_action = std::move(action);
+        s_bArmed = false;
+        s_bActed = false;
+        for (const DWORD dwThread : ThreadIds())
+        {
+            if (const HHOOK hHook = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, dwThread))
+                m_hooks.push_back(hHook);
+        }
+    }
+    ~SentMessageHook()
+    {
+        for (const HHOOK hHook : m_hooks)
+            UnhookWindowsHookEx(hHook);
+    }
+
+    void Arm() { s_bArmed = true; }
+    bool Acted() const { return s_bActed; }
+
+private:
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        if (nCode == HC_ACTION && !wParam && s_bArmed.exchange(false)) // Sent by another thread.
+        {
+            s_action();
+            s_bActed = true;
+        }
+        return CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+
+    static inline std::function<void()> s_action;
+    static inline std::atomic<bool> s_bArmed = false;
+    static inline std::atomic<bool> s_bActed = false;
+    std::vector<HHOOK> m_hooks;
+};
+} // namespace
+
+// A renderer with a window of its own moves to another application window with a message to the thread of its window,
+// and waits for that thread. A host that changes the window again on that thread, or calls Reserved there, has both
+// calls end, and the picture ends in the newest window.
+TEST_P(VideoOnScreen, WindowThreadThatCallsDuringAnotherThreadsMoveEnds)
+{
+    if (GetParam().bWindowless)
+        GTEST_SKIP() << "A windowless renderer takes its window without a message";
+    const TestWindow other(400, 300);
+    const TestWindow third(400, 300);
+    const auto pWindow = m_player.Control<IQVPCRTVideoWindow>();
+    struct Case
+    {
+        const char* pszName;
+        std::function<HRESULT()> call; // On the window thread.
+        const TestWindow* pExpected;
+    };
+    short sOut = 0;
+    const Case cases[] = {
+        {"a change of window", [&] { return pWindow->SetWindowHandle(third.Handle()); }, &third},
+        {"Reserved", [&] { return pWindow->Reserved(0, &sOut); }, &other},
+    };
+    ASSERT_TRUE(Shows({{5, 5, kRed}}));
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.pszName);
+        ASSERT_OK(pWindow->SetWindowHandle(m_window.Handle()));
+        std::atomic<HRESULT> hrWindowThread = E_PENDING;
+        SentMessageHook hook([&] { hrWindowThread = test.call(); });
+        hook.Arm();
+        const CallOnThread move([&] { return pWindow->SetWindowHandle(other.Handle()); });
+        ASSERT_TRUE(WaitUntilEnded({&move}));
+        EXPECT_TRUE(hook.Acted()); // The move waited for another thread.
+        EXPECT_OK(move.Result());
+        EXPECT_NE(E_PENDING, hrWindowThread.load());
+        ASSERT_OK(m_player.Control<IQVPCRTDisplayControl>()->ResizeWindow());
+        EXPECT_TRUE(Shows({{5, 5, kRed}, {395, 295, kBlue}}, test.pExpected));
+    }
     EXPECT_OK(m_player.Close());
 }
 

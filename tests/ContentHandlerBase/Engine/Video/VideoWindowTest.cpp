@@ -1,5 +1,7 @@
 #include "Edges.h"
 #include "Support/HoldingVideoRenderer.h"
+#include "ContentHandlerBase/Engine/Video/Geometry/Rects.h"
+#include "Support/RecordingVideoEffect.h"
 #include "Support/OutValue.h"
 #include "VideoFixture.h"
 
@@ -12,6 +14,14 @@ namespace Mode = QVPC::RenderingMode;
 
 namespace
 {
+// The host's call that places the picture at RC.
+std::function<HRESULT(CTestHandler&)> Placing(RECT rc)
+{
+    return [rc](CTestHandler& handler) {
+        return handler.SetDestinationRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    };
+}
+
 class VideoWindow : public VideoFixture
 {
 protected:
@@ -147,8 +157,9 @@ TEST_F(VideoWindow, WindowAndSurfaceOutputRefuseEachOthersCalls)
 }
 
 // A renderer that waits for its first picture holds its lock, and with it each call that places the picture, moves it
-// to another window, sets or reads its aspect ratio mode or copies it out, until the graph stops. The event thread
-// places it after a change of the picture's size.
+// to another window, sets or reads its aspect ratio mode or copies it out, or asks the picture's size, until the graph
+// stops. The event thread places it after a change of the picture's size, which it asks of the renderer on every pass:
+// a stop goes on beside that question too, although the graph holds its own lock until it has stopped.
 TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
 {
     const TestWindow otherWindow;
@@ -156,6 +167,7 @@ TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
     {
         const char* pszName;
         std::function<void(CTestHandler&)> call; // Null: the event thread's own check finds the new size.
+        bool bSizeQuestion = false;              // The renderer holds the question of the size, not the placement.
     };
     const Case cases[] = {
         {"ResizeWindow", [](CTestHandler& handler) { handler.ResizeWindow(); }},
@@ -172,6 +184,7 @@ TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
                  SafeArrayDestroy(pImage);
          }},
         {"CheckVideoSizeChanged", nullptr},
+        {"CheckVideoSizeChanged's question", nullptr, true},
         {"SetWindowHandle",
          [&](CTestHandler& handler) {
              const bool bOwn = handler.GetApplicationHWND() == m_window.Handle();
@@ -188,7 +201,10 @@ TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
             SCOPED_TRACE(testing::Message()
                          << test.pszName << (start == &IQVPCRTPlayback::Play ? ", running" : ", paused"));
             ASSERT_OK((m_pHandler.p->*start)());
-            pRenderer->HoldPlacements();
+            if (test.bSizeQuestion)
+                pRenderer->HoldSizeQuestions();
+            else
+                pRenderer->HoldPlacements();
             std::jthread caller;
             if (test.call)
                 caller = std::jthread([&] { test.call(*m_pHandler); });
@@ -247,11 +263,7 @@ TEST_F(VideoWindow, PlacementMadeWhileTheRendererTakesOneEndsAndTheNewestOfEachW
     constexpr RECT rcFirst{0, 0, 320, 240};
     constexpr RECT rcSecond{8, 6, 168, 126};
     constexpr RECT rcThird{16, 12, 256, 192};
-    const auto place = [](RECT rc) {
-        return [rc](CTestHandler& handler) {
-            return handler.SetDestinationRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-        };
-    };
+    const auto place = Placing;
     const auto keep = [](VARIANT_BOOL bKeep) {
         return [bKeep](CTestHandler& handler) { return handler.SetKeepAspectRatio(bKeep); };
     };
@@ -372,44 +384,337 @@ TEST_F(VideoWindow, CallEndsWhenTheHostAnswersEveryRendererCallByAskingAgain)
     ASSERT_OK(m_pHandler->Stop());
 }
 
-// On two threads at once, a renderer's placement and its move to another window each send a message to a window of
-// their own thread, whose handler makes the other change: both calls end, and the renderer ends on the newest window.
-TEST_F(VideoWindow, PlacementAndWindowChangeMadeDuringEachOthersRendererCallsOnTwoThreadsEnd)
+// A host that answers each of many renderer calls by ordering something new: once it stops, the renderer, the display
+// settings and the host's answers agree on its newest order, however many calls one delivery makes.
+TEST_F(VideoWindow, NewestOrderOfAHostThatAsksAgainDuringEveryRendererCallWins)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    constexpr unsigned kAnswers = 12;
+    const TestWindow secondWindow;
+    const TestWindow thirdWindow;
+    const auto size = [](unsigned n) { return SIZE{160 + 8 * static_cast<long>(n), 120 + 6 * static_cast<long>(n)}; };
+    struct Case
+    {
+        const char* pszName;
+        Call during;
+        std::function<HRESULT(CTestHandler&, unsigned)> ask;                     // The call and each answer, the Nth.
+        std::function<testing::AssertionResult(CTestHandler&, unsigned)> agrees; // On the Nth, renderer and host.
+    };
+    const auto agreement = [](bool bAgrees, auto renderer, auto host) {
+        if (bAgrees)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the renderer has " << renderer << ", the host " << host;
+    };
+    CHoldingVideoRenderer* pHolding = nullptr;
+    const Case cases[] = {
+        {"a new rectangle", Call::Position,
+         [&](CTestHandler& handler, unsigned n) { return handler.SetDestinationRect(0, 0, size(n).cx, size(n).cy); },
+         [&](CTestHandler& handler, unsigned n) {
+             const RECT rcRenderer = pHolding->Destination();
+             const RECT rcShown = handler.GetDisplaySettings().m_rcTargetRectangle;
+             long x = 0, y = 0, cx = 0, cy = 0;
+             handler.GetDestinationRect(&x, &y, &cx, &cy);
+             return agreement(Width(rcRenderer) == Width(rcShown) && Height(rcRenderer) == Height(rcShown) &&
+                                  cx == size(n).cx && Width(rcShown) == cx,
+                              Width(rcRenderer), cx);
+         }},
+        // Every answer but the last keeps the aspect ratio, so that no older order ends as the last one does.
+        {"a new mode", Call::AspectRatioMode,
+         [](CTestHandler& handler, unsigned n) {
+             return handler.SetKeepAspectRatio(n == kAnswers ? VARIANT_FALSE : VARIANT_TRUE);
+         },
+         [&](CTestHandler&, unsigned n) {
+             const DWORD dwExpected = n == kAnswers ? VMR9ARMode_None : VMR9ARMode_LetterBox;
+             return agreement(pHolding->AspectRatioMode() == dwExpected, pHolding->AspectRatioMode(), dwExpected);
+         }},
+        {"the other window", Call::Move,
+         [&](CTestHandler& handler, unsigned n) {
+             return handler.SetWindowHandle(n % 2 ? thirdWindow.Handle() : secondWindow.Handle());
+         },
+         [&](CTestHandler& handler, unsigned) {
+             return agreement(pHolding->ClippingWindow() == handler.GetApplicationHWND(), pHolding->ClippingWindow(),
+                              handler.GetApplicationHWND());
+         }},
+    };
+
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    pHolding = pRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_OK(SetMode(Mode::Free)); // Its placements leave the mode as the host chose it.
+    ASSERT_OK(m_pHandler->Play());
+    ASSERT_OK(m_pHandler->SetWindowHandle(m_window.Handle()));
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.pszName);
+        std::atomic<unsigned> nAnswers = 0;
+        std::function<void()> answer;
+        answer = [&] {
+            if (nAnswers == kAnswers)
+                return;
+            const unsigned n = ++nAnswers;
+            pRenderer->CallBackOnNext(test.during, answer);
+            test.ask(*m_pHandler, n);
+        };
+        pRenderer->CallBackOnNext(test.during, answer);
+        const CallOnThread call([&] { return test.ask(*m_pHandler, 0); });
+        ASSERT_TRUE(WaitUntilEnded({&call}));
+        EXPECT_OK(call.Result());
+        // The newest order may be told on the event thread's next pass.
+        EXPECT_TRUE(WaitUntil([&] { return nAnswers == kAnswers && test.agrees(*m_pHandler, kAnswers); }));
+        EXPECT_TRUE(test.agrees(*m_pHandler, kAnswers));
+        pRenderer->CallBackOnNext(test.during, nullptr);
+    }
+    ASSERT_OK(m_pHandler->Stop());
+}
+
+// A renderer holds its own lock through each call, also while the call sends a message to a window of the calling
+// thread, whose handler orders again there. An order made meanwhile on another thread is left for the call under way,
+// so it never waits for the renderer's lock, and neither does the order made from the message: every call ends, and
+// the newest window and placement reach the renderer.
+TEST_F(VideoWindow, OrdersOnTwoThreadsDuringARendererCallThatOrdersAgainEnd)
 {
     using Call = CHoldingVideoRenderer::Call;
     const TestWindow secondWindow;
     const TestWindow thirdWindow;
+    constexpr RECT rcFirst{0, 0, 320, 240};
+    constexpr RECT rcOther{8, 6, 168, 126};
+    constexpr RECT rcNested{16, 12, 256, 192};
+    const auto place = Placing;
+    const auto change = [](const TestWindow& window) {
+        return [&window](CTestHandler& handler) { return handler.SetWindowHandle(window.Handle()); };
+    };
+    struct Case
+    {
+        const char* pszName;
+        Call during;
+        std::function<HRESULT(CTestHandler&)> outer;
+        std::function<HRESULT(CTestHandler&)> other;  // On a third thread, during the outer call's renderer call.
+        std::function<HRESULT(CTestHandler&)> nested; // From the renderer's message, once the other has ended.
+        RECT rcExpected;
+        const TestWindow* pExpectedWindow;
+    };
+    const Case cases[] = {
+        {"a move whose message places the picture, beside a placement", Call::Move, change(secondWindow),
+         place(rcOther), place(rcNested), rcNested, &secondWindow},
+        {"a placement whose message changes the window, beside a change", Call::Position, place(rcOther),
+         change(secondWindow), change(thirdWindow), rcOther, &thirdWindow},
+    };
+
     const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
     ASSERT_OK(OpenWith(pRenderer));
     ASSERT_OK(m_pHandler->Play());
-    ASSERT_OK(m_pHandler->SetWindowHandle(m_window.Handle()));
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.pszName);
+        ASSERT_OK(m_pHandler->SetWindowHandle(m_window.Handle()));
+        ASSERT_OK(place(test.rcExpected)(*m_pHandler));
+        const Edges expected = EdgesOf(pRenderer->Destination());
+        ASSERT_OK(place(rcFirst)(*m_pHandler));
 
-    const CEvent placing{CEvent::ManualReset, false};
-    const CEvent moving{CEvent::ManualReset, false};
-    constexpr auto kWaitMilliseconds = static_cast<DWORD>(kTimeout.count());
-    HRESULT hrNestedChange = E_PENDING;
-    HRESULT hrNestedPlacement = E_PENDING;
-    pRenderer->CallBackOnNext(Call::Position, [&] {
-        placing.Set();
-        EXPECT_TRUE(moving.Wait(kWaitMilliseconds));
-        hrNestedChange = m_pHandler->SetWindowHandle(thirdWindow.Handle());
-    });
-    pRenderer->CallBackOnNext(Call::Move, [&] {
-        moving.Set();
-        EXPECT_TRUE(placing.Wait(kWaitMilliseconds));
-        hrNestedPlacement = m_pHandler->SetDestinationRect(8, 6, 160, 120);
-    });
-    auto placement = std::async(std::launch::async, [&] { return m_pHandler->SetDestinationRect(0, 0, 320, 240); });
-    auto change = std::async(std::launch::async, [&] { return m_pHandler->SetWindowHandle(secondWindow.Handle()); });
-    const auto ended = [](const std::future<HRESULT>& call) {
-        return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        std::unique_ptr<CallOnThread> pOther;
+        HRESULT hrNested = E_PENDING;
+        pRenderer->CallBackOnNext(test.during, [&] {
+            pOther = std::make_unique<CallOnThread>([&] { return test.other(*m_pHandler); });
+            EXPECT_TRUE(WaitUntilEnded({pOther.get()}));
+            hrNested = test.nested(*m_pHandler);
+        });
+        const CallOnThread outer([&] { return test.outer(*m_pHandler); });
+        ASSERT_TRUE(WaitUntilEnded({&outer}));
+        ASSERT_TRUE(WaitUntilEnded({pOther.get()}));
+        EXPECT_OK(outer.Result());
+        EXPECT_OK(pOther->Result());
+        EXPECT_OK(hrNested);
+        EXPECT_EQ(test.pExpectedWindow->Handle(), m_pHandler->GetApplicationHWND());
+        EXPECT_EQ(test.pExpectedWindow->Handle(), pRenderer->ClippingWindow());
+        EXPECT_EQ(expected, EdgesOf(pRenderer->Destination()));
+    }
+    ASSERT_OK(m_pHandler->Stop());
+}
+
+// A change of the settings places the picture and chooses its aspect ratio mode for the resize effect, under the setup
+// lock, while another thread's renderer call sends a message to a window of that thread, whose handler stores a new
+// rectangle and asks for it under that lock: each call ends, and the renderer gets the change's placement, of the new
+// rectangle, and its mode after the call under way.
+TEST_F(VideoWindow, SmartResizeChangeBesideADeliveryWhoseMessageAsksForTheRectangleEnds)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    struct ReachedEffect : CRecordingVideoEffect
+    {
+        STDMETHODIMP EnableEnhancedResize(BOOL enable, int sharpness) override
+        {
+            reached.Set();
+            return CRecordingVideoEffect::EnableEnhancedResize(enable, sharpness);
+        }
+        const CEvent reached{CEvent::ManualReset, false};
     };
-    ASSERT_TRUE(WaitUntil([&] { return ended(placement) && ended(change); }));
-    EXPECT_OK(placement.get());
-    EXPECT_OK(change.get());
-    EXPECT_OK(hrNestedChange);
-    EXPECT_OK(hrNestedPlacement);
-    EXPECT_EQ(thirdWindow.Handle(), m_pHandler->GetApplicationHWND());
-    EXPECT_EQ(thirdWindow.Handle(), pRenderer->ClippingWindow());
+    const CComPtr<ReachedEffect> pEffect = new ReachedEffect;
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    m_pHandler->m_filters.SetInterface<IGpuVideoEffect>(pEffect);
+    ASSERT_OK(SetMode(Mode::Free)); // Its placements leave the mode to the resize effect's choice.
+    ASSERT_OK(m_pHandler->Play());
+    constexpr RECT rcStored{16, 12, 256, 192};
+    ASSERT_OK(Placing(rcStored)(*m_pHandler));
+    const Edges expected = EdgesOf(pRenderer->Destination());
+    ASSERT_OK(m_pHandler->SetDestinationRect(0, 0, 320, 240));
+    ASSERT_EQ(DWORD{VMR9ARMode_LetterBox}, pRenderer->AspectRatioMode());
+
+    std::unique_ptr<CallOnThread> pChange;
+    std::array<long, 4> asked{};
+    pRenderer->CallBackOnNext(Call::Position, [&] {
+        m_pHandler->m_bEnableSmartResize.Set(true);
+        m_pHandler->m_dEnhancedResizeSharpness.Set(0.25);
+        m_pHandler->m_bUseNonLinearStretching.Set(true); // The effect's choice is to stretch.
+        pChange = std::make_unique<CallOnThread>([&] { return m_pHandler->SetCurrentRampVolume(1.0); });
+        EXPECT_TRUE(WaitUntil([&] { return pEffect->reached.Wait(0) || pChange->Ended(); }));
+        {
+            // Stored only: no placement but the change's brings the picture there.
+            const std::scoped_lock lock(m_pHandler->m_setupLock);
+            m_pHandler->SetVideoRect(rcStored);
+        }
+        EXPECT_OK(m_pHandler->GetDestinationRect(&asked[0], &asked[1], &asked[2], &asked[3]));
+    });
+    const CallOnThread placement([&] { return m_pHandler->SetDestinationRect(8, 6, 160, 120); });
+    ASSERT_TRUE(WaitUntilEnded({&placement}));
+    ASSERT_TRUE(WaitUntilEnded({pChange.get()}));
+    EXPECT_OK(placement.Result());
+    EXPECT_OK(pChange->Result());
+    EXPECT_THAT(asked, ElementsAre(16, 12, 240, 180));
+    EXPECT_EQ(expected, EdgesOf(pRenderer->Destination()));
+    EXPECT_EQ(DWORD{VMR9ARMode_None}, pRenderer->AspectRatioMode());
+    ASSERT_OK(m_pHandler->Stop());
+}
+
+// A delivery repaints the picture after it has placed it, and an order that another thread makes meanwhile, from the
+// repaint's message, is left to that delivery, as during its other calls: the order never waits for the repaint.
+TEST_F(VideoWindow, PlacementMadeDuringAnotherThreadsRepaintIsLeftToThatDelivery)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    constexpr RECT rcOther{8, 6, 168, 126};
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_OK(m_pHandler->Play());
+    ASSERT_OK(Placing(rcOther)(*m_pHandler));
+    const Edges expected = EdgesOf(pRenderer->Destination());
+    ASSERT_OK(Placing({0, 0, 320, 240})(*m_pHandler));
+
+    std::unique_ptr<CallOnThread> pOther;
+    pRenderer->CallBackOnNext(Call::Repaint, [&] {
+        pOther = std::make_unique<CallOnThread>([&] { return Placing(rcOther)(*m_pHandler); });
+        EXPECT_TRUE(WaitUntilEnded({pOther.get()}));
+    });
+    const CallOnThread placement([&] { return Placing({0, 0, 240, 180})(*m_pHandler); });
+    ASSERT_TRUE(WaitUntilEnded({&placement}));
+    ASSERT_TRUE(WaitUntilEnded({pOther.get()}));
+    EXPECT_OK(placement.Result());
+    EXPECT_OK(pOther->Result());
+    EXPECT_EQ(expected, EdgesOf(pRenderer->Destination()));
+    ASSERT_OK(m_pHandler->Stop());
+}
+
+// A renderer's repaint during a change of settings may send a message whose handler changes the settings again on the
+// same thread: the inner change leaves the outer one's placement and mode waiting, and the renderer is told them once
+// the outer change has let the setup lock go.
+TEST_F(VideoWindow, ChangeOfSettingsMadeDuringAnotherTellsTheRendererWithoutTheSetupLock)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    const CComPtr<CRecordingVideoEffect> pEffect = new CRecordingVideoEffect;
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    m_pHandler->m_filters.SetInterface<IGpuVideoEffect>(pEffect);
+    m_pHandler->m_filters.SetInterface<ISmartColor>(pEffect);
+    ASSERT_OK(m_pHandler->Play());
+    constexpr RECT rcChanged{8, 6, 168, 126};
+    ASSERT_OK(Placing(rcChanged)(*m_pHandler));
+    const Edges expected = EdgesOf(pRenderer->Destination());
+    ASSERT_OK(Placing({0, 0, 320, 240})(*m_pHandler));
+
+    // Whether another thread could take the setup lock while the renderer placed the picture.
+    std::atomic<bool> bFree = false;
+    std::future<bool> free;
+    HRESULT hrInner = E_PENDING;
+    pRenderer->CallBackOnNext(Call::Repaint, [&] {
+        pRenderer->CallBackOnNext(Call::Position, [&] {
+            // Half the time-out, so that a lock held through the call is reported before the change is given up.
+            free = std::async(std::launch::async, [&] {
+                return WaitUntil(
+                    [&] {
+                        if (!m_pHandler->m_setupLock.try_lock())
+                            return false;
+                        m_pHandler->m_setupLock.unlock();
+                        return true;
+                    },
+                    kTimeout / 2);
+            });
+            bFree = free.get();
+        });
+        hrInner = m_pHandler->SetCurrentRampVolume(0.5);
+    });
+    const CallOnThread change([&] {
+        {
+            const std::scoped_lock lock(m_pHandler->m_setupLock);
+            m_pHandler->SetVideoRect(rcChanged); // Placed by the resize effect's change.
+            m_pHandler->m_bEnableSmartResize.Set(true);
+            m_pHandler->m_bEnableSmartColor.Set(true);
+        }
+        return m_pHandler->SetCurrentRampVolume(1.0);
+    });
+    ASSERT_TRUE(WaitUntilEnded({&change}));
+    EXPECT_OK(change.Result());
+    EXPECT_OK(hrInner);
+    EXPECT_TRUE(bFree);
+    EXPECT_EQ(expected, EdgesOf(pRenderer->Destination()));
+    pRenderer->CallBackOnNext(Call::Position, nullptr);
+    ASSERT_OK(m_pHandler->Stop());
+}
+
+// A mode chosen on the caller's own thread may find a placement that a host left waiting when it ordered again during
+// every call of the renderer: both are told, and the caller is answered by the mode's call, even when the renderer
+// refuses it.
+TEST_F(VideoWindow, ModeToldWithAWaitingPlacementAnswersWithTheRenderersAnswerToTheMode)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_OK(SetMode(Mode::Free)); // Its placements leave the mode as the host chose it.
+    ASSERT_OK(m_pHandler->Play());
+    // The host answers with either rectangle in turn.
+    const std::array<RECT, 2> rects{RECT{8, 6, 168, 126}, RECT{0, 0, 240, 180}};
+    std::array<Edges, 2> placed{};
+    for (size_t i = 0; i < rects.size(); ++i)
+    {
+        ASSERT_OK(Placing(rects[i])(*m_pHandler));
+        placed[i] = EdgesOf(pRenderer->Destination());
+    }
+    ASSERT_OK(Placing({0, 0, 320, 240})(*m_pHandler));
+    // The event thread's check waits here, so that its next pass does not tell the waiting placement first.
+    pRenderer->HoldNextSizeQuestion();
+    ASSERT_TRUE(pRenderer->WaitForHeldPlacement());
+
+    std::atomic<bool> bAnswering = true;
+    std::atomic<long> nAnswers = 0;
+    std::function<void()> answer;
+    answer = [&] {
+        if (!bAnswering)
+            return;
+        const long n = ++nAnswers;
+        pRenderer->CallBackOnNext(Call::Position, answer);
+        Placing(rects[n % 2])(*m_pHandler);
+    };
+    pRenderer->CallBackOnNext(Call::Position, answer);
+    const CallOnThread placement([&] { return Placing(rects[0])(*m_pHandler); });
+    ASSERT_TRUE(WaitUntilEnded({&placement}));
+    bAnswering = false;
+    pRenderer->CallBackOnNext(Call::Position, nullptr);
+    EXPECT_OK(placement.Result());
+    const Edges& newest = placed[nAnswers % 2];
+    ASSERT_NE(newest, EdgesOf(pRenderer->Destination())); // The host's newest rectangle waits.
+
+    pRenderer->RefuseModes(E_ACCESSDENIED);
+    EXPECT_HR(E_ACCESSDENIED, m_pHandler->SetKeepAspectRatio(VARIANT_FALSE));
+    pRenderer->RefuseModes(S_OK);
+    pRenderer->LetGo();
+    EXPECT_EQ(DWORD{VMR9ARMode_LetterBox}, pRenderer->AspectRatioMode());
+    EXPECT_EQ(newest, EdgesOf(pRenderer->Destination()));
     ASSERT_OK(m_pHandler->Stop());
 }

@@ -101,11 +101,18 @@ HRESULT CVideoDimensions::GetForcedAspectRatio(VARIANT* pvarRatio) const
     })();
 }
 
+HRESULT CVideoDimensions::GetBasicVideo(IBasicVideo2** ppBasicVideo) const
+{
+    if (m_basicVideo == BasicVideo::OfRenderer)
+        return m_host.cache.FindFilterInterface(ppBasicVideo);
+    return m_host.GetGraphInterface(ppBasicVideo);
+}
+
 HRESULT CVideoDimensions::ReadGraphVideoSize(SIZE& size) const
 {
     const CGraphUse use(m_host.graph);
     CComPtr<IBasicVideo2> pBasicVideo;
-    const HRESULT hr = m_host.GetGraphInterface(&pBasicVideo);
+    const HRESULT hr = GetBasicVideo(&pBasicVideo);
     return FAILED(hr) ? hr : pBasicVideo->GetVideoSize(&size.cx, &size.cy);
 }
 
@@ -113,7 +120,7 @@ HRESULT CVideoDimensions::ReadGraphAspectRatio(SIZE& ratio) const
 {
     const CGraphUse use(m_host.graph);
     CComPtr<IBasicVideo2> pBasicVideo;
-    HRESULT hr = m_host.GetGraphInterface(&pBasicVideo);
+    HRESULT hr = GetBasicVideo(&pBasicVideo);
     if (FAILED(hr))
         return hr;
 

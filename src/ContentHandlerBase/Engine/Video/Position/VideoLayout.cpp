@@ -3,52 +3,72 @@
 #include "ContentHandlerBase/Engine/Video/Geometry/Placement.h"
 #include "ContentHandlerBase/Engine/Video/RendererControls.h"
 
+#include <algorithm>
 #include <utility>
 
 CVideoLayout::CVideoLayout(const VideoHost& host, DisplaySettings& displaySettings, const RendererResources& resources,
-                           const CAspectRatioMode& aspectMode, CVideoPainter& painter)
+                           const CAspectRatioMode& aspectMode, CVideoPainter& painter,
+                           std::function<void()> followWindow, std::function<HRESULT()> place)
     : m_host(host), m_DisplaySettings(displaySettings), m_aspectMode(aspectMode), m_painter(painter),
-      m_dimensions(host), m_positioner(host, resources, aspectMode)
+      m_dimensions(host, CVideoDimensions::BasicVideo::OfRenderer), m_positioner(host, resources, aspectMode),
+      m_followWindow(std::move(followWindow)), m_place(std::move(place))
 {
 }
 
 HRESULT CVideoLayout::ApplyVideoPosition()
 {
     const CGraphUse use(m_host.graph);
-    Shape shape;
-    const HRESULT hrShape = ReadVideoShape(shape);
-    Order order;
     std::unique_lock lock(m_host.setupLock);
-    if (const HRESULT hr = Place(hrShape, shape, order); FAILED(hr))
-        return hr;
-    if (std::exchange(m_bHolding, false))
+    if (m_nDeferring)
     {
-        m_held = order;
+        m_bPlacementDeferred = true; // The renderer is not asked under the lock.
         return S_OK;
     }
+    // The delivering thread asks the video's size and works the placement out: if that is another thread, this one
+    // waits neither for its call of the renderer nor for the question.
+    const Order order{.nPosition = ++m_nPlaced, .nPositionsMode = ++m_nAspectModes, .bToWorkOut = true};
     lock.unlock();
     return Deliver(order);
 }
 
-void CVideoLayout::HoldDelivery()
-{
-    const std::scoped_lock lock(m_host.setupLock);
-    m_bHolding = true;
-}
-
-HRESULT CVideoLayout::DeliverHeld(HRESULT hrPlaced, std::unique_lock<std::recursive_mutex>& setupLock)
-{
-    m_bHolding = false; // Also when nothing was placed.
-    const std::optional<Order> order = std::exchange(m_held, std::nullopt);
-    setupLock.unlock();
-    return FAILED(hrPlaced) || !order ? hrPlaced : Deliver(*order);
-}
-
 HRESULT CVideoLayout::ApplyAspectRatioMode(bool bKeepAr, std::unique_lock<std::recursive_mutex>& setupLock)
 {
-    const Order order{.keepAspectRatio = bKeepAr, .nAspectMode = ++m_nAspectModes};
-    setupLock.unlock();
-    return Deliver(order);
+    return Submit({.keepAspectRatio = bKeepAr, .nAspectMode = ++m_nAspectModes}, setupLock);
+}
+
+void CVideoLayout::FollowApplicationWindow(std::unique_lock<std::recursive_mutex>& setupLock)
+{
+    QV_LOG_IF_FAILED(Submit({.nWindow = ++m_nWindows}, setupLock));
+}
+
+void CVideoLayout::DeferOrders()
+{
+    ++m_nDeferring;
+}
+
+void CVideoLayout::LeaveHeld()
+{
+    if (--m_nDeferring)
+        return;
+    if (const std::optional<Order> order = std::exchange(m_held, std::nullopt))
+    {
+        const std::scoped_lock lock(m_ordersLock);
+        KeepNewest(m_waiting, *order);
+    }
+}
+
+void CVideoLayout::TellOrders()
+{
+    bool bPlace = false;
+    {
+        const std::scoped_lock lock(m_host.setupLock);
+        if (m_nDeferring)
+            return; // Called from a renderer's message during a change of settings, which tells them once it ends.
+        bPlace = std::exchange(m_bPlacementDeferred, false);
+    }
+    // A placement tells what waits too, unless a handler's own placement fails before it reaches this one.
+    if (!bPlace || FAILED(m_place()))
+        QV_LOG_IF_FAILED(Deliver({}));
 }
 
 HRESULT CVideoLayout::ReadVideoShape(Shape& shape) const
@@ -59,7 +79,27 @@ HRESULT CVideoLayout::ReadVideoShape(Shape& shape) const
     return m_dimensions.GetVideoAspectRatio(&shape.dblAspectRatio);
 }
 
-HRESULT CVideoLayout::Place(HRESULT hrShape, const Shape& shape, Order& order)
+HRESULT CVideoLayout::WorkOut(Order& order)
+{
+    Shape shape;
+    const HRESULT hrShape = ReadVideoShape(shape);
+    Order placed;
+    HRESULT hr = S_OK;
+    {
+        const std::scoped_lock lock(m_host.setupLock);
+        hr = Place(hrShape, shape, order.nPosition, order.nPositionsMode, placed);
+    }
+    // The parts of other orders stay; the mode chosen here only if none was chosen after this placement was asked for.
+    std::optional<Order> merged = order;
+    merged->nPosition = 0;
+    merged->nPositionsMode = 0;
+    merged->bToWorkOut = false;
+    KeepNewest(merged, placed);
+    order = *merged;
+    return hr;
+}
+
+HRESULT CVideoLayout::Place(HRESULT hrShape, const Shape& shape, unsigned nPosition, unsigned nMode, Order& order)
 {
     const RECT rcClient = m_host.settings.GetVideoRect();
     RECT& rcNative = m_DisplaySettings.m_rcNativeRectangle;
@@ -95,103 +135,140 @@ HRESULT CVideoLayout::Place(HRESULT hrShape, const Shape& shape, Order& order)
              .rcSource = placement.source,
              .rcTarget = placement.target,
              .keepAspectRatio = placement.keepAspectRatio,
-             .nPosition = ++m_nPlaced,
-             .nAspectMode = placement.keepAspectRatio ? ++m_nAspectModes : 0};
+             .nPosition = nPosition,
+             .nAspectMode = placement.keepAspectRatio ? nMode : 0};
+    order.nPositionsMode = order.nAspectMode;
     return S_OK;
 }
 
 namespace
 {
-// A host that answers every call of the renderer by placing the picture again would keep a delivery going for ever.
-constexpr unsigned kMostFollowingDeliveries = 8;
+// A host that answers every call of the renderer by ordering again would keep a delivery going for ever: after this
+// many calls the delivery ends, and what waits is told by the next one, at the latest on the event thread's next pass.
+constexpr unsigned kMostCallsOfADelivery = 9;
+} // namespace
 
-// Keeps in INTO the newer of each part. TOGETHER tells whether both parts came from one order, whose position is left
-// out when its mode fails.
-template <class Order>
-void KeepNewest(std::optional<Order>& into, bool& bTogether, const Order& order)
+void CVideoLayout::KeepNewest(std::optional<Order>& into, const Order& order)
 {
-    const bool bNewerPosition = !into || order.nPosition > into->nPosition;
-    const bool bNewerMode = !into || order.nAspectMode > into->nAspectMode;
-    if (bNewerPosition && bNewerMode)
+    if (!order.nPosition && !order.nAspectMode && !order.nWindow)
+        return;
+    if (!into)
     {
         into = order;
-        bTogether = true;
         return;
     }
-    if (bNewerPosition)
+    if (order.nPosition > into->nPosition)
     {
         into->display = order.display;
         into->rcClient = order.rcClient;
         into->rcSource = order.rcSource;
         into->rcTarget = order.rcTarget;
         into->nPosition = order.nPosition;
-        bTogether = false;
+        into->nPositionsMode = order.nPositionsMode;
+        into->bToWorkOut = order.bToWorkOut;
     }
-    if (bNewerMode)
+    if (order.nAspectMode > into->nAspectMode)
     {
         into->keepAspectRatio = order.keepAspectRatio;
         into->nAspectMode = order.nAspectMode;
-        bTogether = false;
     }
-}
-} // namespace
-
-bool CVideoLayout::IsDeliveringOnThisThread()
-{
-    // Another thread's delivery holds the lock; this thread's own takes it again.
-    const std::unique_lock lock(m_deliveryLock, std::try_to_lock);
-    return lock.owns_lock() && m_bDelivering;
+    into->nWindow = std::max(into->nWindow, order.nWindow);
 }
 
-void CVideoLayout::RunAfterDelivery(std::function<void()> action)
+HRESULT CVideoLayout::Submit(const Order& order, std::unique_lock<std::recursive_mutex>& setupLock)
 {
-    const std::scoped_lock lock(m_deliveryLock);
-    m_afterDelivery = std::move(action);
+    if (m_nDeferring)
+    {
+        KeepNewest(m_held, order);
+        return S_OK;
+    }
+    setupLock.unlock();
+    return Deliver(order);
 }
 
 HRESULT CVideoLayout::Deliver(const Order& order)
 {
-    bool bPlaced = false;
-    HRESULT hr = S_OK;
-    std::function<void()> after;
+    const CGraphUse use(m_host.graph);
     {
-        const std::scoped_lock lock(m_deliveryLock);
-        if (m_bDelivering)
-        {
-            KeepNewest(m_pending, m_bPendingTogether, order);
+        const std::scoped_lock lock(m_ordersLock);
+        KeepNewest(m_waiting, order);
+        if (m_bDelivering || !m_waiting)
             return S_OK;
-        }
         m_bDelivering = true;
-        const ScopeExit delivered([this] { m_bDelivering = false; });
-        hr = TellRenderer(order, bPlaced);
-        // What came in meanwhile answers its caller S_OK; a failure to tell it is logged.
-        for (unsigned nFollowing = 1; m_pending; ++nFollowing)
+    }
+    // An exception ends this delivery too, and the next one tells what is left.
+    ScopeExit failed([this] {
+        const std::scoped_lock lock(m_ordersLock);
+        m_bDelivering = false;
+    });
+
+    // A caller that chose only a mode is answered by the mode's call, even if a waiting position goes with it.
+    const bool bModeAnswers = !order.nPosition && order.nAspectMode;
+    bool bPlaced = false; // Since the last repaint.
+    bool bLeftWaiting = false;
+    HRESULT hr = S_OK;
+    for (unsigned nCalls = 0;; ++nCalls)
+    {
+        std::optional<Order> next;
         {
-            if (nFollowing > kMostFollowingDeliveries)
+            // Ends under the same lock that an order takes to find the delivery under way, so that none is missed.
+            const std::scoped_lock lock(m_ordersLock);
+            if (m_waiting && nCalls < kMostCallsOfADelivery)
+                next = std::exchange(m_waiting, std::nullopt);
+            else if (!bPlaced)
             {
-                QV_LOG_WARNING(L"The host placed the picture again during each of %u calls of the renderer; the last "
-                               L"placement is dropped",
-                               kMostFollowingDeliveries + 1);
-                m_pending.reset();
+                bLeftWaiting = m_waiting.has_value();
+                m_bDelivering = false;
+                failed.Dismiss();
                 break;
             }
-            Order next = *std::exchange(m_pending, std::nullopt);
-            if (!std::exchange(m_bPendingTogether, true))
-            {
-                Order mode = next;
-                mode.nPosition = 0;
-                QV_LOG_IF_FAILED(TellRenderer(mode, bPlaced));
-                next.nAspectMode = 0;
-            }
-            QV_LOG_IF_FAILED(TellRenderer(next, bPlaced));
         }
-        after = std::exchange(m_afterDelivery, nullptr);
+        if (!next)
+        {
+            // Still within the delivery, so that no other thread's order reaches the renderer meanwhile; what the
+            // repaint's messages order is told after it.
+            bPlaced = false;
+            m_painter.RepaintWindow(false, true);
+            continue;
+        }
+        // What came in meanwhile answered its caller S_OK; a failure to tell it is logged.
+        if (const HRESULT hrCall = TellParts(*next, nCalls == 0 && bModeAnswers, bPlaced); nCalls == 0)
+            hr = hrCall;
+        else
+            QV_LOG_IF_FAILED(hrCall);
     }
-    if (after)
-        after(); // Before the repaint, which paints the window that the renderer is in.
-    if (bPlaced)
-        m_painter.RepaintWindow(false, true);
+    if (bLeftWaiting)
+    {
+        QV_LOG_WARNING(L"The host ordered the picture again during each of %u calls of the renderer; the newest order "
+                       L"is told later",
+                       kMostCallsOfADelivery);
+    }
     return hr;
+}
+
+HRESULT CVideoLayout::TellParts(Order order, bool bModeAnswers, bool& bPlaced)
+{
+    // The window first, so that the position is given in the window that the picture is in.
+    if (order.nWindow > m_nWindowDelivered)
+    {
+        m_nWindowDelivered = order.nWindow;
+        m_followWindow();
+    }
+    HRESULT hrPlaced = S_OK;
+    if (order.bToWorkOut)
+        hrPlaced = WorkOut(order);
+    HRESULT hrMode = S_OK;
+    if (order.nPosition && order.nAspectMode && order.nAspectMode != order.nPositionsMode)
+    {
+        Order mode = order;
+        mode.nPosition = 0;
+        hrMode = QV_LOG_IF_FAILED(TellRenderer(mode, bPlaced));
+        order.nAspectMode = 0;
+    }
+    const HRESULT hr = TellRenderer(order, bPlaced);
+    if (bModeAnswers)
+        return order.nPosition && !order.nAspectMode ? hrMode : hr; // The mode was told apart, or with the position.
+    return FAILED(hrPlaced) ? hrPlaced : hr;
 }
 
 HRESULT CVideoLayout::TellRenderer(const Order& order, bool& bPlaced)
@@ -229,16 +306,13 @@ void CVideoLayout::Record(const Placement& placement)
 
 HRESULT CVideoLayout::HasVideoSizeChanged(bool& bChanged) const
 {
-    SIZE size{};
-    double dblAspectRatio = 1.0;
-    HRESULT hr = m_dimensions.GetNativeVideoResolution(&size.cx, &size.cy);
-    if (SUCCEEDED(hr))
-        hr = m_dimensions.GetVideoAspectRatio(&dblAspectRatio);
+    Shape shape;
+    const HRESULT hr = ReadVideoShape(shape);
 
     const std::scoped_lock lock(m_host.setupLock);
     const RECT& rcNative = m_DisplaySettings.m_rcNativeRectangle;
-    bChanged = SUCCEEDED(hr) && (size.cx != Width(rcNative) || size.cy != Height(rcNative) ||
-                                 dblAspectRatio != m_DisplaySettings.m_dblAspectRatio);
+    bChanged = SUCCEEDED(hr) && (shape.native.cx != Width(rcNative) || shape.native.cy != Height(rcNative) ||
+                                 shape.dblAspectRatio != m_DisplaySettings.m_dblAspectRatio);
     return hr;
 }
 

@@ -2,6 +2,9 @@
 //
 // The renderer is asked and told without the setup lock: a renderer that waits for its first picture may hold its own
 // lock until the graph stops, and the stop needs the setup lock. The display settings are read and written under it.
+// One thread at a time tells the renderer, and only that thread asks it the video's size for a placement; an order that
+// finds it under way, on this thread or another, is left for that delivery, which works out the newest placement and
+// tells the newest of each part before it ends. No order waits for another's call of the renderer.
 #pragma once
 
 #include "ContentHandlerBase/Engine/Video/Position/RendererPositioner.h"
@@ -17,28 +20,37 @@ struct Placement;
 class CVideoLayout
 {
 public:
+    // FOLLOWWINDOW moves the renderer to the application window that is stored now; PLACE is the engine's placement,
+    // which a handler may extend, and which places the picture here in the end.
     CVideoLayout(const VideoHost& host, DisplaySettings& displaySettings, const RendererResources& resources,
-                 const CAspectRatioMode& aspectMode, CVideoPainter& painter);
+                 const CAspectRatioMode& aspectMode, CVideoPainter& painter, std::function<void()> followWindow,
+                 std::function<HRESULT()> place);
 
     // E_FAIL, with the renderer untouched, while the window or the video has no size. The caller does not hold the
-    // setup lock, or the renderer's calls wait under it.
+    // setup lock, unless it defers the orders (DeferOrders). A placement that finds a delivery under way is worked out
+    // by that delivery, and answers S_OK.
     HRESULT ApplyVideoPosition();
-
-    // Under the setup lock: the next ApplyVideoPosition on this thread places the picture and keeps what it placed for
-    // DeliverHeld, which tells the renderer once it has let the setup lock go.
-    void HoldDelivery();
-    HRESULT DeliverHeld(HRESULT hrPlaced, std::unique_lock<std::recursive_mutex>& setupLock);
-
     // Has the renderer keep the aspect ratio or not, unless a later placement or choice reaches it first: ordered
     // under the caller's setup lock, and told once that is let go.
     HRESULT ApplyAspectRatioMode(bool bKeepAr, std::unique_lock<std::recursive_mutex>& setupLock);
+    // Moves the renderer to the application window that the caller has just stored under its setup lock, once that is
+    // let go. A failure is logged.
+    void FollowApplicationWindow(std::unique_lock<std::recursive_mutex>& setupLock);
 
-    // Whether this thread is telling the renderer: the caller was reached from a message that one of the renderer's
-    // calls sent. Then RunAfterDelivery has that delivery run the action once it has let its lock go.
-    bool IsDeliveringOnThisThread();
-    void RunAfterDelivery(std::function<void()> action);
+    // Under the setup lock, which the caller keeps until LeaveHeld and may hold outside as well: the orders made on
+    // this thread meanwhile are kept back, since the renderer is not told under that lock, and each answers S_OK. Not
+    // even the video's size is asked under it: a placement is left whole to the next TellOrders, and LeaveHeld leaves
+    // what was kept back to it. The two pair up and may nest, as a change of settings made from a renderer's message
+    // during another does: the orders wait until the outermost LeaveHeld.
+    void DeferOrders();
+    void LeaveHeld();
+    // Without the setup lock: places the picture through PLACE if a placement was deferred, and tells the renderer what
+    // orders wait, unless a delivery under way does. Returns at once while the orders are deferred. The event thread
+    // calls this on each pass, for orders that a host made during every call of the renderer.
+    void TellOrders();
 
-    // Whether the video differs from the one last placed. Takes the setup lock.
+    // Whether the video differs from the one last placed. The caller does not hold the setup lock, which this takes
+    // only once the renderer has answered.
     HRESULT HasVideoSizeChanged(bool& bChanged) const;
 
     RECT GetTargetArea() const;
@@ -52,8 +64,10 @@ private:
         double dblAspectRatio = 1.0;
         bool bAspectRatioRead = false; // Also when that read failed, which leaves the ratio at 1.
     };
-    // What the renderer is to be given, as placed under the setup lock. The position and the aspect ratio mode are
-    // numbered apart, since the host also chooses the mode alone; a number of 0 leaves that part out.
+    // What the renderer is to be given, as ordered under the setup lock. The position, the aspect ratio mode and the
+    // window are numbered apart, since the host also chooses the mode or the window alone; a number of 0 leaves that
+    // part out. A placement is numbered when it is asked for, so that a mode chosen after it stays the newest, and is
+    // worked out by the delivering thread.
     struct Order
     {
         DisplaySettings display;
@@ -63,13 +77,30 @@ private:
         std::optional<bool> keepAspectRatio;
         unsigned nPosition = 0;
         unsigned nAspectMode = 0;
+        // The mode that the position's own placement chose, or 0: a mode that the renderer refuses leaves out only the
+        // position of the same order. While the position is still to be worked out, the number kept for its mode.
+        unsigned nPositionsMode = 0;
+        unsigned nWindow = 0;
+        bool bToWorkOut = false; // The position's rectangles and display settings are not yet worked out.
     };
 
+    // Keeps in INTO the newer of each part; an order of no part leaves it.
+    static void KeepNewest(std::optional<Order>& into, const Order& order);
+
     HRESULT ReadVideoShape(Shape& shape) const;
-    // Under the setup lock.
-    HRESULT Place(HRESULT hrShape, const Shape& shape, Order& order);
+    // The delivering thread's: asks the video's size and works out ORDER's position, or leaves it out on failure.
+    HRESULT WorkOut(Order& order);
+    // Under the setup lock: the position numbered NPOSITION, with the mode numbered NMODE if it chooses one.
+    HRESULT Place(HRESULT hrShape, const Shape& shape, unsigned nPosition, unsigned nMode, Order& order);
+    // Under the setup lock, which it lets go unless the orders are deferred.
+    HRESULT Submit(const Order& order, std::unique_lock<std::recursive_mutex>& setupLock);
+    // Without the setup lock. The result is the renderer's answer to ORDER, or S_OK when ORDER was left for the
+    // delivery under way.
     HRESULT Deliver(const Order& order);
-    // Under m_deliveryLock. Sets bPlaced when it gave the renderer a position, and leaves it otherwise.
+    // The delivering thread's. Sets bPlaced when it gave the renderer a position, and leaves it otherwise. The result
+    // is that of the mode's call when bModeAnswers, else that of the position's (or of the mode's, for an order of no
+    // position).
+    HRESULT TellParts(Order order, bool bModeAnswers, bool& bPlaced);
     HRESULT TellRenderer(const Order& order, bool& bPlaced);
     void Record(const Placement& placement);
 
@@ -79,22 +110,23 @@ private:
     CVideoPainter& m_painter;
     const CVideoDimensions m_dimensions;
     const CRendererPositioner m_positioner;
+    const std::function<void()> m_followWindow;
+    const std::function<HRESULT()> m_place;
 
-    // Under the setup lock: the numbers of the last position and aspect ratio mode ordered, and what HoldDelivery
-    // keeps back.
+    // Under the setup lock: the numbers of the last position, aspect ratio mode and window ordered, and what
+    // DeferOrders keeps back, for as many DeferOrders as have not yet been left.
     unsigned m_nPlaced = 0;
     unsigned m_nAspectModes = 0;
-    bool m_bHolding = false;
+    unsigned m_nWindows = 0;
+    unsigned m_nDeferring = 0;
+    bool m_bPlacementDeferred = false;
     std::optional<Order> m_held;
-    // Taken alone, around the renderer's calls, so that an older order never follows a newer one there.
-    // Recursive: a renderer's call may send a message to a window of the same thread, whose host places the picture
-    // again there. Such an order waits in m_pending, newest part by part, and the delivery under way tells it after;
-    // parts of different orders apart, so that a mode that fails leaves no other order's position out.
-    std::recursive_mutex m_deliveryLock;
-    unsigned m_nPositionDelivered = 0;     // Under m_deliveryLock.
-    unsigned m_nAspectModeDelivered = 0;   // Under m_deliveryLock.
-    bool m_bDelivering = false;            // Under m_deliveryLock.
-    std::optional<Order> m_pending;        // Under m_deliveryLock.
-    bool m_bPendingTogether = true;        // Under m_deliveryLock: both parts of m_pending came from one order.
-    std::function<void()> m_afterDelivery; // Under m_deliveryLock.
+    // A leaf, never held while the renderer is called.
+    std::mutex m_ordersLock;
+    bool m_bDelivering = false;     // Under m_ordersLock: a thread tells the renderer.
+    std::optional<Order> m_waiting; // Under m_ordersLock: the newest of each part, for that thread to tell.
+    // The delivering thread's: what has reached the renderer, so that an older order never follows a newer one.
+    unsigned m_nPositionDelivered = 0;
+    unsigned m_nAspectModeDelivered = 0;
+    unsigned m_nWindowDelivered = 0;
 };
