@@ -1,9 +1,11 @@
 // A windowless VMR-9 of a 320 by 240 picture that, once told to, keeps each call that places the picture, moves it to
 // another window, sets or reads its aspect ratio mode or copies it out, or else each question of the picture's size,
 // until the filter is stopped: as a renderer that waits for its first picture holds its lock, which only the stop
-// frees. It holds a lock of its own through each call that places the picture, moves it, sets or reads its mode,
-// repaints it or tells its native size, also while that call calls back on the caller's thread. It tells the size both
-// through its windowless control and through IBasicVideo2, which the graph also hands on to it.
+// frees. Each hold stands alone: a call that began under an earlier one, which a stop has let go, is not kept by the
+// next, and tells nothing of it; a new hold lets go of what an earlier one still keeps. It holds a lock of its own
+// through each call that places the picture, moves it, sets or reads its mode, repaints it or tells its native size,
+// also while that call calls back on the caller's thread. It tells the size both through its windowless control and
+// through IBasicVideo2, which the graph also hands on to it.
 #pragma once
 
 #include "Support/BasicVideo.h"
@@ -12,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -20,21 +23,17 @@ namespace Support
 class CHoldingVideoRenderer : public WithInterfaces<CRecordingFilter, IVMRWindowlessControl9, IBasicVideo2>
 {
 public:
-    void HoldPlacements() { StartHolding(true, false); }
+    void HoldPlacements() { StartHolding({.bPlacements = true}); }
     // IBasicVideo2's questions of the size and the proportions, and not the placements.
-    void HoldSizeQuestions() { StartHolding(false, true); }
+    void HoldSizeQuestions() { StartHolding({.bSizes = true}); }
     // Only the next of those questions, on whichever thread asks it.
-    void HoldNextSizeQuestion()
-    {
-        StartHolding(false, false);
-        m_bHoldingNextSize = true;
-    }
+    void HoldNextSizeQuestion() { StartHolding({.bNextSize = true}); }
     // Switches the picture between 320 by 240 and 640 by 480.
     void ChangePictureSize() { m_nScale = 3 - m_nScale; }
-    // False on time-out.
-    [[nodiscard]] bool WaitForHeldPlacement() const { return m_held.Wait(kWaitMilliseconds); }
+    // Whether a call is kept by the hold armed last; false on time-out.
+    [[nodiscard]] bool WaitForHeldPlacement() const { return CurrentHold()->held.Wait(kWaitMilliseconds); }
     // Ends the hold without a stop.
-    void LetGo() const { m_stopped.Set(); }
+    void LetGo() const { CurrentHold()->stopped.Set(); }
     enum class Call
     {
         Move,
@@ -59,7 +58,7 @@ public:
     STDMETHODIMP Stop() override
     {
         const HRESULT hr = CRecordingFilter::Stop();
-        m_stopped.Set();
+        CurrentHold()->stopped.Set();
         return hr;
     }
 
@@ -74,12 +73,12 @@ public:
     STDMETHODIMP GetVideoSize(LONG* plWidth, LONG* plHeight) override
     {
         GetNativeVideoSize(plWidth, plHeight, nullptr, nullptr);
-        return Hold(m_bHoldingSizes || m_bHoldingNextSize.exchange(false));
+        return Hold(Kind::Size);
     }
     STDMETHODIMP GetPreferredAspectRatio(LONG* plAspectX, LONG* plAspectY) override
     {
         GetNativeVideoSize(nullptr, nullptr, plAspectX, plAspectY);
-        return Hold(m_bHoldingSizes || m_bHoldingNextSize.exchange(false));
+        return Hold(Kind::Size);
     }
     // The picture is copied out through the windowless control only.
     STDMETHODIMP GetCurrentImage(LONG*, LONG*) override { return E_NOTIMPL; }
@@ -107,7 +106,7 @@ public:
             const std::scoped_lock lock(m_lock);
             m_rcDestination = *prcDestination;
         }
-        return Hold(m_bHolding);
+        return Hold(Kind::Placement);
     }
     STDMETHODIMP SetAspectRatioMode(DWORD dwMode) override
     {
@@ -116,27 +115,27 @@ public:
         if (const HRESULT hr = m_hrModes; FAILED(hr))
             return hr;
         m_dwAspectRatioMode = dwMode;
-        return Hold(m_bHolding);
+        return Hold(Kind::Placement);
     }
     STDMETHODIMP SetVideoClippingWindow(HWND hwnd) override
     {
         const std::scoped_lock call(m_callLock);
         CallBack(Call::Move);
         m_hwndClipping = hwnd;
-        return Hold(m_bHolding);
+        return Hold(Kind::Placement);
     }
     STDMETHODIMP GetAspectRatioMode(DWORD* pdwMode) override
     {
         const std::scoped_lock call(m_callLock);
         if (pdwMode)
             *pdwMode = m_dwAspectRatioMode;
-        return Hold(m_bHolding);
+        return Hold(Kind::Placement);
     }
     STDMETHODIMP GetCurrentImage(BYTE** ppDib) override
     {
         if (ppDib)
             *ppDib = nullptr;
-        return FAILED(Hold(m_bHolding)) ? E_FAIL : E_NOTIMPL; // No picture has come.
+        return FAILED(Hold(Kind::Placement)) ? E_FAIL : E_NOTIMPL; // No picture has come.
     }
 
     UNUSED_METHOD(GetMinIdealVideoSize, LONG*, LONG*)
@@ -161,25 +160,62 @@ private:
             on();
     }
 
-    void StartHolding(bool bPlacements, bool bSizes)
+    // What a hold keeps.
+    struct Holds
     {
-        m_stopped.Reset();
-        m_held.Reset();
-        m_bHolding = bPlacements;
-        m_bHoldingSizes = bSizes;
+        bool bPlacements = false;
+        bool bSizes = false;
+        bool bNextSize = false;
+    };
+    // One hold, with events of its own, so that a call that began under another neither waits for this one's stop nor
+    // has its signal wiped out when this one is armed.
+    struct Holding
+    {
+        explicit Holding(Holds holds) : what(holds) {}
+        Holds what; // Under m_holdLock.
+        const CEvent held{CEvent::ManualReset, false};
+        const CEvent stopped{CEvent::ManualReset, false};
+    };
+    enum class Kind
+    {
+        Placement,
+        Size,
+    };
+
+    void StartHolding(Holds holds)
+    {
+        auto pHolding = std::make_shared<Holding>(holds);
+        const std::scoped_lock lock(m_holdLock);
+        m_pHolding.swap(pHolding);
+        pHolding->stopped.Set();
     }
 
-    HRESULT Hold(bool bHolding) const
+    std::shared_ptr<Holding> CurrentHold() const
     {
-        if (!bHolding)
-            return S_OK;
-        m_held.Set();
-        return m_stopped.Wait(2 * kWaitMilliseconds) ? S_OK : E_FAIL;
+        const std::scoped_lock lock(m_holdLock);
+        return m_pHolding;
     }
 
-    std::atomic<bool> m_bHolding = false;
-    std::atomic<bool> m_bHoldingSizes = false;
-    std::atomic<bool> m_bHoldingNextSize = false;
+    HRESULT Hold(Kind kind) const
+    {
+        std::shared_ptr<Holding> pHolding;
+        {
+            // Whether to hold and the hold's events are read at once, and the call is counted as held before a new
+            // hold can be armed.
+            const std::scoped_lock lock(m_holdLock);
+            Holds& what = m_pHolding->what;
+            const bool bHold =
+                kind == Kind::Placement ? what.bPlacements : what.bSizes || std::exchange(what.bNextSize, false);
+            if (!bHold)
+                return S_OK;
+            pHolding = m_pHolding;
+            pHolding->held.Set();
+        }
+        return pHolding->stopped.Wait(2 * kWaitMilliseconds) ? S_OK : E_FAIL;
+    }
+
+    mutable std::mutex m_holdLock; // A leaf.
+    std::shared_ptr<Holding> m_pHolding = std::make_shared<Holding>(Holds{});
     std::atomic<LONG> m_nScale = 1;
     std::array<std::function<void()>, 4> m_callBacks;
     std::atomic<HWND> m_hwndClipping = nullptr;
@@ -188,7 +224,5 @@ private:
     std::recursive_mutex m_callLock; // As a renderer's own lock.
     mutable std::mutex m_lock;
     RECT m_rcDestination{};
-    const CEvent m_held{CEvent::ManualReset, false};
-    const CEvent m_stopped{CEvent::ManualReset, false};
 };
 } // namespace Support
