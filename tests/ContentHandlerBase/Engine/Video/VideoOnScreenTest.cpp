@@ -13,7 +13,6 @@
 #include "Support/SurfaceHost.h"
 #include "Support/TestWindow.h"
 #include "Support/Wait.h"
-#include "Support/Threads.h"
 
 #include <atomic>
 #include <list>
@@ -138,35 +137,38 @@ TEST_P(VideoOnScreen, FillsTheWindowAndMovesToAnother)
 
 namespace
 {
-// Has the first thread that another thread sends a message to while the hook is armed call the action once, before it
-// takes the message: as a host whose window thread calls the handler there. Every thread of the process is watched.
-class SentMessageHook
+// Has the thread of the window that shows the picture call the action once, before it takes the first change of that
+// window's style that another thread sends it while the hook is armed: the first step of a move to another application
+// window, which sets the window's style before it gives it its new parent. As a host whose window thread calls the
+// handler there. Messages to other windows, or from that thread itself, leave the hook armed.
+class MoveMessageHook
 {
 public:
-    explicit SentMessageHook(std::function<void()> action)
+    MoveMessageHook(HWND hwndMoved, std::function<void()> action)
     {
+        s_hwndMoved = hwndMoved;
         s_action = std::move(action);
         s_bArmed = false;
         s_bActed = false;
-        for (const DWORD dwThread : ThreadIds())
-        {
-            if (const HHOOK hHook = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, dwThread))
-                m_hooks.push_back(hHook);
-        }
+        m_hHook = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetWindowThreadProcessId(hwndMoved, nullptr));
     }
-    ~SentMessageHook()
+    ~MoveMessageHook()
     {
-        for (const HHOOK hHook : m_hooks)
-            UnhookWindowsHookEx(hHook);
+        if (m_hHook)
+            UnhookWindowsHookEx(m_hHook);
     }
 
+    bool Hooked() const { return m_hHook != nullptr; }
     void Arm() { s_bArmed = true; }
     bool Acted() const { return s_bActed; }
 
 private:
     static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
     {
-        if (nCode == HC_ACTION && !wParam && s_bArmed.exchange(false)) // Sent by another thread.
+        const auto* pMessage = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        const bool bMove = nCode == HC_ACTION && !wParam && pMessage->hwnd == s_hwndMoved && // Sent by another thread.
+                           pMessage->message == WM_STYLECHANGING && pMessage->wParam == static_cast<WPARAM>(GWL_STYLE);
+        if (bMove && s_bArmed.exchange(false))
         {
             s_action();
             s_bActed = true;
@@ -174,10 +176,11 @@ private:
         return CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
 
+    static inline std::atomic<HWND> s_hwndMoved = nullptr;
     static inline std::function<void()> s_action;
     static inline std::atomic<bool> s_bArmed = false;
     static inline std::atomic<bool> s_bActed = false;
-    std::vector<HHOOK> m_hooks;
+    HHOOK m_hHook = nullptr;
 };
 } // namespace
 
@@ -207,12 +210,16 @@ TEST_P(VideoOnScreen, WindowThreadThatCallsDuringAnotherThreadsMoveEnds)
     {
         SCOPED_TRACE(test.pszName);
         ASSERT_OK(pWindow->SetWindowHandle(m_window.Handle()));
+        // The window that shows the picture, once it is in the application window.
+        HWND hwndPicture = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (hwndPicture = GetWindow(m_window.Handle(), GW_CHILD)) != nullptr; }));
         std::atomic<HRESULT> hrWindowThread = E_PENDING;
-        SentMessageHook hook([&] { hrWindowThread = test.call(); });
+        MoveMessageHook hook(hwndPicture, [&] { hrWindowThread = test.call(); });
+        ASSERT_TRUE(hook.Hooked());
         hook.Arm();
         const CallOnThread move([&] { return pWindow->SetWindowHandle(other.Handle()); });
         ASSERT_TRUE(WaitUntilEnded({&move}));
-        EXPECT_TRUE(hook.Acted()); // The move waited for another thread.
+        EXPECT_TRUE(hook.Acted()); // The move waited for the window's thread.
         EXPECT_OK(move.Result());
         EXPECT_NE(E_PENDING, hrWindowThread.load());
         ASSERT_OK(m_player.Control<IQVPCRTDisplayControl>()->ResizeWindow());
