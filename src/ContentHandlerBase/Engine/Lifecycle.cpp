@@ -225,19 +225,28 @@ CComPtr<IGraphBuilder> CQVPCContentHandlerDirectShowBase::TakeGraph()
     return pGraph;
 }
 
-// Filters, window procedures and handlers' hooks may all want the setup lock, so nothing here waits under it.
+// Filters, window procedures and handlers' hooks may all want the setup lock, so nothing here waits under it. The event
+// thread is waited for only once the graph has stopped: a renderer may keep that thread's question of the video's size,
+// or its placement, until then, as one that waits for its streaming thread or its window thread does.
 HRESULT CQVPCContentHandlerDirectShowBase::DestroyDirectShowGraph()
 {
     const std::scoped_lock lock(m_lifecycleLock);
+    // The pass under way goes on beside the stop, and no other begins.
+    m_eventThread.AskToStop();
+    CComPtr<IGraphBuilder> pGraph;
+    {
+        // As every stop, under the transport lock: a stop under way, such as the event thread's at the end of the
+        // stream, ends first and is not made again, and no play, seek or frame step comes in before the graph is taken.
+        const std::scoped_lock transportLock(m_transportLock);
+        if (IsStateActive())
+            Stop();
+        pGraph = TakeGraph();
+        // Stopped here too, it ends stopped whatever the state said: a disc navigator may run it by itself.
+        if (const CComQIPtr<IMediaControl> pMediaControl{pGraph})
+            pMediaControl->Stop();
+    }
+    // Without the transport lock, which the event thread's stop at the end of the stream takes.
     m_eventThread.Stop();
-    if (IsStateActive())
-        Stop();
-
-    const CComPtr<IGraphBuilder> pGraph = TakeGraph();
-    // Another thread may have started the graph again since, or be stopping it without the setup lock: stopped here
-    // too, it ends stopped whatever the order.
-    if (const CComQIPtr<IMediaControl> pMediaControl{pGraph})
-        pMediaControl->Stop();
     // The graph removes filters without a lock, so no other call may be in it from here on.
     m_graph.WaitForUses();
     m_filters.WaitForSearches();

@@ -30,9 +30,14 @@ HRESULT CMediaEventThread::Start(const CEngineGraph& graph)
     return E_FAIL;
 }
 
-void CMediaEventThread::Stop()
+void CMediaEventThread::AskToStop()
 {
     m_stop.Set();
+}
+
+void CMediaEventThread::Stop()
+{
+    AskToStop();
     m_thread.Join();
 }
 

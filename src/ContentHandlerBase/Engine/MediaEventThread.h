@@ -22,7 +22,10 @@ public:
     explicit CMediaEventThread(Callbacks callbacks);
 
     HRESULT Start(const CEngineGraph& graph);
-    // The callbacks take the setup lock, so the caller must not hold it.
+    // Has the thread end after the pass under way, and returns at once.
+    void AskToStop();
+    // Asks, and waits for the end. The callbacks take the setup lock and the transport lock, so the caller holds
+    // neither; and they may call a renderer that keeps the call until the graph stops, so the caller has stopped it.
     void Stop();
 
 private:

@@ -7,12 +7,12 @@
 //   event thread     HandleDirectShowEvent, volume ramps, time events, the check of the video size;
 //   message thread   HandleAsyncWindowMessage; it and the polling window exist only without surface output.
 //
-// Locks, outermost first: m_lifecycleLock, m_transportLock, the video side's window-change lock, m_setupLock, then the
-// locks inside the members (graph, interface cache, time events, volume ramp, message queue, signals), under which
-// nothing else is taken. The video layout's delivery lock is taken without m_setupLock, around calls to the renderer.
+// Locks, outermost first: m_lifecycleLock, m_transportLock, m_setupLock, then the locks inside the members (graph,
+// interface cache, time events, volume ramp, message queue, signals, the video layout's orders), under which nothing
+// else is taken. The renderer is told where the picture goes without m_setupLock.
 // No thread is waited for under m_setupLock, so a handler must not hold it when it calls EndSetup, Shutdown or Stop. A
 // call that uses the graph without m_setupLock holds a CGraphUse, which the teardown waits for, under m_lifecycleLock
-// alone, before it removes filters.
+// alone, before it removes filters; it waits for the event thread the same way, once it has stopped the graph.
 #pragma once
 
 #include "ContentHandlerBase/Engine/EngineGraph.h"

@@ -227,6 +227,44 @@ TEST_F(VideoWindow, StopAndStateQuestionsEndWhileTheRendererHoldsAPlacement)
     }
 }
 
+// Such a renderer may also keep the event thread's question of the picture's size, or the placement that the event
+// thread makes once the size has changed, until the graph stops: a Shutdown made meanwhile ends.
+TEST_F(VideoWindow, ShutdownEndsWhileTheRendererHoldsTheEventThreadsCall)
+{
+    for (const bool bSizeQuestion : {true, false})
+    {
+        for (const auto& start : {&IQVPCRTPlayback::Pause, &IQVPCRTPlayback::Play})
+        {
+            SCOPED_TRACE(testing::Message() << (bSizeQuestion ? "the question of the size" : "a placement")
+                                            << (start == &IQVPCRTPlayback::Play ? ", running" : ", paused"));
+            m_pHandler = Make<CTestHandler>();
+            m_pHandler->m_bHasVideo = true;
+            m_pHandler->m_eSelectedRenderer.value = EVideoRenderer::Vmr9;
+            const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+            ASSERT_OK(OpenWith(pRenderer));
+            ASSERT_OK((m_pHandler.p->*start)());
+            if (bSizeQuestion)
+            {
+                pRenderer->HoldSizeQuestions();
+            }
+            else
+            {
+                pRenderer->HoldPlacements();
+                pRenderer->ChangePictureSize();
+            }
+            // No other thread calls the renderer here.
+            ASSERT_TRUE(pRenderer->WaitForHeldPlacement());
+
+            const CallOnThread shutdown([&] { return m_pHandler->Shutdown(); });
+            const bool bEnded = WaitUntilEnded({&shutdown});
+            pRenderer->LetGo();
+            ASSERT_TRUE(WaitUntilEnded({&shutdown}));
+            EXPECT_TRUE(bEnded);
+            EXPECT_OK(shutdown.Result());
+        }
+    }
+}
+
 // A renderer's move to another window may send a message to a window of the calling thread, whose handler changes the
 // window again there: that change ends, and the renderer ends on the newest window.
 TEST_F(VideoWindow, WindowChangeMadeWhileTheRendererMovesEndsAndTheNewestWindowWins)
