@@ -52,6 +52,9 @@ public:
         return m_rcDestination;
     }
     DWORD AspectRatioMode() const { return m_dwAspectRatioMode; }
+    // The repaints asked for, counted before the renderer's lock is taken, and those made.
+    unsigned RepaintsAsked() const { return m_nRepaintsAsked; }
+    unsigned Repaints() const { return m_nRepaints; }
     // A failure here has every aspect ratio mode refused, and keeps the last one taken.
     void RefuseModes(HRESULT hr) { m_hrModes = hr; }
 
@@ -143,8 +146,10 @@ public:
     UNUSED_METHOD(GetVideoPosition, RECT*, RECT*)
     STDMETHODIMP RepaintVideo(HWND, HDC) override
     {
+        ++m_nRepaintsAsked;
         const std::scoped_lock call(m_callLock);
         CallBack(Call::Repaint);
+        ++m_nRepaints;
         return S_OK;
     }
     UNUSED_METHOD(DisplayModeChanged)
@@ -221,6 +226,8 @@ private:
     std::atomic<HWND> m_hwndClipping = nullptr;
     std::atomic<DWORD> m_dwAspectRatioMode = VMR9ARMode_LetterBox;
     std::atomic<HRESULT> m_hrModes = S_OK;
+    std::atomic<unsigned> m_nRepaintsAsked = 0;
+    std::atomic<unsigned> m_nRepaints = 0;
     std::recursive_mutex m_callLock; // As a renderer's own lock.
     mutable std::mutex m_lock;
     RECT m_rcDestination{};

@@ -1,6 +1,6 @@
 // Pushes the settings that have changed into the running graph, group by group. A group clears its marks whether or not
 // a filter took the values, and its failure stops no other group. A handler without video keeps the video groups'
-// marks. A placement or a choice of aspect ratio mode waits for the caller's TellRendererOrders.
+// marks. A placement, a choice of aspect ratio mode or a repaint waits for the caller's TellRendererOrders.
 #include "ContentHandlerBase/Engine/QVPCContentHandlerDirectShowBase.h"
 
 #include "ContentHandlerBase/Engine/Settings/AudioLevels.h"
@@ -57,7 +57,7 @@ try
     if (bHasVideo)
     {
         CVideoEffectSettings::Display display{
-            .repaint = [this] { RepaintWindow(false, false); },
+            .repaint = [this] { OrderRepaint(false); },
             .resize = [this] { ResizeWindow(); },
             .applyAspectRatioMode = [this](bool bKeep) { return ApplyAspectRatioMode(bKeep); },
             .bOriginalKeepAspectMode = GetOriginalKeepAspectMode(),

@@ -9,7 +9,8 @@
 class CVideoEffectSettings
 {
 public:
-    // What is needed of the engine's display, so that a change shows also on a paused picture.
+    // What is needed of the engine's display, so that a change shows also on a paused picture. Called under the setup
+    // lock: the repaint and the resize only order what reaches the renderer once that lock is let go.
     struct Display
     {
         std::function<void()> repaint;

@@ -69,6 +69,12 @@ HRESULT CEngineVideo::ApplyAspectRatioMode(bool bKeepAr)
     return m_layout.ApplyAspectRatioMode(bKeepAr, lock);
 }
 
+void CEngineVideo::OrderRepaint(bool bPaintBackground)
+{
+    std::unique_lock lock(m_videoHost.setupLock);
+    m_layout.OrderRepaint(bPaintBackground, lock);
+}
+
 DisplaySettings CEngineVideo::GetDisplaySettings() const
 {
     const std::scoped_lock lock(m_videoHost.setupLock);

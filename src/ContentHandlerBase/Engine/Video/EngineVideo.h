@@ -137,6 +137,9 @@ protected:
     void DeferRendererOrders() { m_layout.DeferOrders(); }
     void LeaveRendererOrders() { m_layout.LeaveHeld(); }
     void TellRendererOrders() { m_layout.TellOrders(); }
+    // A repaint that such work asks for: made by the delivery of the orders, which the caller tells once it holds the
+    // setup lock no more, or by a delivery under way on another thread. Without the setup lock it is told at once.
+    void OrderRepaint(bool bPaintBackground);
 
 private:
     HRESULT SetArea(RECT& rcArea, long lX, long lY, long lWidth, long lHeight);

@@ -650,10 +650,10 @@ TEST_F(VideoWindow, PlacementMadeDuringAnotherThreadsRepaintIsLeftToThatDelivery
     ASSERT_OK(m_pHandler->Stop());
 }
 
-// A renderer's repaint during a change of settings may send a message whose handler changes the settings again on the
-// same thread: the inner change leaves the outer one's placement and mode waiting, and the renderer is told them once
-// the outer change has let the setup lock go.
-TEST_F(VideoWindow, ChangeOfSettingsMadeDuringAnotherTellsTheRendererWithoutTheSetupLock)
+// A change of settings tells the renderer its placement and mode, and has it repaint the picture, once it has let the
+// setup lock go. The repaint may send a message whose handler changes the settings again on the same thread: that
+// change ends, and the delivery under way repaints for it.
+TEST_F(VideoWindow, ChangeOfSettingsRepaintsWithoutTheSetupLockAndAnotherMadeDuringTheRepaintEnds)
 {
     using Call = CHoldingVideoRenderer::Call;
     const CComPtr<CRecordingVideoEffect> pEffect = new CRecordingVideoEffect;
@@ -667,25 +667,27 @@ TEST_F(VideoWindow, ChangeOfSettingsMadeDuringAnotherTellsTheRendererWithoutTheS
     const Edges expected = EdgesOf(pRenderer->Destination());
     ASSERT_OK(Placing({0, 0, 320, 240})(*m_pHandler));
 
-    // Whether another thread could take the setup lock while the renderer placed the picture.
-    std::atomic<bool> bFree = false;
-    std::future<bool> free;
+    // Whether another thread could take the setup lock while the renderer repainted the picture.
+    bool bFree = false;
     HRESULT hrInner = E_PENDING;
+    unsigned nRepaints = 0;
     pRenderer->CallBackOnNext(Call::Repaint, [&] {
-        pRenderer->CallBackOnNext(Call::Position, [&] {
-            // Half the time-out, so that a lock held through the call is reported before the change is given up.
-            free = std::async(std::launch::async, [&] {
-                return WaitUntil(
-                    [&] {
-                        if (!m_pHandler->m_setupLock.try_lock())
-                            return false;
-                        m_pHandler->m_setupLock.unlock();
-                        return true;
-                    },
-                    kTimeout / 2);
-            });
-            bFree = free.get();
-        });
+        // Half the time-out, so that a lock held through the call is reported before the change is given up.
+        bFree = std::async(std::launch::async, [&] {
+                    return WaitUntil(
+                        [&] {
+                            if (!m_pHandler->m_setupLock.try_lock())
+                                return false;
+                            m_pHandler->m_setupLock.unlock();
+                            return true;
+                        },
+                        kTimeout / 2);
+                }).get();
+        {
+            const std::scoped_lock lock(m_pHandler->m_setupLock);
+            m_pHandler->m_bUseAutoEnhancement.Set(true); // The colour effect's change repaints again.
+        }
+        nRepaints = pRenderer->Repaints();
         hrInner = m_pHandler->SetCurrentRampVolume(0.5);
     });
     const CallOnThread change([&] {
@@ -702,7 +704,8 @@ TEST_F(VideoWindow, ChangeOfSettingsMadeDuringAnotherTellsTheRendererWithoutTheS
     EXPECT_OK(hrInner);
     EXPECT_TRUE(bFree);
     EXPECT_EQ(expected, EdgesOf(pRenderer->Destination()));
-    pRenderer->CallBackOnNext(Call::Position, nullptr);
+    // The repaint under way and the inner change's, which that delivery makes after it.
+    EXPECT_TRUE(WaitUntil([&] { return pRenderer->Repaints() >= nRepaints + 2; }));
     ASSERT_OK(m_pHandler->Stop());
 }
 
@@ -754,5 +757,80 @@ TEST_F(VideoWindow, ModeToldWithAWaitingPlacementAnswersWithTheRenderersAnswerTo
     pRenderer->LetGo();
     EXPECT_EQ(DWORD{VMR9ARMode_LetterBox}, pRenderer->AspectRatioMode());
     EXPECT_EQ(newest, EdgesOf(pRenderer->Destination()));
+    ASSERT_OK(m_pHandler->Stop());
+}
+
+// A change of the colour, sharpen or subtitle effect repaints the picture, while another thread's renderer call sends a
+// message to a window of that thread, whose handler asks for the setup lock there. The renderer holds its own lock
+// through the call, so the change leaves the repaint to the delivery under way instead of making it under the setup
+// lock: every call ends, and the renderer repaints after the change.
+TEST_F(VideoWindow, EffectChangeBesideADeliveryWhoseMessageAsksForTheSetupLockEndsAndRepaints)
+{
+    using Call = CHoldingVideoRenderer::Call;
+    struct ReachedEffect : CRecordingVideoEffect
+    {
+        // Each of the three changes switches the split screen last, still under the setup lock.
+        STDMETHODIMP EnableSplitScreen(BOOL enable) override
+        {
+            reached.Set();
+            return CRecordingVideoEffect::EnableSplitScreen(enable);
+        }
+        const CEvent reached{CEvent::ManualReset, false};
+    };
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(CTestHandler&)> change; // Under the setup lock.
+        const char* pszEffectCall;                 // What the effect is told of it.
+    };
+    const Case cases[] = {
+        {"smart colour", [](CTestHandler& handler) { handler.m_bUseAutoEnhancement.Set(true); }, "EnableAutoColor(1)"},
+        {"smart sharpen", [](CTestHandler& handler) { handler.m_dSmartSharpenStrength.Set(0.5); },
+         "SetSharpenStrength(50)"},
+        {"smart subtitle", [](CTestHandler& handler) { handler.m_bSmartSubtitleDisplaySubtitles.Set(true); },
+         "SetEnable(1)"},
+    };
+
+    const CComPtr<ReachedEffect> pEffect = new ReachedEffect;
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    m_pHandler->m_filters.SetInterface<ISmartColor>(pEffect);
+    m_pHandler->m_filters.SetInterface<ISmartSharpen>(pEffect);
+    m_pHandler->m_filters.SetInterface<ISmartSubtitle>(pEffect);
+    ASSERT_OK(m_pHandler->Play());
+    ASSERT_OK(m_pHandler->SetCurrentRampVolume(1.0)); // Takes the marks that every new handler has.
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.pszName);
+        pEffect->TakeCalls();
+        pEffect->reached.Reset();
+        std::unique_ptr<CallOnThread> pChange;
+        unsigned nRepaintsBefore = 0;
+        std::array<long, 4> asked{};
+        const CEvent answered{CEvent::ManualReset, false};
+        pRenderer->CallBackOnNext(Call::AspectRatioMode, [&] {
+            pChange = std::make_unique<CallOnThread>([&] {
+                {
+                    const std::scoped_lock lock(m_pHandler->m_setupLock);
+                    test.change(*m_pHandler);
+                }
+                return m_pHandler->SetCurrentRampVolume(1.0);
+            });
+            EXPECT_TRUE(WaitUntil([&] { return pEffect->reached.Wait(0) || pChange->Ended(); }));
+            nRepaintsBefore = pRenderer->Repaints();
+            EXPECT_OK(m_pHandler->GetDestinationRect(&asked[0], &asked[1], &asked[2], &asked[3]));
+            answered.Set();
+        });
+        const CallOnThread mode([&] { return m_pHandler->SetKeepAspectRatio(VARIANT_FALSE); });
+        ASSERT_TRUE(WaitUntilEnded({&mode}));
+        ASSERT_TRUE(WaitUntil([&] { return answered.Wait(0); }));
+        ASSERT_TRUE(WaitUntilEnded({pChange.get()}));
+        EXPECT_OK(mode.Result());
+        EXPECT_OK(pChange->Result());
+        EXPECT_THAT(asked, ElementsAre(0, 0, 320, 240));
+        EXPECT_THAT(pEffect->TakeCalls(), testing::Contains(test.pszEffectCall));
+        // The delivery that was under way repaints once it has told the mode.
+        EXPECT_TRUE(WaitUntil([&] { return pRenderer->Repaints() > nRepaintsBefore; }));
+    }
     ASSERT_OK(m_pHandler->Stop());
 }

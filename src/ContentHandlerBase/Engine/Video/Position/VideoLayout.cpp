@@ -41,6 +41,11 @@ void CVideoLayout::FollowApplicationWindow(std::unique_lock<std::recursive_mutex
     QV_LOG_IF_FAILED(Submit({.nWindow = ++m_nWindows}, setupLock));
 }
 
+void CVideoLayout::OrderRepaint(bool bPaintBackground, std::unique_lock<std::recursive_mutex>& setupLock)
+{
+    QV_LOG_IF_FAILED(Submit({.repaint = bPaintBackground ? Repaint::WithBackground : Repaint::Picture}, setupLock));
+}
+
 void CVideoLayout::DeferOrders()
 {
     ++m_nDeferring;
@@ -150,7 +155,7 @@ constexpr unsigned kMostCallsOfADelivery = 9;
 
 void CVideoLayout::KeepNewest(std::optional<Order>& into, const Order& order)
 {
-    if (!order.nPosition && !order.nAspectMode && !order.nWindow)
+    if (!order.nPosition && !order.nAspectMode && !order.nWindow && order.repaint == Repaint::None)
         return;
     if (!into)
     {
@@ -173,6 +178,7 @@ void CVideoLayout::KeepNewest(std::optional<Order>& into, const Order& order)
         into->nAspectMode = order.nAspectMode;
     }
     into->nWindow = std::max(into->nWindow, order.nWindow);
+    into->repaint = std::max(into->repaint, order.repaint);
 }
 
 HRESULT CVideoLayout::Submit(const Order& order, std::unique_lock<std::recursive_mutex>& setupLock)
@@ -204,7 +210,7 @@ HRESULT CVideoLayout::Deliver(const Order& order)
 
     // A caller that chose only a mode is answered by the mode's call, even if a waiting position goes with it.
     const bool bModeAnswers = !order.nPosition && order.nAspectMode;
-    bool bPlaced = false; // Since the last repaint.
+    Repaint repaint = Repaint::None; // Since the last repaint.
     bool bLeftWaiting = false;
     HRESULT hr = S_OK;
     for (unsigned nCalls = 0;; ++nCalls)
@@ -215,7 +221,7 @@ HRESULT CVideoLayout::Deliver(const Order& order)
             const std::scoped_lock lock(m_ordersLock);
             if (m_waiting && nCalls < kMostCallsOfADelivery)
                 next = std::exchange(m_waiting, std::nullopt);
-            else if (!bPlaced)
+            else if (repaint == Repaint::None)
             {
                 bLeftWaiting = m_waiting.has_value();
                 m_bDelivering = false;
@@ -227,12 +233,11 @@ HRESULT CVideoLayout::Deliver(const Order& order)
         {
             // Still within the delivery, so that no other thread's order reaches the renderer meanwhile; what the
             // repaint's messages order is told after it.
-            bPlaced = false;
-            m_painter.RepaintWindow(false, true);
+            m_painter.RepaintWindow(false, std::exchange(repaint, Repaint::None) == Repaint::WithBackground);
             continue;
         }
         // What came in meanwhile answered its caller S_OK; a failure to tell it is logged.
-        if (const HRESULT hrCall = TellParts(*next, nCalls == 0 && bModeAnswers, bPlaced); nCalls == 0)
+        if (const HRESULT hrCall = TellParts(*next, nCalls == 0 && bModeAnswers, repaint); nCalls == 0)
             hr = hrCall;
         else
             QV_LOG_IF_FAILED(hrCall);
@@ -246,8 +251,9 @@ HRESULT CVideoLayout::Deliver(const Order& order)
     return hr;
 }
 
-HRESULT CVideoLayout::TellParts(Order order, bool bModeAnswers, bool& bPlaced)
+HRESULT CVideoLayout::TellParts(Order order, bool bModeAnswers, Repaint& repaint)
 {
+    repaint = std::max(repaint, order.repaint);
     // The window first, so that the position is given in the window that the picture is in.
     if (order.nWindow > m_nWindowDelivered)
     {
@@ -262,16 +268,16 @@ HRESULT CVideoLayout::TellParts(Order order, bool bModeAnswers, bool& bPlaced)
     {
         Order mode = order;
         mode.nPosition = 0;
-        hrMode = QV_LOG_IF_FAILED(TellRenderer(mode, bPlaced));
+        hrMode = QV_LOG_IF_FAILED(TellRenderer(mode, repaint));
         order.nAspectMode = 0;
     }
-    const HRESULT hr = TellRenderer(order, bPlaced);
+    const HRESULT hr = TellRenderer(order, repaint);
     if (bModeAnswers)
         return order.nPosition && !order.nAspectMode ? hrMode : hr; // The mode was told apart, or with the position.
     return FAILED(hrPlaced) ? hrPlaced : hr;
 }
 
-HRESULT CVideoLayout::TellRenderer(const Order& order, bool& bPlaced)
+HRESULT CVideoLayout::TellRenderer(const Order& order, Repaint& repaint)
 {
     // Each part that was ordered later has already reached the renderer.
     if (order.nAspectMode > m_nAspectModeDelivered)
@@ -290,7 +296,7 @@ HRESULT CVideoLayout::TellRenderer(const Order& order, bool& bPlaced)
         "SetVideoPositionOnRenderer(m_DisplaySettings.m_rcNativeRectangle, rcClient, rcSource, "
         "rcTarget, m_DisplaySettings.m_dblAspectRatio)",
         m_positioner.SetVideoPositionOnRenderer(order.display, order.rcClient, order.rcSource, order.rcTarget));
-    bPlaced = true;
+    repaint = Repaint::WithBackground; // What the picture leaves uncovered may have changed.
     return S_OK;
 }
 

@@ -36,12 +36,16 @@ public:
     // Moves the renderer to the application window that the caller has just stored under its setup lock, once that is
     // let go. A failure is logged.
     void FollowApplicationWindow(std::unique_lock<std::recursive_mutex>& setupLock);
+    // Has the renderer repaint the picture, as a change of an effect's settings needs, once the caller's setup lock is
+    // let go: a call of the delivery, also when that is under way on another thread. Without bPaintBackground only an
+    // inactive handler blacks anything, as in CVideoPainter::RepaintWindow.
+    void OrderRepaint(bool bPaintBackground, std::unique_lock<std::recursive_mutex>& setupLock);
 
-    // Under the setup lock, which the caller keeps until LeaveHeld and may hold outside as well: the orders made on
-    // this thread meanwhile are kept back, since the renderer is not told under that lock, and each answers S_OK. Not
-    // even the video's size is asked under it: a placement is left whole to the next TellOrders, and LeaveHeld leaves
-    // what was kept back to it. The two pair up and may nest, as a change of settings made from a renderer's message
-    // during another does: the orders wait until the outermost LeaveHeld.
+    // Under the setup lock, which the caller keeps until LeaveHeld and may hold outside as well: the orders and
+    // repaints made on this thread meanwhile are kept back, since the renderer is not told under that lock, and each
+    // answers S_OK. Not even the video's size is asked under it: a placement is left whole to the next TellOrders, and
+    // LeaveHeld leaves what was kept back to it. The two pair up and may nest, as a change of settings made from a
+    // renderer's message during another does: the orders wait until the outermost LeaveHeld.
     void DeferOrders();
     void LeaveHeld();
     // Without the setup lock: places the picture through PLACE if a placement was deferred, and tells the renderer what
@@ -67,7 +71,13 @@ private:
     // What the renderer is to be given, as ordered under the setup lock. The position, the aspect ratio mode and the
     // window are numbered apart, since the host also chooses the mode or the window alone; a number of 0 leaves that
     // part out. A placement is numbered when it is asked for, so that a mode chosen after it stays the newest, and is
-    // worked out by the delivering thread.
+    // worked out by the delivering thread. A repaint is not numbered: the delivery makes one after all that it told.
+    enum class Repaint
+    {
+        None,
+        Picture,
+        WithBackground,
+    };
     struct Order
     {
         DisplaySettings display;
@@ -82,6 +92,7 @@ private:
         unsigned nPositionsMode = 0;
         unsigned nWindow = 0;
         bool bToWorkOut = false; // The position's rectangles and display settings are not yet worked out.
+        Repaint repaint = Repaint::None;
     };
 
     // Keeps in INTO the newer of each part; an order of no part leaves it.
@@ -97,11 +108,11 @@ private:
     // Without the setup lock. The result is the renderer's answer to ORDER, or S_OK when ORDER was left for the
     // delivery under way.
     HRESULT Deliver(const Order& order);
-    // The delivering thread's. Sets bPlaced when it gave the renderer a position, and leaves it otherwise. The result
-    // is that of the mode's call when bModeAnswers, else that of the position's (or of the mode's, for an order of no
-    // position).
-    HRESULT TellParts(Order order, bool bModeAnswers, bool& bPlaced);
-    HRESULT TellRenderer(const Order& order, bool& bPlaced);
+    // The delivering thread's. Raises REPAINT to what the order asks, and to a repaint with the background when it gave
+    // the renderer a position. The result is that of the mode's call when bModeAnswers, else that of the position's
+    // (or of the mode's, for an order of no position).
+    HRESULT TellParts(Order order, bool bModeAnswers, Repaint& repaint);
+    HRESULT TellRenderer(const Order& order, Repaint& repaint);
     void Record(const Placement& placement);
 
     const VideoHost& m_host;
