@@ -263,18 +263,26 @@ HRESULT CVideoLayout::TellParts(Order order, bool bModeAnswers, Repaint& repaint
     HRESULT hrPlaced = S_OK;
     if (order.bToWorkOut)
         hrPlaced = WorkOut(order);
-    HRESULT hrMode = S_OK;
     if (order.nPosition && order.nAspectMode && order.nAspectMode != order.nPositionsMode)
     {
+        // A mode chosen after the position was worked out goes to the renderer after it: the position's own call may
+        // choose the mode that the placement needs, and the newest choice is the one that stays.
+        Order position = order;
+        position.nAspectMode = 0;
+        const HRESULT hrPosition = TellRenderer(position, repaint);
         Order mode = order;
         mode.nPosition = 0;
-        hrMode = QV_LOG_IF_FAILED(TellRenderer(mode, repaint));
-        order.nAspectMode = 0;
+        const HRESULT hrMode = TellRenderer(mode, repaint);
+        if (bModeAnswers)
+        {
+            QV_LOG_IF_FAILED(hrPosition);
+            return hrMode;
+        }
+        QV_LOG_IF_FAILED(hrMode);
+        return FAILED(hrPlaced) ? hrPlaced : hrPosition;
     }
-    const HRESULT hr = TellRenderer(order, repaint);
-    if (bModeAnswers)
-        return order.nPosition && !order.nAspectMode ? hrMode : hr; // The mode was told apart, or with the position.
-    return FAILED(hrPlaced) ? hrPlaced : hr;
+    const HRESULT hr = TellRenderer(order, repaint); // The mode, if any, with the position.
+    return FAILED(hrPlaced) && !bModeAnswers ? hrPlaced : hr;
 }
 
 HRESULT CVideoLayout::TellRenderer(const Order& order, Repaint& repaint)
