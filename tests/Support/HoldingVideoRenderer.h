@@ -11,12 +11,14 @@
 #include "Support/BasicVideo.h"
 #include "Support/RecordingFilter.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace Support
 {
@@ -32,6 +34,12 @@ public:
     void ChangePictureSize() { m_nScale = 3 - m_nScale; }
     // Whether a call is kept by the hold armed last; false on time-out.
     [[nodiscard]] bool WaitForHeldPlacement() const { return CurrentHold()->held.Wait(kWaitMilliseconds); }
+    // Whether a call of the thread THREADID is kept by the hold armed last.
+    [[nodiscard]] bool HoldsCallOf(DWORD threadId) const
+    {
+        const std::scoped_lock lock(m_holdLock);
+        return std::find(m_pHolding->threads.begin(), m_pHolding->threads.end(), threadId) != m_pHolding->threads.end();
+    }
     // Ends the hold without a stop.
     void LetGo() const { CurrentHold()->stopped.Set(); }
     enum class Call
@@ -177,7 +185,8 @@ private:
     struct Holding
     {
         explicit Holding(Holds holds) : what(holds) {}
-        Holds what; // Under m_holdLock.
+        Holds what;                // Under m_holdLock.
+        std::vector<DWORD> threads; // Those whose calls it keeps, under m_holdLock.
         const CEvent held{CEvent::ManualReset, false};
         const CEvent stopped{CEvent::ManualReset, false};
     };
@@ -214,6 +223,7 @@ private:
             if (!bHold)
                 return S_OK;
             pHolding = m_pHolding;
+            pHolding->threads.push_back(GetCurrentThreadId());
             pHolding->held.Set();
         }
         return pHolding->stopped.Wait(2 * kWaitMilliseconds) ? S_OK : E_FAIL;

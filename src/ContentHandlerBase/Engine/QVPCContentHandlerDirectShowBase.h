@@ -7,9 +7,11 @@
 //   event thread     HandleDirectShowEvent, volume ramps, time events, the check of the video size;
 //   message thread   HandleAsyncWindowMessage; it and the polling window exist only without surface output.
 //
-// Locks, outermost first: m_lifecycleLock, m_transportLock, m_setupLock, then the locks inside the members (graph,
-// interface cache, time events, volume ramp, message queue, signals, the video layout's orders), under which nothing
-// else is taken. The renderer is told where the picture goes without m_setupLock.
+// Locks, outermost first: m_lifecycleLock, m_transportLock, m_setupLock, the child window's own lock, the filters'
+// locks, then the locks inside the members (graph, interface cache, m_stateLock, time events, volume ramp, message
+// queue, signals, the video layout's orders), under which nothing else is taken; docs/architecture.md lists them all.
+// The renderer is told where the picture goes, and asked the video's size, without m_setupLock; what still reaches it
+// under that lock (settings pushed into the renderer and its mixer, Stop's repaint, live TV's restart) is listed there.
 // No thread is waited for under m_setupLock, so a handler must not hold it when it calls EndSetup, Shutdown or Stop. A
 // call that uses the graph without m_setupLock holds a CGraphUse, which the teardown waits for, under m_lifecycleLock
 // alone, before it removes filters; it waits for the event thread the same way, once it has stopped the graph.

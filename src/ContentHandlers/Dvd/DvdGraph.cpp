@@ -103,11 +103,13 @@ long CQVPCDvdContentHandler::GetVideoFlags(bool bSystemNavigator)
     return lFlags;
 }
 
+// The engine's part places the picture and sets its aspect ratio mode, which reach the renderer: as in every handler,
+// that runs without the setup lock, on the graph thread before any other thread can reach the graph.
 HRESULT CQVPCDvdContentHandler::PostBuildDirectShowGraph()
 {
-    const std::scoped_lock lock(m_setupLock);
     QV_RETURN_IF_FAILED(CNavigatorContentHandler::PostBuildDirectShowGraph());
 
+    const std::scoped_lock lock(m_setupLock);
     CComPtr<IDvdControl2> pDvdControl2;
     QV_RETURN_IF_FAILED(FindFilterInterface(&pDvdControl2));
     QV_RETURN_IF_FAILED(pDvdControl2->SetOption(DVD_NotifyParentalLevelChange, FALSE));

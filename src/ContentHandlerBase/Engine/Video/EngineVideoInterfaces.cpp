@@ -9,16 +9,19 @@
 
 namespace
 {
-// Answers with the rectangle that the reader leaves, also when the reader fails.
+// Answers with the rectangle that the reader leaves, also when the reader fails. The reader runs under the setup lock
+// unless it is given none, as a reader that asks the renderer takes it itself.
 template <class Reader>
-HRESULT AnswerRect(std::recursive_mutex& setupLock, long* plX, long* plY, long* plWidth, long* plHeight,
+HRESULT AnswerRect(std::recursive_mutex* pSetupLock, long* plX, long* plY, long* plWidth, long* plHeight,
                    const Reader& read)
 try
 {
     if (!ZeroOutputs(plX, plY, plWidth, plHeight))
         return E_POINTER;
 
-    const std::scoped_lock lock(setupLock);
+    std::unique_lock<std::recursive_mutex> lock;
+    if (pSetupLock)
+        lock = std::unique_lock(*pSetupLock);
     RECT rect{};
     const HRESULT hr = read(rect);
     *plX = rect.left;
@@ -64,7 +67,7 @@ QV_CATCH_RETURN()
 
 STDMETHODIMP CEngineVideo::GetDestinationRect(long* plX, long* plY, long* plWidth, long* plHeight)
 {
-    return AnswerRect(m_videoHost.setupLock, plX, plY, plWidth, plHeight, [this](RECT& rect) {
+    return AnswerRect(&m_videoHost.setupLock, plX, plY, plWidth, plHeight, [this](RECT& rect) {
         rect = m_videoHost.settings.GetVideoRect();
         return S_OK;
     });
@@ -147,7 +150,7 @@ STDMETHODIMP CEngineVideo::SetTargetArea(long lX, long lY, long lWidth, long lHe
 
 STDMETHODIMP CEngineVideo::GetTargetArea(long* plX, long* plY, long* plWidth, long* plHeight)
 {
-    return AnswerRect(m_videoHost.setupLock, plX, plY, plWidth, plHeight, [this](RECT& rect) {
+    return AnswerRect(&m_videoHost.setupLock, plX, plY, plWidth, plHeight, [this](RECT& rect) {
         rect = m_layout.GetTargetArea();
         return S_OK;
     });
@@ -160,7 +163,7 @@ STDMETHODIMP CEngineVideo::SetCroppingArea(long lX, long lY, long lWidth, long l
 
 STDMETHODIMP CEngineVideo::GetCroppingArea(long* plX, long* plY, long* plWidth, long* plHeight)
 {
-    return AnswerRect(m_videoHost.setupLock, plX, plY, plWidth, plHeight,
+    return AnswerRect(nullptr, plX, plY, plWidth, plHeight,
                       [this](RECT& rect) { return m_layout.GetCroppingArea(rect); });
 }
 

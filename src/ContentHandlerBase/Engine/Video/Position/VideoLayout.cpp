@@ -338,7 +338,10 @@ RECT CVideoLayout::GetTargetArea() const
 
 HRESULT CVideoLayout::GetCroppingArea(RECT& rcArea) const
 {
-    rcArea = m_DisplaySettings.m_rcCroppingArea;
+    {
+        const std::scoped_lock lock(m_host.setupLock);
+        rcArea = m_DisplaySettings.m_rcCroppingArea;
+    }
     if (!IsEmpty(rcArea))
         return S_OK;
 

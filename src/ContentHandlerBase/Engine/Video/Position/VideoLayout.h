@@ -58,7 +58,8 @@ public:
     HRESULT HasVideoSizeChanged(bool& bChanged) const;
 
     RECT GetTargetArea() const;
-    // The area is written also on failure.
+    // The area is written also on failure. The caller does not hold the setup lock: this reads the stored area under
+    // it, and asks the renderer the video's size, when no area is stored, once that is let go.
     HRESULT GetCroppingArea(RECT& rcArea) const;
 
 private:
