@@ -5,6 +5,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+
+namespace testing
+{
+class AssertionResult;
+} // namespace testing
 
 namespace Support
 {
@@ -30,16 +36,28 @@ public:
     bool Ended() const { return m_pState->bEnded; }
     // After Ended: the call's result.
     long Result() const { return m_pState->result; }
+    // Where the call stands, for the report of a call that does not end: whether its thread has not started yet, is in
+    // the call, or has gone without ending it, and with what exit code.
+    std::string Standing() const;
 
 private:
     struct State
     {
+        State() = default;
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+        ~State();
+
+        std::atomic<bool> bStarted = false; // Set by the thread before it calls.
         std::atomic<bool> bEnded = false;
         std::atomic<long> result = 0;
+        std::atomic<unsigned long> threadId = 0;
+        std::atomic<void*> thread = nullptr; // A handle of the thread's own, which the thread makes before bStarted.
     };
     const std::shared_ptr<State> m_pState = std::make_shared<State>();
 };
 
-// False, after a generous time-out, unless every call has ended.
-[[nodiscard]] bool WaitUntilEnded(std::initializer_list<const CallOnThread*> calls);
+// Fails, after a generous time-out, unless every call has ended, saying where each unended one stands; it then also
+// prints the stacks of every other thread to the standard error.
+[[nodiscard]] testing::AssertionResult WaitUntilEnded(std::initializer_list<const CallOnThread*> calls);
 } // namespace Support
