@@ -36,48 +36,71 @@ void RunInSta(const std::function<void()>& body)
     }).join();
 }
 
-CallOnThread::State::~State()
+struct CallOnThread::Start
 {
-    if (void* const hThread = thread.load())
-        CloseHandle(hThread);
+    std::shared_ptr<State> pState;
+    std::function<long()> call;
+};
+
+DWORD WINAPI CallOnThread::Run(void* pParameter)
+{
+    const std::unique_ptr<Start> pStart(static_cast<Start*>(pParameter));
+    State& state = *pStart->pState;
+    state.bStarted = true;
+    const HRESULT hrCom = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    state.result = pStart->call();
+    if (SUCCEEDED(hrCom))
+        CoUninitialize();
+    state.bEnded = true;
+    return 0;
 }
 
 CallOnThread::CallOnThread(std::function<long()> call)
 {
-    std::thread([pState = m_pState, call = std::move(call)] {
-        HANDLE hThread = nullptr;
-        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &hThread, 0, FALSE,
-                        DUPLICATE_SAME_ACCESS);
-        pState->thread = hThread;
-        pState->threadId = GetCurrentThreadId();
-        pState->bStarted = true;
-        pState->result = call();
-        pState->bEnded = true;
-    }).detach();
+    auto pStart = std::make_unique<Start>(Start{m_pState, std::move(call)});
+    DWORD dwThreadId = 0;
+    m_hThread = CreateThread(nullptr, 0, Run, pStart.get(), 0, &dwThreadId);
+    if (!m_hThread)
+    {
+        m_createError = GetLastError();
+        ADD_FAILURE() << "A call's thread could not be made: error " << m_createError;
+        return;
+    }
+    m_threadId = dwThreadId;
+    pStart.release(); // The thread's now.
 }
 
 CallOnThread::~CallOnThread()
 {
-    if (Ended())
-        return;
-    ADD_FAILURE() << "A call never ended (" << Standing() << "): the program ends here";
-    std::fflush(nullptr);
-    TerminateProcess(GetCurrentProcess(), 1);
+    if (!Ended())
+    {
+        ADD_FAILURE() << "A call never ended (" << Standing() << "): the program ends here";
+        std::fflush(nullptr);
+        TerminateProcess(GetCurrentProcess(), 1);
+    }
+    if (WaitForSingleObject(m_hThread, static_cast<DWORD>(kTimeout.count())) != WAIT_OBJECT_0)
+        ADD_FAILURE() << "The thread " << std::hex << m_threadId << std::dec << " of a call that ended did not end";
+    CloseHandle(m_hThread);
 }
 
 std::string CallOnThread::Standing() const
 {
     char text[160] = {};
-    const unsigned long threadId = m_pState->threadId;
-    if (Ended())
-        std::snprintf(text, sizeof(text), "it ended on thread %04lx", threadId);
+    DWORD dwCode = STILL_ACTIVE;
+    const bool bAlive = m_hThread && GetExitCodeThread(m_hThread, &dwCode) && dwCode == STILL_ACTIVE;
+    if (!m_hThread)
+        std::snprintf(text, sizeof(text), "its thread could not be made: error %lu", m_createError);
+    else if (Ended())
+        std::snprintf(text, sizeof(text), "it ended on thread %04lx", m_threadId);
     else if (!m_pState->bStarted)
-        std::snprintf(text, sizeof(text), "its thread has not started");
-    else if (DWORD dwCode = STILL_ACTIVE; GetExitCodeThread(m_pState->thread.load(), &dwCode) && dwCode == STILL_ACTIVE)
-        std::snprintf(text, sizeof(text), "its thread %04lx is in the call", threadId);
+        std::snprintf(text, sizeof(text), bAlive ? "its thread %04lx has not started" :
+                                                   "its thread %04lx has gone before it started, with exit code 0x%08lX",
+                      m_threadId, dwCode);
+    else if (bAlive)
+        std::snprintf(text, sizeof(text), "its thread %04lx is in the call", m_threadId);
     else
         std::snprintf(text, sizeof(text), "its thread %04lx has gone without ending the call, with exit code 0x%08lX",
-                      threadId, dwCode);
+                      m_threadId, dwCode);
     return text;
 }
 
