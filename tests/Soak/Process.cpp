@@ -215,18 +215,4 @@ void PrintGrowthByKind(const Usage& before, const Usage& after)
     PrintGrowth("Handles by type", before.byType, after.byType);
     PrintGrowth("Threads by the module they started in", before.threadsByModule, after.threadsByModule);
 }
-
-void PrintStacksOfOtherThreads()
-{
-    for (const DWORD dwId : ThreadIds())
-    {
-        const UniqueHandle thread(OpenThread(THREAD_ALL_ACCESS, FALSE, dwId));
-        CONTEXT context{};
-        context.ContextFlags = CONTEXT_FULL;
-        if (dwId == GetCurrentThreadId() || !GetThreadContext(thread.get(), &context))
-            continue;
-        std::fprintf(stderr, "Thread %04lx\n", dwId);
-        PrintStack(context);
-    }
-}
 } // namespace Soak

@@ -3,6 +3,7 @@
 
 #include "Platform/Com/Win32.h"
 #include "Support/Stack.h"
+#include "Support/Threads.h"
 
 #include <map>
 #include <string>
@@ -52,6 +53,5 @@ Growth GrowthWithoutClockThreads(const Usage& before, const Usage& after, long t
 void PrintGrowthByKind(const Usage& before, const Usage& after);
 
 using Support::PrintStack;
-// The stacks of all other threads, the same way.
-void PrintStacksOfOtherThreads();
+using Support::PrintStacksOfOtherThreads;
 } // namespace Soak

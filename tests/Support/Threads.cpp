@@ -1,6 +1,9 @@
 #include "Support/Threads.h"
 
 #include "Platform/Com/UniqueHandle.h"
+#include "Support/Stack.h"
+
+#include <cstdio>
 
 #include <tlhelp32.h>
 
@@ -18,5 +21,19 @@ std::vector<DWORD> ThreadIds()
             ids.push_back(entry.th32ThreadID);
     }
     return ids;
+}
+
+void PrintStacksOfOtherThreads()
+{
+    for (const DWORD dwId : ThreadIds())
+    {
+        const UniqueHandle thread(OpenThread(THREAD_ALL_ACCESS, FALSE, dwId));
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_FULL;
+        if (dwId == GetCurrentThreadId() || !GetThreadContext(thread.get(), &context))
+            continue;
+        std::fprintf(stderr, "Thread %04lx\n", dwId);
+        PrintStack(context);
+    }
 }
 } // namespace Support

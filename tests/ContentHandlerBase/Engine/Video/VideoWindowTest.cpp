@@ -256,10 +256,10 @@ TEST_F(VideoWindow, ShutdownEndsWhileTheRendererHoldsTheEventThreadsCall)
             ASSERT_TRUE(pRenderer->WaitForHeldPlacement());
 
             const CallOnThread shutdown([&] { return m_pHandler->Shutdown(); });
-            const bool bEnded = WaitUntilEnded({&shutdown});
+            const testing::AssertionResult ended = WaitUntilEnded({&shutdown});
             pRenderer->LetGo();
             ASSERT_TRUE(WaitUntilEnded({&shutdown}));
-            EXPECT_TRUE(bEnded);
+            EXPECT_TRUE(ended);
             EXPECT_OK(shutdown.Result());
         }
     }
