@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // Every kind of file that the build's media come in is told by its first bytes; that ffmpeg made them is the judge.
 TEST(FileKind, OfEachMediumOfTheBuild)
 {
     const std::pair<const wchar_t*, FileKind> kMedia[] = {
         {L"tone.wav", FileKind::Wave},
         {L"noise-long.aiff", FileKind::Aiff},
+        {L"tone.aifc", FileKind::Aiff},
+        {L"tone.au", FileKind::SunAu},
         {L"clip.avi", FileKind::Avi},
         {L"tone.mp3", FileKind::MpegAudio},
         {L"clip.vob", FileKind::MpegStream},
@@ -24,6 +28,69 @@ TEST(FileKind, OfEachMediumOfTheBuild)
     {
         const auto bytes = Support::ReadFileBytes(Support::MediaFile(name));
         EXPECT_EQ(kind, KindOfFile(std::span(bytes).first(std::min(bytes.size(), kFileKindHeadSize)))) << name;
+    }
+}
+
+// Files that ffmpeg's readers take, made from those of the build as other writers lay them out: zero bytes before a
+// program stream's first pack, transport packets of 192 and 204 bytes, a capture that starts within a packet, and
+// QuickTime files that begin with another atom than ffmpeg writes first (ftyp, of 20 bytes, and wide, of 8).
+TEST(FileKind, OfFilesLaidOutByOtherWriters)
+{
+    using Bytes = std::vector<std::byte>;
+    const auto zerosFirst = [](Bytes bytes) {
+        bytes.insert(bytes.begin(), 300, std::byte{0});
+        return bytes;
+    };
+    const auto packetsOf = [](size_t before, size_t after) {
+        return [=](const Bytes& bytes) {
+            Bytes packets;
+            for (size_t offset = 0; offset + 188 <= bytes.size(); offset += 188)
+            {
+                packets.insert(packets.end(), before, std::byte{0x2A});
+                packets.insert(packets.end(), bytes.begin() + offset, bytes.begin() + offset + 188);
+                packets.insert(packets.end(), after, std::byte{0xFF});
+            }
+            return packets;
+        };
+    };
+    const auto cutAt = [](size_t offset) {
+        return [=](const Bytes& bytes) { return Bytes(bytes.begin() + offset, bytes.end()); };
+    };
+    // The first atom, of 20 bytes, under another name; or the first two as one of 28.
+    const auto firstAtom = [](std::string_view name, bool withTheNext) {
+        return [=](Bytes bytes) {
+            if (withTheNext)
+                bytes[3] = std::byte{28};
+            std::ranges::transform(name, bytes.begin() + 4, [](char c) { return static_cast<std::byte>(c); });
+            return bytes;
+        };
+    };
+    const struct
+    {
+        const wchar_t* file;
+        std::function<Bytes(Bytes)> layOut;
+        FileKind kind;
+    } kCases[] = {
+        {L"clip.vob", zerosFirst, FileKind::MpegStream},
+        {L"channel-h264.ts", packetsOf(4, 0), FileKind::MpegPackets},
+        {L"channel-h264.ts", packetsOf(0, 16), FileKind::MpegPackets},
+        {L"channel-h264.ts", cutAt(100), FileKind::MpegPackets},
+        {L"channel-h264.ts", [&](const Bytes& bytes) { return cutAt(150)(packetsOf(0, 16)(bytes)); },
+         FileKind::MpegPackets},
+        {L"audio-first.mov", firstAtom("pnot", false), FileKind::IsoMedia},
+        {L"audio-first.mov", firstAtom("free", false), FileKind::IsoMedia},
+        {L"audio-first.mov", firstAtom("skip", false), FileKind::IsoMedia},
+        {L"audio-first.mov", firstAtom("wide", false), FileKind::IsoMedia},
+        {L"audio-first.mov", firstAtom("uuid", true), FileKind::IsoMedia},
+        {L"audio-first.mov", firstAtom("mdat", true), FileKind::IsoMedia},
+        // The system's splitter does not read it, and does not come through trying whole.
+        {L"audio-first.mov", firstAtom("junk", false), FileKind::Unknown},
+    };
+    for (const auto& test : kCases)
+    {
+        const Bytes bytes = test.layOut(Support::ReadFileBytes(Support::MediaFile(test.file)));
+        EXPECT_EQ(test.kind, KindOfFile(std::span(bytes).first(std::min(bytes.size(), kFileKindHeadSize))))
+            << &test - kCases;
     }
 }
 

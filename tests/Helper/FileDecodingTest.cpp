@@ -135,6 +135,7 @@ TEST_F(RandomFile, FailsAndLeavesNothing)
 INSTANTIATE_TEST_SUITE_P(, FileDecoding,
                          testing::Values(FileCase{"Wav", L"tone.wav", L"CONTAINER.WAVE{AUDIO.PCM}", 1, false},
                                          FileCase{"Mp3", L"tone.mp3", L"audio/mpeg", 1, false},
+                                         FileCase{"Au", L"tone.au", nullptr, 1, false},
                                          FileCase{"Avi", L"clip.avi", L"video/avi", 1, true},
                                          FileCase{"Mp4", L"clip.mp4", L"video/mp4", 1, true},
                                          FileCase{"TwoTracksOfUnknownType", L"two-tracks.mp4", nullptr, 2, true}),

@@ -9,6 +9,8 @@ set(h264 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 10)
 
 qv_make_media(tone.wav ${tone})
 qv_make_media(tone.aiff ${tone})
+qv_make_media(tone.aifc ${tone} -c:a pcm_s16le -f aiff)
+qv_make_media(tone.au ${tone})
 qv_make_media(tone.mp3 ${tone})
 qv_make_media(tone.m4a ${tone} -c:a aac)
 qv_make_media(clip.avi ${picture} ${tone} -c:v mpeg4 -q:v 3 -c:a pcm_s16le)

@@ -2,6 +2,7 @@
 
 #include "Support/Wait.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <fstream>
@@ -34,21 +35,36 @@ TestWindow::~TestWindow()
     m_thread.join();
 }
 
-// A place is taken while a named event exists for it. The first one is left to windows that renderers make.
+ScreenPlaces::ScreenPlaces(SIZE screen)
+    : columns(std::max(1, static_cast<int>(screen.cx / kPlaceSize.cx))),
+      count(columns * std::max(1, static_cast<int>(screen.cy / kPlaceSize.cy)))
+{
+}
+
+int ScreenPlaces::Next(int place) const
+{
+    return count < 2 ? 0 : place % (count - 1) + 1;
+}
+
+POINT ScreenPlaces::Origin(int place) const
+{
+    return {place % columns * kPlaceSize.cx, place / columns * kPlaceSize.cy};
+}
+
+// A place is taken while a named event exists for it.
 POINT TestWindow::ClaimPlace()
 {
-    const int columns = GetSystemMetrics(SM_CXSCREEN) / kPlaceSize.cx;
-    const int places = columns * (GetSystemMetrics(SM_CYSCREEN) / kPlaceSize.cy);
+    const ScreenPlaces places({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
     int place = 0;
     const bool bClaimed = WaitUntil([&] {
-        place = place % (places - 1) + 1;
+        place = places.Next(place);
         m_place.reset();
         m_place.reset(CreateEventW(nullptr, TRUE, FALSE, (L"TestWindowPlace" + std::to_wstring(place)).c_str()));
         return GetLastError() != ERROR_ALREADY_EXISTS;
     });
     if (!bClaimed)
         throw std::runtime_error("No place is free on the screen");
-    return {place % columns * kPlaceSize.cx, place / columns * kPlaceSize.cy};
+    return places.Origin(place);
 }
 
 void TestWindow::Run(POINT place, SIZE size, const CEvent& created)

@@ -17,6 +17,19 @@ inline constexpr COLORREF kWhite = RGB(255, 255, 255);
 // Equal but for what coding and colour conversion change.
 bool IsNear(COLORREF actual, COLORREF expected);
 
+// The places of test windows on a screen of the given size, one of 640 by 480 at least: each one's origin, and the one
+// to try after another. Place 0 is left to the windows that renderers make, but on a screen that has no other.
+struct ScreenPlaces
+{
+    explicit ScreenPlaces(SIZE screen);
+
+    int Next(int place) const;
+    POINT Origin(int place) const;
+
+    int columns;
+    int count;
+};
+
 class TestWindow
 {
 public:

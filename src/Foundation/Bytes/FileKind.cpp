@@ -20,6 +20,7 @@ constexpr std::array kSignatures = {
     Signature{0, "\x1A\x45\xDF\xA3"sv, FileKind::Matroska},
     Signature{0, "FLV\x01"sv, FileKind::Flash},
     Signature{0, "MThd"sv, FileKind::Midi},
+    Signature{0, ".snd"sv, FileKind::SunAu},
     Signature{0, "ID3"sv, FileKind::MpegAudio},
     Signature{0, "ADIF"sv, FileKind::MpegAudio},
     Signature{0, "#!AMR"sv, FileKind::Amr},
@@ -34,6 +35,9 @@ constexpr std::array kSignatures = {
     Signature{4, "free"sv, FileKind::IsoMedia},
     Signature{4, "skip"sv, FileKind::IsoMedia},
     Signature{4, "wide"sv, FileKind::IsoMedia},
+    Signature{4, "pnot"sv, FileKind::IsoMedia},
+    Signature{4, "uuid"sv, FileKind::IsoMedia},
+    // Not "junk": the system's splitter does not read a file that starts with it, and does not come through trying.
 };
 
 // RIFF and IFF files name their form after the length of the whole.
@@ -52,11 +56,52 @@ FileKind KindOfForm(ByteReader head)
     return head.Match("AIFF") || head.Match("AIFC") ? FileKind::Aiff : FileKind::Unknown;
 }
 
-// Packets start with 0x47, one every 188 bytes, or every 192 after a time of 4 bytes.
+// Transport packets: 188 bytes, 192 with a time of 4 bytes first, or 204 with a check of 16 bytes after.
+struct PacketLayout
+{
+    size_t size;
+    size_t syncOffset;
+};
+constexpr PacketLayout kPacketLayouts[] = {{188, 0}, {192, 4}, {204, 0}};
+
+// Whether the sync bytes 0x47 of as many packets in a row start at the offset.
+bool PacketsAt(ByteSpan head, const PacketLayout& layout, size_t offset, int count)
+{
+    for (int packet = 0; packet < count; ++packet, offset += layout.size)
+    {
+        if (offset >= head.size() || head[offset] != std::byte{0x47})
+            return false;
+    }
+    return true;
+}
+
+// Two packets, where a file starts them.
 bool IsTransportStream(ByteSpan head)
 {
-    const auto syncAt = [&](size_t offset) { return offset < head.size() && head[offset] == std::byte{0x47}; };
-    return (syncAt(0) && syncAt(188)) || (syncAt(4) && syncAt(196));
+    return std::ranges::any_of(
+        kPacketLayouts, [&](const PacketLayout& layout) { return PacketsAt(head, layout, layout.syncOffset, 2); });
+}
+
+// Three packets in a row after the end of a cut one, as in a capture that started within a packet.
+bool IsTransportStreamCutShort(ByteSpan head)
+{
+    return std::ranges::any_of(kPacketLayouts, [&](const PacketLayout& layout) {
+        for (size_t offset = 0; offset < layout.size; ++offset)
+        {
+            if (PacketsAt(head, layout, offset, 3))
+                return true;
+        }
+        return false;
+    });
+}
+
+// A program stream's pack start code 00 00 01 BA, after any number of zero bytes.
+bool IsProgramStreamAfterZeros(ByteReader head)
+{
+    size_t zeros = 0;
+    while (head.Match(std::string_view("\0", 1)))
+        ++zeros;
+    return zeros >= 2 && head.Match("\x01\xBA");
 }
 
 // An MPEG audio frame header, or that of an ADTS frame: 11 bits of sync, and a version other than the reserved one.
@@ -73,11 +118,15 @@ FileKind KindOfFile(ByteSpan head)
         return form;
     if (IsTransportStream(head))
         return FileKind::MpegPackets;
+    if (IsProgramStreamAfterZeros(ByteReader(head)))
+        return FileKind::MpegStream;
     for (const Signature& signature : kSignatures)
     {
         ByteReader reader(head);
         if (reader.Skip(signature.offset).Match(signature.bytes))
             return signature.kind;
     }
+    if (IsTransportStreamCutShort(head))
+        return FileKind::MpegPackets;
     return IsMpegAudioFrame(ByteReader(head)) ? FileKind::MpegAudio : FileKind::Unknown;
 }

@@ -9,11 +9,13 @@ enum class FileKind
     Unknown,
     Wave,
     Avi,
-    Aiff,
+    Aiff,  // AIFF and AIFF-C.
+    SunAu, // Sun and NeXT audio (.au, .snd).
     Midi,
     MpegAudio,   // MPEG audio frames, with or without an ID3 tag first; AAC in ADTS or ADIF.
-    MpegStream,  // An MPEG program stream, or video or audio elementary streams of start codes.
-    MpegPackets, // A transport stream, of 188-byte packets or of 192-byte ones that carry a time first.
+    MpegStream,  // An MPEG program stream, also after zero bytes, or video or audio elementary streams of start codes.
+    MpegPackets, // A transport stream of 188-byte packets, 192-byte ones that carry a time first, or 204-byte ones that
+                 // carry a check after.
     IsoMedia,    // MP4, QuickTime.
     Asf,
     Ogg,
@@ -25,7 +27,8 @@ enum class FileKind
     Amr,
 };
 
-// How many first bytes KindOfFile looks at; a shorter head is read as far as it goes.
-inline constexpr size_t kFileKindHeadSize = 200;
+// How many first bytes KindOfFile looks at; a shorter head is read as far as it goes. Enough for three transport
+// packets of the longest kind after a cut packet.
+inline constexpr size_t kFileKindHeadSize = 1024;
 
 FileKind KindOfFile(ByteSpan head);

@@ -3,6 +3,10 @@
 
 #include "Platform/Com/DirectShow.h"
 
+#include "Platform/Com/UniqueHandle.h"
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 
 namespace DirectShowHelper
@@ -12,9 +16,33 @@ namespace DirectShowHelper
 // before the first of them is built.
 HRESULT CreateFilterGraph(REFCLSID clsid, IGraphBuilder** ppGraph);
 
-// Runs a graph's building, and returns its result. Until one building has succeeded in the process, they run one at a
-// time: a graph's first building takes paths of the system's that fill their state on first use, beyond the device
-// lists (the loading of the splitters' own libraries, the first opening of the sound system), and that no caller can
-// keep to one thread.
+// Runs graphs' buildings one at a time until the process has its first graph: a graph's first building takes paths of
+// the system's that fill their state on first use, beyond the device lists (the loading of the splitters' own
+// libraries, the first opening of the sound system), and that no caller can keep to one thread. The turns end for good
+// once a building has succeeded, once a few have failed (a process whose files do not play would otherwise keep them),
+// or once a building has been waited for longer than any should take (it has long passed those paths, and may never
+// end).
+class CFirstBuildsGate
+{
+public:
+    CFirstBuildsGate(int failuresBeforeOpening, std::chrono::milliseconds patience);
+
+    // Runs the building, in its turn while the gate is closed, and returns its result. A thread of a single-threaded
+    // apartment serves calls while it waits: the building on another thread may call into its objects.
+    HRESULT Build(const std::function<HRESULT()>& build);
+
+    bool IsOpen() const { return m_open.load(std::memory_order_acquire); }
+
+private:
+    void Count(HRESULT hr);
+
+    const int m_failuresBeforeOpening;
+    const std::chrono::milliseconds m_patience;
+    const UniqueHandle m_hTurn; // A mutex.
+    std::atomic<bool> m_open = false;
+    std::atomic<int> m_failures = 0;
+};
+
+// Runs a graph's building through the process's gate of first buildings, and returns its result.
 HRESULT BuildFirstGraphsOneAtATime(const std::function<HRESULT()>& build);
 } // namespace DirectShowHelper

@@ -54,6 +54,7 @@ const SystemParser kSystemParsers[] = {
     {&CLSID_MPEG1Splitter, {FileKind::MpegStream, FileKind::MpegAudio}},
     {&CLSID_MPEG2Demultiplexer, {FileKind::MpegStream, FileKind::MpegPackets}},
     {&CLSID_AviSplitter, {FileKind::Avi}},
+    // Not AIFF or Sun audio, which Windows' Wave Parser reads: Wine's takes them by their type, and fails as it reads.
     {&CLSID_WAVEParser, {FileKind::Wave}},
     {&CLSID_MIDIParser, {FileKind::Midi}},
 };
@@ -79,7 +80,6 @@ bool IsTheSystemsOwn(REFCLSID clsid)
                                 TRUE) == CSTR_EQUAL;
 }
 
-// The kind of the file behind a pin that can be read at will; none for another pin.
 class CSplitterScan final : public CCandidateScan
 {
 public:

@@ -6,6 +6,7 @@
 #include "DirectShowFilter/QVMultipleAudioSource/ZoltAudioSampleGrabberCallbackAdapter.h"
 #include "Outside/AudioFilters.h"
 #include "Outside/AudioProcessing.h"
+#include "Outside/SourceFilterClasses.h"
 #include "Platform/Filters/PinQueries.h"
 #include "Platform/Filters/TransInPlaceFilter.h"
 #include "Support/TestGraph.h"
@@ -252,6 +253,49 @@ TEST(FileSequence, FirstPreparationsOfAProcessOnEightThreadsDoNotCrashIt)
                              TempDir() / (L"child" + std::to_wstring(child) + L".out"));
         EXPECT_EQ(0u, process.Finish()) << "child " << child << ":\n" << process.Report();
     }
+}
+
+// A process's first preparation is of a file that no splitter takes, and the first splitter that it tries keeps it for
+// long: another preparation waits for it only for a while, and plays.
+TEST(FileSequence, FirstPreparationThatFailsLateHoldsTheNextBackOnlyForAWhile)
+{
+    const CEvent reached(CEvent::ManualReset);
+    const CEvent release(CEvent::ManualReset);
+    std::atomic<int> made = 0;
+    const ScopedClass keeping(CLSID_KyMpeg2Splitter, [&] {
+        if (made++ == 0)
+        {
+            reached.Set();
+            release.Wait(static_cast<DWORD>(2 * kTimeout.count()));
+        }
+        return CComPtr<IUnknown>();
+    });
+
+    const auto noise = NoiseBytes(5000);
+    const std::wstring unplayable = WriteTempFile(L"noise.wav", std::as_bytes(std::span(noise)));
+    std::atomic<HRESULT> first = E_PENDING;
+    std::atomic<HRESULT> next = E_PENDING;
+    const CEvent nextPrepared(CEvent::ManualReset);
+    {
+        std::jthread firstThread([&] {
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            first = CComQIPtr<Processing>(FileSequence(unplayable))->PreProcess();
+            CoUninitialize();
+        });
+        ASSERT_TRUE(reached.Wait(static_cast<DWORD>(kTimeout.count())));
+        std::jthread nextThread([&] {
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            const auto pFile = FileSequence(MediaFile(L"noise-brief.wav"));
+            next = CComQIPtr<Processing>(pFile)->PreProcess();
+            nextPrepared.Set();
+            EXPECT_EQ(kRate * 3 / 10, std::ssize(ReadToEnd(pFile)) / 2);
+            CoUninitialize();
+        });
+        EXPECT_TRUE(nextPrepared.Wait(static_cast<DWORD>(kTimeout.count()))) << "It waited for the first";
+        release.Set();
+    }
+    EXPECT_OK(next.load());
+    EXPECT_FAILS(first.load());
 }
 
 // Stands in for the sound processor, which it is not asked to be.

@@ -56,3 +56,35 @@ TEST(SystemGraphOnEvr, ShowsAClip)
     EXPECT_TRUE(window.WaitForPixel(240, 120, kBlue));
     EXPECT_OK(CComQIPtr<IMediaControl>(pGraph)->Stop());
 }
+
+namespace
+{
+// Test windows take turns in the places of the screen after the first, and share the first only where there is no
+// other.
+TEST(TestWindowPlaces, AreThoseAfterTheFirstOrTheOnlyOne)
+{
+    const struct
+    {
+        SIZE screen;
+        std::vector<int> tried; // From the first try on.
+        POINT lastOrigin;
+    } kCases[] = {
+        {{1920, 1080}, {1, 2, 3, 4, 5, 1}, {640, 0}},
+        {{1280, 480}, {1, 1}, {640, 0}},
+        {{640, 480}, {0, 0}, {0, 0}},
+        {{320, 200}, {0, 0}, {0, 0}},
+        {{0, 0}, {0}, {0, 0}},
+    };
+    for (const auto& test : kCases)
+    {
+        const ScreenPlaces places(test.screen);
+        std::vector<int> tried;
+        for (int place = 0; tried.size() < test.tried.size();)
+            tried.push_back(place = places.Next(place));
+        EXPECT_EQ(test.tried, tried) << test.screen.cx << "x" << test.screen.cy;
+        const POINT origin = places.Origin(tried.back());
+        EXPECT_EQ(test.lastOrigin.x, origin.x);
+        EXPECT_EQ(test.lastOrigin.y, origin.y);
+    }
+}
+} // namespace
