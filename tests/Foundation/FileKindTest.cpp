@@ -23,6 +23,10 @@ TEST(FileKind, OfEachMediumOfTheBuild)
         {L"tone.m4a", FileKind::IsoMedia},
         {L"audio-first.mov", FileKind::IsoMedia},
         {L"clip.wmv", FileKind::Asf},
+        {L"tone.aac", FileKind::MpegAudio},
+        {L"clip.m2v", FileKind::MpegStream},
+        {L"tone.wv", FileKind::WavPack},
+        {L"clip.dv", FileKind::Dv},
     };
     for (const auto& [name, kind] : kMedia)
     {
@@ -32,15 +36,15 @@ TEST(FileKind, OfEachMediumOfTheBuild)
 }
 
 // Files that ffmpeg's readers take, made from those of the build as other writers lay them out: zero bytes before a
-// program stream's first pack, transport packets of 192 and 204 bytes, a capture that starts within a packet, and
-// QuickTime files that begin with another atom than ffmpeg writes first (ftyp, of 20 bytes, and wide, of 8).
+// program stream's first pack or a video sequence header, zero bytes, other bytes or an APE tag before MPEG audio or
+// ADTS frames, transport packets of 192 and 204 bytes, a capture that starts within a packet, and QuickTime files that
+// begin with another atom than ffmpeg writes first (ftyp, of 20 bytes, and wide, of 8).
 TEST(FileKind, OfFilesLaidOutByOtherWriters)
 {
     using Bytes = std::vector<std::byte>;
-    const auto zerosFirst = [](Bytes bytes) {
-        bytes.insert(bytes.begin(), 300, std::byte{0});
-        return bytes;
-    };
+    const auto zerosFirst = [](Bytes bytes) { return Support::WithLead(Support::Lead::Zeros, std::move(bytes)); };
+    const auto junkFirst = [](Bytes bytes) { return Support::WithLead(Support::Lead::Junk, std::move(bytes)); };
+    const auto tagFirst = [](Bytes bytes) { return Support::WithLead(Support::Lead::ApeTag, std::move(bytes)); };
     const auto packetsOf = [](size_t before, size_t after) {
         return [=](const Bytes& bytes) {
             Bytes packets;
@@ -72,6 +76,12 @@ TEST(FileKind, OfFilesLaidOutByOtherWriters)
         FileKind kind;
     } kCases[] = {
         {L"clip.vob", zerosFirst, FileKind::MpegStream},
+        {L"clip.m2v", zerosFirst, FileKind::MpegStream},
+        {L"tone.mp3", zerosFirst, FileKind::MpegAudio},
+        {L"tone.mp3", junkFirst, FileKind::MpegAudio},
+        {L"tone.mp3", tagFirst, FileKind::MpegAudio},
+        {L"tone.aac", zerosFirst, FileKind::MpegAudio},
+        {L"tone.aac", junkFirst, FileKind::MpegAudio},
         {L"channel-h264.ts", packetsOf(4, 0), FileKind::MpegPackets},
         {L"channel-h264.ts", packetsOf(0, 16), FileKind::MpegPackets},
         {L"channel-h264.ts", cutAt(100), FileKind::MpegPackets},
@@ -83,8 +93,18 @@ TEST(FileKind, OfFilesLaidOutByOtherWriters)
         {L"audio-first.mov", firstAtom("wide", false), FileKind::IsoMedia},
         {L"audio-first.mov", firstAtom("uuid", true), FileKind::IsoMedia},
         {L"audio-first.mov", firstAtom("mdat", true), FileKind::IsoMedia},
-        // The system's splitter does not read it, and does not come through trying whole.
+        // The system's splitter does not read these, and does not come through trying whole: junk in the place of ftyp,
+        // and before it.
         {L"audio-first.mov", firstAtom("junk", false), FileKind::Unknown},
+        {L"audio-first.mov",
+         [](Bytes bytes) {
+             const Bytes ftyp(bytes.begin(), bytes.begin() + 20);
+             const std::string_view junk("\0\0\0\x08junk", 8);
+             std::ranges::transform(junk, bytes.begin(), [](char c) { return static_cast<std::byte>(c); });
+             std::ranges::copy(ftyp, bytes.begin() + 8);
+             return bytes;
+         },
+         FileKind::Unknown},
     };
     for (const auto& test : kCases)
     {
@@ -94,7 +114,8 @@ TEST(FileKind, OfFilesLaidOutByOtherWriters)
     }
 }
 
-// A head that is short, or that only begins like a kind, is of none; noise is of none either.
+// A head that is short, or that only begins like a kind, is of none; noise is of none either, nor is one MPEG audio
+// frame header in other bytes that no frame follows, nor a DV header block without its subcode blocks.
 TEST(FileKind, OfHeadsThatAreNone)
 {
     using namespace std::string_view_literals;
@@ -105,10 +126,17 @@ TEST(FileKind, OfHeadsThatAreNone)
                                        "FORM\0\0\0\x04"sv,
                                        "\xFF\xE8\x00\x00"sv,
                                        "\x47\x10\x00\x10"sv,
-                                       "Ogg"sv};
+                                       "Ogg"sv,
+                                       "\x1F\x07\x00\x3F"sv};
     for (const std::string_view head : kHeads)
         EXPECT_EQ(FileKind::Unknown, KindOfFile(std::as_bytes(std::span(head)))) << testing::PrintToString(head);
 
-    const auto noise = Support::NoiseBytes(5000);
+    auto noise = Support::NoiseBytes(5000);
     EXPECT_EQ(FileKind::Unknown, KindOfFile(std::as_bytes(std::span(noise)).first(kFileKindHeadSize)));
+    // A frame of 417 bytes, MPEG-1 layer III at 128 kbit/s and 44.1 kHz, whose next header would be within the head.
+    const BYTE kFrameHeader[] = {0xFF, 0xFB, 0x90, 0x64};
+    std::ranges::copy(kFrameHeader, noise.begin() + 100);
+    EXPECT_EQ(FileKind::Unknown, KindOfFile(std::as_bytes(std::span(noise)).first(kFileKindHeadSize)));
+    std::ranges::copy(kFrameHeader, noise.begin() + 100 + 417);
+    EXPECT_EQ(FileKind::MpegAudio, KindOfFile(std::as_bytes(std::span(noise)).first(kFileKindHeadSize)));
 }
