@@ -17,28 +17,17 @@ struct Signature
 using namespace std::string_view_literals;
 
 constexpr std::array kSignatures = {
-    Signature{0, "OggS"sv, FileKind::Ogg},
-    Signature{0, "fLaC"sv, FileKind::Flac},
-    Signature{0, "\x1A\x45\xDF\xA3"sv, FileKind::Matroska},
-    Signature{0, "FLV\x01"sv, FileKind::Flash},
-    Signature{0, "MThd"sv, FileKind::Midi},
-    Signature{0, ".snd"sv, FileKind::SunAu},
-    Signature{0, "ID3"sv, FileKind::MpegAudio},
-    Signature{0, "ADIF"sv, FileKind::MpegAudio},
-    Signature{0, "#!AMR"sv, FileKind::Amr},
-    Signature{0, "\x30\x26\xB2\x75\x8E\x66\xCF\x11"sv, FileKind::Asf},
-    Signature{0, "\x00\x00\x01"sv, FileKind::MpegStream},
-    Signature{0, "\x00\x00\x00\x01"sv, FileKind::MpegStream},
-    Signature{0, "\x0B\x77"sv, FileKind::Dolby},
-    Signature{0, "\x7F\xFE\x80\x01"sv, FileKind::Dts},
-    Signature{4, "ftyp"sv, FileKind::IsoMedia},
-    Signature{4, "moov"sv, FileKind::IsoMedia},
-    Signature{4, "mdat"sv, FileKind::IsoMedia},
-    Signature{4, "free"sv, FileKind::IsoMedia},
-    Signature{4, "skip"sv, FileKind::IsoMedia},
-    Signature{4, "wide"sv, FileKind::IsoMedia},
-    Signature{4, "pnot"sv, FileKind::IsoMedia},
-    Signature{4, "uuid"sv, FileKind::IsoMedia},
+    Signature{0, "OggS"sv, FileKind::Ogg}, Signature{0, "fLaC"sv, FileKind::Flac},
+    Signature{0, "\x1A\x45\xDF\xA3"sv, FileKind::Matroska}, Signature{0, "FLV\x01"sv, FileKind::Flash},
+    Signature{0, "MThd"sv, FileKind::Midi}, Signature{0, ".snd"sv, FileKind::SunAu},
+    Signature{0, "ID3"sv, FileKind::MpegAudio}, Signature{0, "ADIF"sv, FileKind::MpegAudio},
+    Signature{0, "#!AMR"sv, FileKind::Amr}, Signature{0, "\x30\x26\xB2\x75\x8E\x66\xCF\x11"sv, FileKind::Asf},
+    Signature{0, "\x00\x00\x01"sv, FileKind::MpegStream}, Signature{0, "\x00\x00\x00\x01"sv, FileKind::MpegStream},
+    Signature{0, "\x0B\x77"sv, FileKind::Dolby}, Signature{0, "\x7F\xFE\x80\x01"sv, FileKind::Dts},
+    Signature{4, "ftyp"sv, FileKind::IsoMedia}, Signature{4, "moov"sv, FileKind::IsoMedia},
+    Signature{4, "mdat"sv, FileKind::IsoMedia}, Signature{4, "free"sv, FileKind::IsoMedia},
+    Signature{4, "skip"sv, FileKind::IsoMedia}, Signature{4, "wide"sv, FileKind::IsoMedia},
+    Signature{4, "pnot"sv, FileKind::IsoMedia}, Signature{4, "uuid"sv, FileKind::IsoMedia},
     // Not "junk", before ftyp or in its place: the system's splitter does not read such a file either, and does not
     // come through trying.
     Signature{0, "wvpk"sv, FileKind::WavPack},
@@ -115,7 +104,8 @@ bool IsTransportStreamCutShort(ByteSpan head)
 // How many zero bytes the head begins with.
 size_t LeadingZeros(ByteSpan head)
 {
-    return static_cast<size_t>(std::ranges::find_if(head, [](std::byte b) { return b != std::byte{0}; }) - head.begin());
+    return static_cast<size_t>(std::ranges::find_if(head, [](std::byte b) { return b != std::byte{0}; }) -
+                               head.begin());
 }
 
 // A program stream's pack start code 00 00 01 BA, or a video sequence header 00 00 01 B3, after any number of zero
@@ -235,9 +225,26 @@ FileKind KindOfFile(ByteSpan head)
 const char* FileKindName(FileKind kind)
 {
     constexpr const char* kNames[] = {
-        "unknown", "Wave",     "AVI",         "AIFF", "Sun audio", "MIDI", "MPEG audio", "MPEG stream",
-        "MPEG transport stream", "MP4 or QuickTime", "ASF", "Ogg", "FLAC", "Matroska", "Flash video", "AC-3", "DTS",
-        "AMR",     "WavPack",  "DV",
+        "unknown",
+        "Wave",
+        "AVI",
+        "AIFF",
+        "Sun audio",
+        "MIDI",
+        "MPEG audio",
+        "MPEG stream",
+        "MPEG transport stream",
+        "MP4 or QuickTime",
+        "ASF",
+        "Ogg",
+        "FLAC",
+        "Matroska",
+        "Flash video",
+        "AC-3",
+        "DTS",
+        "AMR",
+        "WavPack",
+        "DV",
     };
     static_assert(std::size(kNames) == static_cast<size_t>(FileKind::Dv) + 1);
     const auto index = static_cast<size_t>(kind);

@@ -18,10 +18,16 @@ HRESULT CreateFilterGraph(REFCLSID clsid, IGraphBuilder** ppGraph)
     return CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_PPV_ARGS(ppGraph));
 }
 
-CFirstBuildsGate::CFirstBuildsGate(int failuresBeforeOpening, std::chrono::milliseconds patience)
-    : m_failuresBeforeOpening(failuresBeforeOpening), m_patience(patience),
+CFirstBuildsGate::CFirstBuildsGate(int failuresBeforeOpening, std::chrono::milliseconds patience, TurnWait wait)
+    : m_failuresBeforeOpening(failuresBeforeOpening), m_patience(patience), m_wait(std::move(wait)),
       m_hTurn(CreateMutexW(nullptr, FALSE, nullptr))
 {
+}
+
+HRESULT CFirstBuildsGate::WaitServingCalls(HANDLE hTurn, DWORD milliseconds)
+{
+    DWORD index = 0;
+    return CoWaitForMultipleHandles(0, milliseconds, 1, &hTurn, &index);
 }
 
 HRESULT CFirstBuildsGate::Build(const std::function<HRESULT()>& build)
@@ -30,20 +36,29 @@ HRESULT CFirstBuildsGate::Build(const std::function<HRESULT()>& build)
         return build();
 
     HANDLE hTurn = m_hTurn.get();
-    DWORD index = 0;
-    const HRESULT waited = CoWaitForMultipleHandles(0, static_cast<DWORD>(m_patience.count()), 1, &hTurn, &index);
+    const HRESULT waited = m_wait(hTurn, static_cast<DWORD>(m_patience.count()));
     if (waited == RPC_S_CALLPENDING)
     {
-        QV_LOG_WARNING(L"Another graph's building has been waited for %d ms; from now on none waits for another",
+        QV_LOG_WARNING(L"Another graph's building has held the turn for more than %d ms: this one is built without it, "
+                       L"and those that start from now on take no turns; those that already wait still wait for theirs",
                        static_cast<int>(m_patience.count()));
         m_open.store(true, std::memory_order_release);
-        const HRESULT hr = build();
-        Count(hr);
-        return hr;
+        return CountedBuild(build);
+    }
+    if (FAILED(waited))
+    {
+        QV_LOG_WARNING(L"Waiting for the turn among the first graph buildings failed (hr=0x%08X): this one is built "
+                       L"without it",
+                       static_cast<unsigned>(waited));
+        return CountedBuild(build);
     }
     // A thread that ended while it held the turn hands it over as abandoned: it is held all the same.
-    QV_RETURN_IF_FAILED(waited);
     const ScopeExit release([&] { ReleaseMutex(hTurn); });
+    return CountedBuild(build);
+}
+
+HRESULT CFirstBuildsGate::CountedBuild(const std::function<HRESULT()>& build)
+{
     const HRESULT hr = build();
     Count(hr);
     return hr;

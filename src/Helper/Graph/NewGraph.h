@@ -25,19 +25,27 @@ HRESULT CreateFilterGraph(REFCLSID clsid, IGraphBuilder** ppGraph);
 class CFirstBuildsGate
 {
 public:
-    CFirstBuildsGate(int failuresBeforeOpening, std::chrono::milliseconds patience);
+    // Waits for the turn, the mutex, for at most the time given, as CoWaitForMultipleHandles does, and gives its
+    // result.
+    using TurnWait = std::function<HRESULT(HANDLE hTurn, DWORD milliseconds)>;
+    static HRESULT WaitServingCalls(HANDLE hTurn, DWORD milliseconds);
+
+    CFirstBuildsGate(int failuresBeforeOpening, std::chrono::milliseconds patience, TurnWait wait = WaitServingCalls);
 
     // Runs the building, in its turn while the gate is closed, and returns its result. A thread of a single-threaded
-    // apartment serves calls while it waits: the building on another thread may call into its objects.
+    // apartment serves calls while it waits: the building on another thread may call into its objects. A wait that
+    // fails, other than by its time, does not fail the building: it runs without the turn.
     HRESULT Build(const std::function<HRESULT()>& build);
 
     bool IsOpen() const { return m_open.load(std::memory_order_acquire); }
 
 private:
+    HRESULT CountedBuild(const std::function<HRESULT()>& build);
     void Count(HRESULT hr);
 
     const int m_failuresBeforeOpening;
     const std::chrono::milliseconds m_patience;
+    const TurnWait m_wait;
     const UniqueHandle m_hTurn; // A mutex.
     std::atomic<bool> m_open = false;
     std::atomic<int> m_failures = 0;

@@ -53,7 +53,7 @@ bool PassesOverSystemParser(REFCLSID clsid, LPCWSTR name, FileKind kind)
     if (parser == std::end(kSystemParsers) || std::ranges::find(parser->kinds, kind) != parser->kinds.end() ||
         !IsTheSystemsOwn(clsid))
         return false;
-    QV_LOG_INFO(L"Passing over %s, which does not read a file of the kind %hs", name, FileKindName(kind));
+    QV_LOG_INFO(L"Passing over %s, which does not read files of this kind: %hs", name, FileKindName(kind));
     return true;
 }
 } // namespace DirectShowHelper

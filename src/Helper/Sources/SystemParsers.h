@@ -1,5 +1,5 @@
-// The system's splitters and parsers, with the kinds of file that each reads. Each gives up on another kind only once it
-// has tried to read it, and some of them do not come through that whole: one that is never handed such a file is not
+// The system's splitters and parsers, with the kinds of file that each reads. Each gives up on another kind only once
+// it has tried to read it, and some of them do not come through that whole: one that is never handed such a file is not
 // harmed. Both the splitter choice and the splitters that stand in for the maker's pass them over by this one table.
 #pragma once
 

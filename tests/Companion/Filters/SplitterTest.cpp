@@ -86,7 +86,7 @@ TEST(Splitter, PlaysMpegFramesAfterBytesThatAreNone)
         Lead lead;
         size_t frames;
     } kCases[] = {
-        {L"tone.mp3", Lead::Zeros, 0}, {L"tone.mp3", Lead::Junk, 0},  {L"tone.mp3", Lead::ApeTag, 0},
+        {L"tone.mp3", Lead::Zeros, 0}, {L"tone.mp3", Lead::Junk, 0},   {L"tone.mp3", Lead::ApeTag, 0},
         {L"tone.aac", Lead::Zeros, 0}, {L"clip.m2v", Lead::Zeros, 50},
     };
     for (const auto& test : kCases)

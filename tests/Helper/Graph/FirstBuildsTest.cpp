@@ -82,4 +82,19 @@ TEST(FirstBuilds, ThatDoesNotEndHoldsTheOthersBackOnlyForAWhile)
     EXPECT_OK(result.load());
     EXPECT_TRUE(gate.IsOpen());
 }
+// A wait for the turn that fails for another reason than its time does not fail the building: it runs without the turn,
+// and its result counts as any other.
+TEST(FirstBuilds, WhoseWaitFailsAreBuiltWithoutTheTurn)
+{
+    int waits = 0;
+    CFirstBuildsGate gate(2, kTimeout, [&](HANDLE, DWORD) {
+        ++waits;
+        return RPC_E_CALL_CANCELED;
+    });
+    EXPECT_HR(E_FAIL, gate.Build([] { return E_FAIL; }));
+    EXPECT_FALSE(gate.IsOpen());
+    EXPECT_HR(S_FALSE, gate.Build([] { return S_FALSE; }));
+    EXPECT_TRUE(gate.IsOpen());
+    EXPECT_EQ(2, waits);
+}
 } // namespace
