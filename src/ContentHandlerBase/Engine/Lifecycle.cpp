@@ -178,8 +178,10 @@ HRESULT CQVPCContentHandlerDirectShowBase::ListFilters(std::vector<CComPtr<IBase
 // are built one at a time.
 HRESULT CQVPCContentHandlerDirectShowBase::CreateFilterGraph()
 {
-    return DirectShowHelper::BuildFirstGraphsOneAtATime([this] {
+    return DirectShowHelper::BuildFirstGraphsOneAtATime([this](bool& bReachedGraph) {
         QV_RETURN_IF_FAILED(m_graph.Create());
+        // From here on the handler builds in the system's graph, on the source it was given.
+        bReachedGraph = true;
         m_filters.Clear();
 
         const HRESULT hr = BuildAndWatchGraph();

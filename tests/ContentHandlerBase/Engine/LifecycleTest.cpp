@@ -35,7 +35,7 @@ TEST_F(Lifecycle, FirstGraphOfAProcessIsBuiltInItsTurn)
     const CEvent holding(CEvent::ManualReset);
     const CEvent release(CEvent::ManualReset);
     std::jthread other([&] {
-        DirectShowHelper::BuildFirstGraphsOneAtATime([&] {
+        DirectShowHelper::BuildFirstGraphsOneAtATime([&](bool&) {
             holding.Set();
             release.Wait(static_cast<DWORD>(kTimeout.count()));
             return E_FAIL;
