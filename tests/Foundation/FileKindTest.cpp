@@ -2,10 +2,18 @@
 
 #include "Support/Media.h"
 #include "Support/TestSource.h"
+#include "Support/TransportStreamBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+
+// For the messages of failed expectations.
+void PrintTo(FileKind kind, std::ostream* os)
+{
+    *os << FileKindName(kind);
+}
 
 // Every kind of file that the build's media come in is told by its first bytes; that ffmpeg made them is the judge.
 TEST(FileKind, OfEachMediumOfTheBuild)
@@ -139,4 +147,47 @@ TEST(FileKind, OfHeadsThatAreNone)
     EXPECT_EQ(FileKind::Unknown, KindOfFile(std::as_bytes(std::span(noise)).first(kFileKindHeadSize)));
     std::ranges::copy(kFrameHeader, noise.begin() + 100 + 417);
     EXPECT_EQ(FileKind::MpegAudio, KindOfFile(std::as_bytes(std::span(noise)).first(kFileKindHeadSize)));
+}
+
+// The first three frames of a second of 375 Hz, as ffmpeg writes it in MPEG-1 layer II, mono, at 64 kbit/s and 48 kHz:
+// frames of 192 bytes, each with a byte 0x47 at offset 174, where a transport stream cut within a packet has its sync
+// bytes.
+constexpr std::string_view kMp2Head =
+    "fffd44c44222121011124a2000000083fffffcc5aadddc397b48b38b89b8a329b6ab8a36af4a75af6aaf7bdedb6dbe6b"
+    "e6b5ad6b5af9af7bdb8db7cd7cd6b5ad6b52b5ccd9ccecd4522a58494884c4f0a48dc6df35f35ad6b5ad7cdce8a23cda"
+    "1af72489a8a5b4884ce9b6dbb42c6c102fa045930a4cb6db72d1f12804740d004e8a46db6c1e3d8700d6819041ce8ab4"
+    "811297724819d02e2884ce82d20b42c6c102fa045930a4cc09492d1f12804740d004e8a4d00501e3d8700d6819041000"
+    "fffd44c44322121111124a20000000aaaaaaaa377e74d78e31cb6e36d75dafe744bd302252ee444819d02e2881e7457a"
+    "416858d98102fa04593041e48aa925a3e264804740d004f441e910a03c7b08b00d6819041e744bd302252ee444819d02"
+    "e2881e7457a416858d98102fa04593041e48aa925a3e264804740d004f441e910a03c7b08b00d6819041e744bd302252"
+    "ee444819d02e2881e7457a416858d98102fa04593041e48aa925a3e264804740d004f441e910a03c7b08b00d68190410"
+    "fffd44c44322121111124a20000000aaaaaaaa377e74d78e31cb6e36d75dafe744bd302252ee444819d02e2881e7457a"
+    "416858d98102fa04593041e48aa925a3e264804740d004f441e910a03c7b08b00d6819041e744bd302252ee444819d02"
+    "e2881e7457a416858d98102fa04593041e48aa925a3e264804740d004f441e910a03c7b08b00d6819041e744bd302252"
+    "ee444819d02e2881e7457a416858d98102fa04593041e48aa925a3e264804740d004f441e910a03c7b08b00d68190410";
+
+// MPEG audio frames that place bytes as transport packets would, and QuickTime files whose first atom's size begins as
+// an MPEG start code: one of 256 to 511 bytes, or one whose size follows in eight bytes. The atom's name tells, where
+// it is one; where it is none, the start code does.
+TEST(FileKind, OfHeadsThatBeginAsAnotherKind)
+{
+    using Support::Hex;
+    const struct
+    {
+        Support::Bytes head;
+        FileKind kind;
+    } kCases[] = {
+        {Hex(kMp2Head), FileKind::MpegAudio},
+        {Hex("000001BA 'moov' 0000006C 'mvhd'"), FileKind::IsoMedia},
+        {Hex("000001B3 'mdat' 00000000"), FileKind::IsoMedia},
+        {Hex("00000100 'free' 00000000"), FileKind::IsoMedia},
+        {Hex("000001FF 'ftyp' 'qt  ' 00000200"), FileKind::IsoMedia},
+        {Hex("00000001 'mdat' 00000001 00000010"), FileKind::IsoMedia},
+        {Hex("00000001 'wide' 00000000 00000010"), FileKind::IsoMedia},
+        {Hex("000001BA 'junk' 00000000"), FileKind::Unknown},
+        {Hex("000001BA 4400040004 01 0189C3 F8"), FileKind::MpegStream},
+        {Hex("00000001 67 42C01E 8C8D40"), FileKind::MpegStream},
+    };
+    for (const auto& test : kCases)
+        EXPECT_EQ(test.kind, KindOfFile(test.head)) << &test - kCases;
 }

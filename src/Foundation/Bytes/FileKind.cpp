@@ -24,17 +24,45 @@ constexpr std::array kSignatures = {
     Signature{0, "#!AMR"sv, FileKind::Amr}, Signature{0, "\x30\x26\xB2\x75\x8E\x66\xCF\x11"sv, FileKind::Asf},
     Signature{0, "\x00\x00\x01"sv, FileKind::MpegStream}, Signature{0, "\x00\x00\x00\x01"sv, FileKind::MpegStream},
     Signature{0, "\x0B\x77"sv, FileKind::Dolby}, Signature{0, "\x7F\xFE\x80\x01"sv, FileKind::Dts},
-    Signature{4, "ftyp"sv, FileKind::IsoMedia}, Signature{4, "moov"sv, FileKind::IsoMedia},
-    Signature{4, "mdat"sv, FileKind::IsoMedia}, Signature{4, "free"sv, FileKind::IsoMedia},
-    Signature{4, "skip"sv, FileKind::IsoMedia}, Signature{4, "wide"sv, FileKind::IsoMedia},
-    Signature{4, "pnot"sv, FileKind::IsoMedia}, Signature{4, "uuid"sv, FileKind::IsoMedia},
-    // Not "junk", before ftyp or in its place: the system's splitter does not read such a file either, and does not
-    // come through trying.
     Signature{0, "wvpk"sv, FileKind::WavPack},
     // Not Core Audio ("caff") or RealMedia (".RMF"): the system's splitter does not come through trying to read the
     // one, nor to the end of the other. Not Wave64, of which it gives a part, of a length that changes from one run to
     // the next, and nothing after a seek. Not Monkey's Audio ("MAC "), which no writer at hand makes to try it on.
 };
+
+// MP4 and QuickTime files are atoms, each its size in four bytes (or 1, for a size in eight after the name) and its
+// name. The first atom's name is told before the start codes: a size of 256 to 511 bytes begins as one, 00 00 01 xx,
+// and a size of 1 as another, 00 00 00 01.
+struct FirstAtom
+{
+    std::string_view name;
+    FileKind kind;
+};
+
+constexpr FirstAtom kFirstAtoms[] = {
+    {"ftyp"sv, FileKind::IsoMedia},
+    {"moov"sv, FileKind::IsoMedia},
+    {"mdat"sv, FileKind::IsoMedia},
+    {"free"sv, FileKind::IsoMedia},
+    {"skip"sv, FileKind::IsoMedia},
+    {"wide"sv, FileKind::IsoMedia},
+    {"pnot"sv, FileKind::IsoMedia},
+    {"uuid"sv, FileKind::IsoMedia},
+    // Of no kind: "junk", before ftyp or in its place. The system's splitter does not read such a file either, and does
+    // not come through trying.
+    {"junk"sv, FileKind::Unknown},
+};
+
+std::optional<FileKind> KindOfFirstAtom(ByteReader head)
+{
+    head.Skip(4);
+    for (const FirstAtom& atom : kFirstAtoms)
+    {
+        if (ByteReader(head).Match(atom.name))
+            return atom.kind;
+    }
+    return std::nullopt;
+}
 
 // DV is a stream of 80-byte DIF blocks; a frame opens with its header block (section type 0), and the two subcode
 // blocks (section type 1) follow. The header block's fourth byte holds the 50 Hz flag above seven bits of ones.
@@ -173,6 +201,19 @@ std::optional<AudioFrame> MpegAudioFrameAt(ByteSpan head, size_t offset)
     return AudioFrame{header & 0xFFFE0C00, length};
 }
 
+// An MPEG audio or ADTS frame at the first byte that is not zero, and the next one where it ends. Told before a
+// transport stream cut within a packet: constant-rate frames of 192 bytes may place a byte 0x47 at the same offset in
+// each.
+bool StartsWithMpegAudioFrames(ByteSpan head)
+{
+    const size_t firstByte = LeadingZeros(head);
+    const auto frame = MpegAudioFrameAt(head, firstByte);
+    if (!frame)
+        return false;
+    const auto next = MpegAudioFrameAt(head, firstByte + frame->length);
+    return next && next->kept == frame->kept;
+}
+
 // MPEG audio or ADTS frames, searched for within the head past zero bytes, other bytes or a tag before them. A frame
 // counts where the next one follows it, of the same stream; where the next would start past the head, a frame counts
 // only with nothing but zero bytes before it, since one header alone is easily met in bytes of any kind. Nor does a
@@ -205,6 +246,8 @@ FileKind KindOfFile(ByteSpan head)
 {
     if (const FileKind form = KindOfForm(ByteReader(head)); form != FileKind::Unknown)
         return form;
+    if (const auto atom = KindOfFirstAtom(ByteReader(head)))
+        return *atom;
     if (IsTransportStream(head))
         return FileKind::MpegPackets;
     if (IsMpegStreamAfterZeros(head))
@@ -217,6 +260,8 @@ FileKind KindOfFile(ByteSpan head)
         if (reader.Skip(signature.offset).Match(signature.bytes))
             return signature.kind;
     }
+    if (StartsWithMpegAudioFrames(head))
+        return FileKind::MpegAudio;
     if (IsTransportStreamCutShort(head))
         return FileKind::MpegPackets;
     return HasMpegAudioFrames(head) ? FileKind::MpegAudio : FileKind::Unknown;
