@@ -20,9 +20,9 @@ HRESULT CreateFilterGraph(REFCLSID clsid, IGraphBuilder** ppGraph);
 // Runs graphs' buildings one at a time until the process has its first graph: a graph's first building takes paths of
 // the system's that fill their state on first use, beyond the device lists (the loading of the splitters' own
 // libraries, the first opening of the sound system), and that no caller can keep to one thread. The turns end for good
-// once a building has succeeded, once a few have failed (a process whose files do not play would otherwise keep them),
-// or once one building has held the turn for longer than any should take (it has long passed those paths, and may
-// never end). Threads that wait for their turn then go on at once, without it.
+// once a building has succeeded, once a few have failed in the system's graph (a process whose files do not play would
+// otherwise keep them), or once one building has held the turn for longer than any should take (it has long passed
+// those paths, and may never end). Threads that wait for their turn then go on at once, without it.
 class CFirstBuildsGate
 {
 public:
