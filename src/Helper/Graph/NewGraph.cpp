@@ -44,6 +44,10 @@ HRESULT CFirstBuildsGate::Build(const Building& build)
 {
     if (IsOpen() || !m_hTurn || !m_hOpen)
         return CountedBuild(build);
+    // A building within a building on the same thread is already in its turn: the mutex would let it in again, and its
+    // end would then clear the time at which the outer one took the turn.
+    if (m_turnHolder.load(std::memory_order_acquire) == GetCurrentThreadId())
+        return CountedBuild(build);
 
     // The open event first: when both are set, the gate's opening decides.
     const HANDLE handles[] = {m_hOpen.get(), m_hTurn.get()};
@@ -82,7 +86,9 @@ HRESULT CFirstBuildsGate::Build(const Building& build)
 HRESULT CFirstBuildsGate::BuildInTurn(const Building& build)
 {
     m_turnTakenAt.store(SteadyMilliseconds(), std::memory_order_release);
+    m_turnHolder.store(GetCurrentThreadId(), std::memory_order_release);
     const ScopeExit release([&] {
+        m_turnHolder.store(0, std::memory_order_release);
         m_turnTakenAt.store(0, std::memory_order_release);
         ReleaseMutex(m_hTurn.get());
     });

@@ -58,6 +58,7 @@ private:
     // When the building that holds the turn took it, in the steady clock's milliseconds; 0 while none has recorded its
     // start, which a waiter takes for a turn that has just changed hands.
     std::atomic<std::int64_t> m_turnTakenAt = 0;
+    std::atomic<DWORD> m_turnHolder = 0; // The thread whose building holds the turn.
     std::atomic<bool> m_open = false;
     std::atomic<int> m_failures = 0;
 };

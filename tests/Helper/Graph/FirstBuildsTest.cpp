@@ -166,6 +166,34 @@ TEST(FirstBuilds, WaitOnWhileTheBuildingInTurnIsWithinThePatience)
     EXPECT_TRUE(gate.IsOpen());
 }
 
+// A building made within another on the same thread is in the outer one's turn, whose time goes on when it ends: a
+// waiter on another thread still gives up after the patience while the outer building does not end.
+TEST(FirstBuilds, MadeWithinAnotherOnTheSameThreadKeepTheOuterOnesTime)
+{
+    CFirstBuildsGate gate(3, 300ms);
+    const CEvent nestedEnded(CEvent::ManualReset);
+    const CEvent release(CEvent::ManualReset);
+    std::atomic<HRESULT> nested = E_PENDING;
+    std::jthread outer([&] {
+        gate.Build([&](bool&) {
+            nested = gate.Build(Ending(E_FAIL, false));
+            nestedEnded.Set();
+            release.Wait(2 * kLongWait);
+            return E_FAIL;
+        });
+    });
+    const ScopeExit releaseOuter([&] { release.Set(); });
+    ASSERT_TRUE(nestedEnded.Wait(kLongWait)) << "The building within the other waited for a turn";
+    EXPECT_HR(E_FAIL, nested.load());
+
+    const CEvent built(CEvent::ManualReset);
+    std::jthread next([&] {
+        gate.Build(Ending(S_OK));
+        built.Set();
+    });
+    EXPECT_TRUE(built.Wait(kLongWait)) << "It waited for the outer building beyond the patience";
+}
+
 // Those that wait for their turn go on once the gate opens, here by the success of a building whose wait failed, while
 // the building in turn does not end.
 TEST(FirstBuilds, ThatWaitGoOnOnceTheGateOpens)
