@@ -2,10 +2,18 @@
 
 #include "Support/Media.h"
 #include "Support/TestSource.h"
+#include "Support/TransportStreamBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+
+// For the messages of failed expectations.
+void PrintTo(FileKind kind, std::ostream* os)
+{
+    *os << FileKindName(kind);
+}
 
 // Every kind of file that the build's media come in is told by its first bytes; that ffmpeg made them is the judge.
 TEST(FileKind, OfEachMediumOfTheBuild)
@@ -23,6 +31,10 @@ TEST(FileKind, OfEachMediumOfTheBuild)
         {L"tone.m4a", FileKind::IsoMedia},
         {L"audio-first.mov", FileKind::IsoMedia},
         {L"clip.wmv", FileKind::Asf},
+        {L"tone.aac", FileKind::MpegAudio},
+        {L"clip.m2v", FileKind::MpegStream},
+        {L"tone.wv", FileKind::WavPack},
+        {L"clip.dv", FileKind::Dv},
     };
     for (const auto& [name, kind] : kMedia)
     {
@@ -32,15 +44,15 @@ TEST(FileKind, OfEachMediumOfTheBuild)
 }
 
 // Files that ffmpeg's readers take, made from those of the build as other writers lay them out: zero bytes before a
-// program stream's first pack, transport packets of 192 and 204 bytes, a capture that starts within a packet, and
-// QuickTime files that begin with another atom than ffmpeg writes first (ftyp, of 20 bytes, and wide, of 8).
+// program stream's first pack or a video sequence header, zero bytes, other bytes or an APE tag before MPEG audio or
+// ADTS frames, transport packets of 192 and 204 bytes, a capture that starts within a packet, and QuickTime files that
+// begin with another atom than ffmpeg writes first (ftyp, of 20 bytes, and wide, of 8).
 TEST(FileKind, OfFilesLaidOutByOtherWriters)
 {
     using Bytes = std::vector<std::byte>;
-    const auto zerosFirst = [](Bytes bytes) {
-        bytes.insert(bytes.begin(), 300, std::byte{0});
-        return bytes;
-    };
+    const auto zerosFirst = [](Bytes bytes) { return Support::WithLead(Support::Lead::Zeros, std::move(bytes)); };
+    const auto junkFirst = [](Bytes bytes) { return Support::WithLead(Support::Lead::Junk, std::move(bytes)); };
+    const auto tagFirst = [](Bytes bytes) { return Support::WithLead(Support::Lead::ApeTag, std::move(bytes)); };
     const auto packetsOf = [](size_t before, size_t after) {
         return [=](const Bytes& bytes) {
             Bytes packets;
@@ -72,6 +84,12 @@ TEST(FileKind, OfFilesLaidOutByOtherWriters)
         FileKind kind;
     } kCases[] = {
         {L"clip.vob", zerosFirst, FileKind::MpegStream},
+        {L"clip.m2v", zerosFirst, FileKind::MpegStream},
+        {L"tone.mp3", zerosFirst, FileKind::MpegAudio},
+        {L"tone.mp3", junkFirst, FileKind::MpegAudio},
+        {L"tone.mp3", tagFirst, FileKind::MpegAudio},
+        {L"tone.aac", zerosFirst, FileKind::MpegAudio},
+        {L"tone.aac", junkFirst, FileKind::MpegAudio},
         {L"channel-h264.ts", packetsOf(4, 0), FileKind::MpegPackets},
         {L"channel-h264.ts", packetsOf(0, 16), FileKind::MpegPackets},
         {L"channel-h264.ts", cutAt(100), FileKind::MpegPackets},
@@ -83,8 +101,18 @@ TEST(FileKind, OfFilesLaidOutByOtherWriters)
         {L"audio-first.mov", firstAtom("wide", false), FileKind::IsoMedia},
         {L"audio-first.mov", firstAtom("uuid", true), FileKind::IsoMedia},
         {L"audio-first.mov", firstAtom("mdat", true), FileKind::IsoMedia},
-        // The system's splitter does not read it, and does not come through trying whole.
+        // The system's splitter does not read these, and does not come through trying whole: junk in the place of ftyp,
+        // and before it.
         {L"audio-first.mov", firstAtom("junk", false), FileKind::Unknown},
+        {L"audio-first.mov",
+         [](Bytes bytes) {
+             const Bytes ftyp(bytes.begin(), bytes.begin() + 20);
+             const std::string_view junk("\0\0\0\x08junk", 8);
+             std::ranges::transform(junk, bytes.begin(), [](char c) { return static_cast<std::byte>(c); });
+             std::ranges::copy(ftyp, bytes.begin() + 8);
+             return bytes;
+         },
+         FileKind::Unknown},
     };
     for (const auto& test : kCases)
     {
@@ -94,7 +122,8 @@ TEST(FileKind, OfFilesLaidOutByOtherWriters)
     }
 }
 
-// A head that is short, or that only begins like a kind, is of none; noise is of none either.
+// A head that is short, or that only begins like a kind, is of none; noise is of none either, nor is one MPEG audio
+// frame header in other bytes that no frame follows, nor a DV header block without its subcode blocks.
 TEST(FileKind, OfHeadsThatAreNone)
 {
     using namespace std::string_view_literals;
@@ -105,10 +134,60 @@ TEST(FileKind, OfHeadsThatAreNone)
                                        "FORM\0\0\0\x04"sv,
                                        "\xFF\xE8\x00\x00"sv,
                                        "\x47\x10\x00\x10"sv,
-                                       "Ogg"sv};
+                                       "Ogg"sv,
+                                       "\x1F\x07\x00\x3F"sv};
     for (const std::string_view head : kHeads)
         EXPECT_EQ(FileKind::Unknown, KindOfFile(std::as_bytes(std::span(head)))) << testing::PrintToString(head);
 
-    const auto noise = Support::NoiseBytes(5000);
+    auto noise = Support::NoiseBytes(5000);
     EXPECT_EQ(FileKind::Unknown, KindOfFile(std::as_bytes(std::span(noise)).first(kFileKindHeadSize)));
+    // A frame of 417 bytes, MPEG-1 layer III at 128 kbit/s and 44.1 kHz, whose next header would be within the head.
+    const BYTE kFrameHeader[] = {0xFF, 0xFB, 0x90, 0x64};
+    std::ranges::copy(kFrameHeader, noise.begin() + 100);
+    EXPECT_EQ(FileKind::Unknown, KindOfFile(std::as_bytes(std::span(noise)).first(kFileKindHeadSize)));
+    std::ranges::copy(kFrameHeader, noise.begin() + 100 + 417);
+    EXPECT_EQ(FileKind::MpegAudio, KindOfFile(std::as_bytes(std::span(noise)).first(kFileKindHeadSize)));
+}
+
+// The first three frames of a second of 375 Hz, as ffmpeg writes it in MPEG-1 layer II, mono, at 64 kbit/s and 48 kHz:
+// frames of 192 bytes, each with a byte 0x47 at offset 174, where a transport stream cut within a packet has its sync
+// bytes.
+constexpr std::string_view kMp2Head =
+    "fffd44c44222121011124a2000000083fffffcc5aadddc397b48b38b89b8a329b6ab8a36af4a75af6aaf7bdedb6dbe6b"
+    "e6b5ad6b5af9af7bdb8db7cd7cd6b5ad6b52b5ccd9ccecd4522a58494884c4f0a48dc6df35f35ad6b5ad7cdce8a23cda"
+    "1af72489a8a5b4884ce9b6dbb42c6c102fa045930a4cb6db72d1f12804740d004e8a46db6c1e3d8700d6819041ce8ab4"
+    "811297724819d02e2884ce82d20b42c6c102fa045930a4cc09492d1f12804740d004e8a4d00501e3d8700d6819041000"
+    "fffd44c44322121111124a20000000aaaaaaaa377e74d78e31cb6e36d75dafe744bd302252ee444819d02e2881e7457a"
+    "416858d98102fa04593041e48aa925a3e264804740d004f441e910a03c7b08b00d6819041e744bd302252ee444819d02"
+    "e2881e7457a416858d98102fa04593041e48aa925a3e264804740d004f441e910a03c7b08b00d6819041e744bd302252"
+    "ee444819d02e2881e7457a416858d98102fa04593041e48aa925a3e264804740d004f441e910a03c7b08b00d68190410"
+    "fffd44c44322121111124a20000000aaaaaaaa377e74d78e31cb6e36d75dafe744bd302252ee444819d02e2881e7457a"
+    "416858d98102fa04593041e48aa925a3e264804740d004f441e910a03c7b08b00d6819041e744bd302252ee444819d02"
+    "e2881e7457a416858d98102fa04593041e48aa925a3e264804740d004f441e910a03c7b08b00d6819041e744bd302252"
+    "ee444819d02e2881e7457a416858d98102fa04593041e48aa925a3e264804740d004f441e910a03c7b08b00d68190410";
+
+// MPEG audio frames that place bytes as transport packets would, and QuickTime files whose first atom's size begins as
+// an MPEG start code: one of 256 to 511 bytes, or one whose size follows in eight bytes. The atom's name tells, where
+// it is one; where it is none, the start code does.
+TEST(FileKind, OfHeadsThatBeginAsAnotherKind)
+{
+    using Support::Hex;
+    const struct
+    {
+        Support::Bytes head;
+        FileKind kind;
+    } kCases[] = {
+        {Hex(kMp2Head), FileKind::MpegAudio},
+        {Hex("000001BA 'moov' 0000006C 'mvhd'"), FileKind::IsoMedia},
+        {Hex("000001B3 'mdat' 00000000"), FileKind::IsoMedia},
+        {Hex("00000100 'free' 00000000"), FileKind::IsoMedia},
+        {Hex("000001FF 'ftyp' 'qt  ' 00000200"), FileKind::IsoMedia},
+        {Hex("00000001 'mdat' 00000001 00000010"), FileKind::IsoMedia},
+        {Hex("00000001 'wide' 00000000 00000010"), FileKind::IsoMedia},
+        {Hex("000001BA 'junk' 00000000"), FileKind::Unknown},
+        {Hex("000001BA 4400040004 01 0189C3 F8"), FileKind::MpegStream},
+        {Hex("00000001 67 42C01E 8C8D40"), FileKind::MpegStream},
+    };
+    for (const auto& test : kCases)
+        EXPECT_EQ(test.kind, KindOfFile(test.head)) << &test - kCases;
 }

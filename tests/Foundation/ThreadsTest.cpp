@@ -25,6 +25,8 @@ struct Worker
 template <class Base>
 struct WindowOwner
 {
+    explicit WindowOwner(bool messageOnly = false) : window{L"Test", this, &WindowOwner::Procedure, messageOnly} {}
+
     LRESULT Procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         window.GetHWND(); // Must not wait for a Create or Destroy that is under way.
@@ -35,8 +37,16 @@ struct WindowOwner
     DWORD HandlingThread() const { return static_cast<DWORD>(SendMessageW(window.GetHWND(), WM_USER, 0, 0)); }
 
     std::vector<UINT> messages;
-    CHelperWindowAdapter<WindowOwner, Base> window{L"Test", this, &WindowOwner::Procedure};
+    CHelperWindowAdapter<WindowOwner, Base> window;
 };
+
+// The window of that class among the top-level windows, or with HWND_MESSAGE among the message-only ones alone.
+HWND FindByClass(HWND hWnd, HWND hwndParent)
+{
+    wchar_t className[256] = {};
+    GetClassNameW(hWnd, className, std::size(className));
+    return FindWindowExW(hwndParent, nullptr, className, nullptr);
+}
 
 } // namespace
 
@@ -113,6 +123,21 @@ TEST(HelperWindowWithThread, HandlesMessagesOnItsOwnThreadAndCanBeCreatedAgain)
         EXPECT_FALSE(IsWindow(hWnd));
         EXPECT_EQ(owner.window.GetHWND(), nullptr);
     }
+}
+
+TEST(HelperWindow, AMessageOnlyOneHasNoPlaceOnTheScreenAndStillTakesMessages)
+{
+    WindowOwner<CHelperWindow> onScreen;
+    WindowOwner<CHelperWindow> local(true);
+    WindowOwner<CHelperWindowWithThread> threaded(true);
+    ASSERT_TRUE(onScreen.window.Create() && local.window.Create() && threaded.window.Create());
+
+    EXPECT_EQ(FindByClass(onScreen.window.GetHWND(), nullptr), onScreen.window.GetHWND());
+    EXPECT_EQ(FindByClass(onScreen.window.GetHWND(), HWND_MESSAGE), nullptr);
+    for (const HWND hWnd : {local.window.GetHWND(), threaded.window.GetHWND()})
+        EXPECT_EQ(FindByClass(hWnd, HWND_MESSAGE), hWnd);
+    EXPECT_EQ(local.HandlingThread(), GetCurrentThreadId());
+    EXPECT_THAT(threaded.HandlingThread(), AllOf(Ne(0u), Ne(GetCurrentThreadId())));
 }
 
 TEST(HelperWindowWithThread, CanBeDestroyedByTheThreadOfItsParent)

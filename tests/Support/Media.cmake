@@ -43,3 +43,8 @@ qv_make_media(index-first.mp4 ${picture} ${tone} ${h264} -c:a aac -movflags fast
 qv_make_media(tone.vob ${tone} -c:a mp2)
 qv_make_media(clip.vob ${picture} ${tone} -c:v mpeg2video -g 5 -c:a mp2)
 qv_make_media(photo.jpg ${picture} -frames:v 1)
+# Kinds that only the system's splitter reads, and elementary streams.
+qv_make_media(tone.wv ${tone} -c:a wavpack)
+qv_make_media(clip.dv ${picture} ${tone} -s 720x576 -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le)
+qv_make_media(tone.aac ${tone} -c:a aac)
+qv_make_media(clip.m2v ${picture} -c:v mpeg2video -q:v 3)

@@ -1,6 +1,7 @@
 #include "Support/Media.h"
 
 #include "Platform/Com/Com.h"
+#include "Support/TestSource.h"
 #include "Support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,28 @@ std::filesystem::path TempDir()
 {
     const wchar_t* folder = _wgetenv(L"QV_SCRATCH");
     return folder ? FromUnixPath(folder) : std::filesystem::temp_directory_path();
+}
+
+std::vector<std::byte> WithLead(Lead lead, std::vector<std::byte> file)
+{
+    std::vector<std::byte> before(300);
+    if (lead == Lead::Junk)
+        std::ranges::transform(NoiseBytes(before.size()), before.begin(), [](BYTE b) { return std::byte{b}; });
+    if (lead == Lead::ApeTag)
+    {
+        // A header and a footer of version 2.000, each of 32 bytes; the size counts the footer alone.
+        const auto part = [](uint8_t flags) {
+            std::string bytes("APETAGEX\xD0\x07\0\0\x20\0\0\0\0\0\0\0\0\0\0", 23);
+            bytes += static_cast<char>(flags);
+            bytes.append(8, '\0');
+            return bytes;
+        };
+        const std::string tag = part(0xA0) + part(0x80); // Both say that a header is there, the first that it is one.
+        before.resize(tag.size());
+        std::ranges::transform(tag, before.begin(), [](char c) { return static_cast<std::byte>(c); });
+    }
+    file.insert(file.begin(), before.begin(), before.end());
+    return file;
 }
 
 std::vector<std::byte> ReadFileBytes(const std::filesystem::path& file)

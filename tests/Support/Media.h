@@ -24,6 +24,16 @@ std::wstring WriteTempFile(const std::wstring& name, std::span<const std::byte> 
 
 std::wstring FileUri(const std::wstring& path);
 
+// What some writers and cutters leave before a stream's first frame: zero bytes, bytes of no meaning, or an APE tag
+// (of no items). Gives the file with 300 bytes of the one or the tag first.
+enum class Lead
+{
+    Zeros,
+    Junk,
+    ApeTag,
+};
+std::vector<std::byte> WithLead(Lead lead, std::vector<std::byte> file);
+
 // What the build machine's ffmpeg writes to its standard output for  -i FILE OUTPUT_ARGUMENTS - . Fails the test when
 // ffmpeg fails.
 std::vector<std::byte> RunFfmpeg(const std::filesystem::path& file, const std::string& outputArguments);

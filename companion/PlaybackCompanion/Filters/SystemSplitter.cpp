@@ -4,6 +4,7 @@
 #include "Filters/SplitterOutputPin.h"
 #include "Filters/WatchedConnection.h"
 #include "Helper/Sources/SplitterChoice.h"
+#include "Helper/Sources/SystemParsers.h"
 #include "Platform/Filters/PinQueries.h"
 #include "RuntimeLogger/Log.h"
 
@@ -107,14 +108,18 @@ void CSystemSplitter::TellDownstream(HRESULT (STDMETHODCALLTYPE IPin::*message)(
 
 // A splitter whose outputs need nothing more is preferred: there may be no decoder or colour converter for another's.
 // The system's splitters give up on a file of a kind that none of them reads only once they have tried to read it, and
-// some of them do not come through that whole: they are handed only files of the kinds that splitters read.
+// some of them do not come through that whole: they are handed only files of the kinds that splitters read, and the
+// system's parsers only those of the kinds that each reads.
 HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
 {
-    QV_RETURN_IF_FALSE(DirectShowHelper::KindOfFileBehind(pSource) != FileKind::Unknown, VFW_E_UNSUPPORTED_STREAM);
+    const std::optional<FileKind> kind = DirectShowHelper::KindOfFileBehind(pSource);
+    QV_RETURN_IF_FALSE(kind != FileKind::Unknown, VFW_E_UNSUPPORTED_STREAM);
     // A stream that cannot be read at will, or not yet, is handed to them as before.
     CComPtr<IBaseFilter> pFallback;
     for (const RegisteredFilter& candidate : FindFiltersAccepting({type}))
     {
+        if (kind && DirectShowHelper::PassesOverSystemParser(candidate.classId, candidate.name.c_str(), *kind))
+            continue;
         CComPtr<IBaseFilter> pSplitter;
         if (FAILED(candidate.Create(&pSplitter)) || FAILED(TrySplitter(pSplitter, pSource, type)))
             continue;

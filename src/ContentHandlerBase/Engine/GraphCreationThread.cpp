@@ -31,8 +31,10 @@ DWORD CGraphCreationThread::CreateGraphAndMessageLoop()
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
     m_dwThreadId = GetCurrentThreadId();
 
+    // It takes only messages posted and sent to it, the video window's input among them, so it is message-only: it
+    // then needs no display of its own (see CHelperWindow).
     CHelperWindowAdapter<CGraphCreationThread, CHelperWindow> pollingWindow(
-        L"Direct Show Message Polling Window", this, &CGraphCreationThread::OnPollingWindowMessage);
+        L"Direct Show Message Polling Window", this, &CGraphCreationThread::OnPollingWindowMessage, true);
     const ScopeExit cleanUp([&] {
         m_hwndPolling = nullptr;
         pollingWindow.Destroy();

@@ -4,6 +4,7 @@
 #include "ContentHandlerBase/Selection/QVPCElementSelectionProvider.h"
 #include "Helper/DirectShowHelper.h"
 #include "Helper/Graph/DirectShowFilterBlocker.h"
+#include "Helper/Graph/NewGraph.h"
 #include "Public/Overlay.h"
 #include "Public/SettingsAccessors.h"
 #include "Public/VideoWindow.h"
@@ -177,16 +178,21 @@ HRESULT CQVPCContentHandlerDirectShowBase::ListFilters(std::vector<CComPtr<IBase
     return DirectShowHelper::ListGraphFilters(pGraph, filters);
 }
 
-// On the graph thread.
+// On the graph thread, which holds no lock here: the first graphs of a process, the engines' and the file sequences',
+// are built one at a time.
 HRESULT CQVPCContentHandlerDirectShowBase::CreateFilterGraph()
 {
-    QV_RETURN_IF_FAILED(m_graph.Create());
-    m_filters.Clear();
+    return DirectShowHelper::BuildFirstGraphsOneAtATime([this](bool& bReachedGraph) {
+        QV_RETURN_IF_FAILED(m_graph.Create());
+        // From here on the handler builds in the system's graph, on the source it was given.
+        bReachedGraph = true;
+        m_filters.Clear();
 
-    const HRESULT hr = BuildAndWatchGraph();
-    if (FAILED(hr))
-        TakeGraph();
-    return hr;
+        const HRESULT hr = BuildAndWatchGraph();
+        if (FAILED(hr))
+            TakeGraph();
+        return hr;
+    });
 }
 
 HRESULT CQVPCContentHandlerDirectShowBase::BuildAndWatchGraph()

@@ -18,10 +18,14 @@ using namespace DirectShowHelper;
 namespace
 {
 
-HRESULT AddSource(IGraphBuilder* pGraph, FileAccess::CDirEntryWrapper& entry, IBaseFilter** ppSource)
+// The flag is set once the file has opened: a file that is missing or does not open fails before the system's filters
+// are tried on it.
+HRESULT AddSource(IGraphBuilder* pGraph, FileAccess::CDirEntryWrapper& entry, IBaseFilter** ppSource,
+                  bool& bReachedGraph)
 {
     CComPtr<IStream> pStream;
     QV_RETURN_IF_FAILED(entry.CreateStream(&pStream));
+    bReachedGraph = true;
     const std::wstring mediaType = CreateMediaTypeFromStream(pStream).ToString();
     const auto uri = entry.GetUri();
     return QV_LOG_IF_FAILED(
@@ -53,7 +57,7 @@ HRESULT Connect(IGraphBuilder* pGraph, IBaseFilter* pUpstream, IBaseFilter* pDow
 }
 
 HRESULT Build(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberCallback* pCallback, IGraphBuilder** ppGraph,
-              IZoltAudioSampleGrabber** ppGrabber)
+              IZoltAudioSampleGrabber** ppGrabber, bool& bReachedGraph)
 try
 {
     RETURN_IF_FAILED(ReturnValue(ppGraph, nullptr));
@@ -64,7 +68,7 @@ try
     CComPtr<IBaseFilter> pSource;
     CComPtr<IBaseFilter> pSoundProcessor;
     CComPtr<IBaseFilter> pSink;
-    RETURN_IF_FAILED(AddSource(pGraph, entry, &pSource));
+    RETURN_IF_FAILED(AddSource(pGraph, entry, &pSource, bReachedGraph));
     OfferDecoder(pGraph);
     QV_RETURN_IF_FAILED(AddFilterByCLSID(pGraph, CLSID_KySoundProc, L"Zolt Sound Processor", &pSoundProcessor));
     QV_RETURN_IF_FAILED(CKyMultipleAudioInternalSinkFilter::Create(&pSink));
@@ -96,7 +100,8 @@ HRESULT BuildGraph(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberC
                    IGraphBuilder** ppGraph, IZoltAudioSampleGrabber** ppGrabber)
 {
     // Sequences are prepared on several threads at once, and those of a playlist are often a process's first graphs.
-    return BuildFirstGraphsOneAtATime([&] { return Build(entry, pCallback, ppGraph, ppGrabber); });
+    return BuildFirstGraphsOneAtATime(
+        [&](bool& bReachedGraph) { return Build(entry, pCallback, ppGraph, ppGrabber, bReachedGraph); });
 }
 
 } // namespace FileDecoding

@@ -77,6 +77,8 @@ private:
 
     CQVFifoRingBuffer<unsigned char> m_fifo{static_cast<size_t>(kFormat.sampleRate * kFormat.FrameSize())};
     CZoltAudioSampleGrabberCallbackAdapter<Self> m_callback{this, &Self::OnSamples};
+    // Only the graph's events come to it. Message-only, so that its thread opens and closes no display of its own: on
+    // Wine an X display that closes as another thread's opens can leave that thread holding an X lock for ever.
     CHelperWindowAdapter<Self, CHelperWindowWithThread> m_window{L"Audio Sequence DS Helper Window", this,
-                                                                 &Self::WindowProc};
+                                                                 &Self::WindowProc, true};
 };

@@ -12,8 +12,9 @@ enum class FileKind
     Aiff,  // AIFF and AIFF-C.
     SunAu, // Sun and NeXT audio (.au, .snd).
     Midi,
-    MpegAudio,   // MPEG audio frames, with or without an ID3 tag first; AAC in ADTS or ADIF.
-    MpegStream,  // An MPEG program stream, also after zero bytes, or video or audio elementary streams of start codes.
+    MpegAudio,   // MPEG audio frames or AAC in ADTS, also after other bytes or a tag; an ID3 tag; AAC in ADIF.
+    MpegStream,  // An MPEG program stream or video elementary stream, also after zero bytes, or other elementary
+                 // streams of start codes.
     MpegPackets, // A transport stream of 188-byte packets, 192-byte ones that carry a time first, or 204-byte ones that
                  // carry a check after.
     IsoMedia,    // MP4, QuickTime.
@@ -25,6 +26,8 @@ enum class FileKind
     Dolby, // AC-3 and E-AC-3 frames.
     Dts,
     Amr,
+    WavPack,
+    Dv, // Raw DV, a stream of DIF blocks.
 };
 
 // How many first bytes KindOfFile looks at; a shorter head is read as far as it goes. Enough for three transport
@@ -32,3 +35,6 @@ enum class FileKind
 inline constexpr size_t kFileKindHeadSize = 1024;
 
 FileKind KindOfFile(ByteSpan head);
+
+// The kind's name, for the log.
+const char* FileKindName(FileKind kind);

@@ -19,7 +19,8 @@ bool CHelperWindow::Create()
         return true;
     if (!m_classAtom && !RegisterWindowClass())
         return false;
-    m_hWnd = CreateWindowExW(0, GetClassName().c_str(), m_name.c_str(), 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, this);
+    m_hWnd = CreateWindowExW(0, GetClassName().c_str(), m_name.c_str(), 0, 0, 0, 1, 1,
+                             m_messageOnly ? HWND_MESSAGE : nullptr, nullptr, nullptr, this);
     return m_hWnd != nullptr;
 }
 

@@ -10,7 +10,11 @@
 class CHelperWindow
 {
 public:
-    explicit CHelperWindow(std::wstring name) : m_name(std::move(name)) {}
+    // A message-only window has no place on the screen, and the thread that makes it needs no display of its own.
+    explicit CHelperWindow(std::wstring name, bool messageOnly = false)
+        : m_name(std::move(name)), m_messageOnly(messageOnly)
+    {
+    }
     CHelperWindow(const CHelperWindow&) = delete;
     CHelperWindow& operator=(const CHelperWindow&) = delete;
     virtual ~CHelperWindow();
@@ -31,6 +35,7 @@ private:
     static LRESULT CALLBACK StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     const std::wstring m_name;
+    const bool m_messageOnly;
     std::atomic<HWND> m_hWnd = nullptr;
     ATOM m_classAtom = 0;
 };
@@ -46,8 +51,8 @@ template <class Owner>
 class CHelperWindowAdapter<Owner, CHelperWindow> : public CHelperWindow
 {
 public:
-    CHelperWindowAdapter(std::wstring name, Owner* pOwner, OwnerWindowProc<Owner> procedure)
-        : CHelperWindow(std::move(name)), m_pOwner(pOwner), m_procedure(procedure)
+    CHelperWindowAdapter(std::wstring name, Owner* pOwner, OwnerWindowProc<Owner> procedure, bool messageOnly = false)
+        : CHelperWindow(std::move(name), messageOnly), m_pOwner(pOwner), m_procedure(procedure)
     {
     }
 

@@ -51,8 +51,8 @@ LRESULT CHelperWindowWithThread::WindowProc(HWND hWnd, UINT message, WPARAM wPar
 
 DWORD CHelperWindowWithThread::MessageLoopThread()
 {
-    CHelperWindowAdapter<CHelperWindowWithThread, CHelperWindow> window(m_name, this,
-                                                                        &CHelperWindowWithThread::WindowProc);
+    CHelperWindowAdapter<CHelperWindowWithThread, CHelperWindow> window(
+        m_name, this, &CHelperWindowWithThread::WindowProc, m_messageOnly);
     MSG message;
     {
         const std::scoped_lock start(WindowStartLock());

@@ -8,7 +8,11 @@
 class CHelperWindowWithThread
 {
 public:
-    explicit CHelperWindowWithThread(std::wstring name) : m_name(std::move(name)) {}
+    // See CHelperWindow for a message-only window.
+    explicit CHelperWindowWithThread(std::wstring name, bool messageOnly = false)
+        : m_name(std::move(name)), m_messageOnly(messageOnly)
+    {
+    }
     virtual ~CHelperWindowWithThread();
 
     // Whether the thread was started: false when it already runs.
@@ -30,14 +34,15 @@ private:
     std::recursive_mutex m_lock; // Serialises Create and Destroy.
     std::atomic<HWND> m_hWnd = nullptr;
     const std::wstring m_name;
+    const bool m_messageOnly;
 };
 
 template <class Owner>
 class CHelperWindowAdapter<Owner, CHelperWindowWithThread> : public CHelperWindowWithThread
 {
 public:
-    CHelperWindowAdapter(std::wstring name, Owner* pOwner, OwnerWindowProc<Owner> procedure)
-        : CHelperWindowWithThread(std::move(name)), m_pOwner(pOwner), m_procedure(procedure)
+    CHelperWindowAdapter(std::wstring name, Owner* pOwner, OwnerWindowProc<Owner> procedure, bool messageOnly = false)
+        : CHelperWindowWithThread(std::move(name), messageOnly), m_pOwner(pOwner), m_procedure(procedure)
     {
     }
 

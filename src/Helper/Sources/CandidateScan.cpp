@@ -13,7 +13,7 @@ HRESULT CCandidateScan::Run(std::span<const FilterCandidate> table, IBaseFilter*
 
     for (const FilterCandidate& candidate : candidates)
     {
-        if (!IsEligible(candidate) || !m_mediaType.MatchesFormatKey(candidate.formatKey))
+        if (!m_mediaType.MatchesFormatKey(candidate.formatKey) || !IsEligible(candidate))
             continue;
 
         if (SUCCEEDED(Try(candidate, ppFilter)))

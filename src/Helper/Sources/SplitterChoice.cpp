@@ -5,6 +5,7 @@
 #include "Helper/Graph/PinSearch.h"
 #include "Helper/HelperCommon.h"
 #include "Helper/Sources/CandidateScan.h"
+#include "Helper/Sources/SystemParsers.h"
 #include "Outside/SourceFilterClasses.h"
 #include "Outside/SourceFilters.h"
 
@@ -43,43 +44,6 @@ constexpr FilterCandidate kSplitterCandidates[] = {
 };
 // clang-format on
 
-// The system's parsers, with the kinds of file that each reads. Each gives up on another kind only once it has tried to
-// read it, and some of them do not come through that whole: one that is never handed such a file is not harmed.
-struct SystemParser
-{
-    const CLSID* pClsid;
-    std::initializer_list<FileKind> kinds;
-};
-const SystemParser kSystemParsers[] = {
-    {&CLSID_MPEG1Splitter, {FileKind::MpegStream, FileKind::MpegAudio}},
-    {&CLSID_MPEG2Demultiplexer, {FileKind::MpegStream, FileKind::MpegPackets}},
-    {&CLSID_AviSplitter, {FileKind::Avi}},
-    // Not AIFF or Sun audio, which Windows' Wave Parser reads: Wine's takes them by their type, and fails as it reads.
-    {&CLSID_WAVEParser, {FileKind::Wave}},
-    {&CLSID_MIDIParser, {FileKind::Midi}},
-};
-
-// Whether the class's factory is code of a module in the Windows folder: the system's own filter, not another that
-// stands in for it under its class identifier.
-bool IsTheSystemsOwn(REFCLSID clsid)
-{
-    CComPtr<IClassFactory> pFactory;
-    if (FAILED(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_PPV_ARGS(&pFactory))))
-        return false;
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            *reinterpret_cast<LPCWSTR*>(pFactory.p), &module))
-        return false;
-    wchar_t modulePath[MAX_PATH];
-    wchar_t windows[MAX_PATH];
-    const DWORD pathLength = GetModuleFileNameW(module, modulePath, MAX_PATH);
-    const UINT windowsLength = GetWindowsDirectoryW(windows, MAX_PATH);
-    return pathLength > 0 && pathLength < MAX_PATH && windowsLength > 0 && windowsLength < pathLength &&
-           modulePath[windowsLength] == L'\\' &&
-           CompareStringOrdinal(modulePath, static_cast<int>(windowsLength), windows, static_cast<int>(windowsLength),
-                                TRUE) == CSTR_EQUAL;
-}
-
 class CSplitterScan final : public CCandidateScan
 {
 public:
@@ -94,11 +58,7 @@ private:
     // candidate is tried.
     bool IsEligible(const FilterCandidate& candidate) const override
     {
-        const auto parser = std::ranges::find_if(
-            kSystemParsers, [&](const SystemParser& system) { return *system.pClsid == *candidate.pClsid; });
-        if (parser == std::end(kSystemParsers) || !m_kind)
-            return true;
-        return std::ranges::find(parser->kinds, *m_kind) != parser->kinds.end() || !IsTheSystemsOwn(*candidate.pClsid);
+        return !m_kind || !PassesOverSystemParser(*candidate.pClsid, candidate.friendlyName, *m_kind);
     }
 
     HRESULT AddToGraph(const FilterCandidate& candidate, IBaseFilter** ppFilter) override

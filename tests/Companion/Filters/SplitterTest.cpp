@@ -27,6 +27,10 @@ const MediaCase kMedia[] = {
     {"Mp3", L"tone.mp3", CLSID_KyEsParser, MEDIASUBTYPE_MPEG1Audio, 0},
     {"Avi", L"clip.avi", CLSID_KyMp4Splitter, MEDIASUBTYPE_Avi, 50},
     {"Mp4", L"clip.mp4", CLSID_KyMp4Splitter, GUID_NULL, 50},
+    {"Adts", L"tone.aac", CLSID_KyEsParser, GUID_NULL, 0},
+    {"WavPack", L"tone.wv", CLSID_KyEsParser, GUID_NULL, 0},
+    // Wine's splitter gives the interlaced pictures of 25 a second as 50 a second, one for each field.
+    {"Dv", L"clip.dv", CLSID_KyEsParser, GUID_NULL, 100},
 };
 
 using SplitterOnMedia = testing::TestWithParam<MediaCase>;
@@ -71,6 +75,33 @@ TEST(Splitter, KeepsAllStreamsGoingThroughSeeksOnTheSystemRenderers)
     for (const int tenths : {10, 2, 12, 0, 5, 16})
         ASSERT_OK(graph.Seek(tenths * kUnitsPerSecond / 10));
     EXPECT_OK(graph.RunToEnd());
+}
+
+// MPEG audio, ADTS and MPEG video with other bytes before their first frame, as some writers and cutters leave them.
+TEST(Splitter, PlaysMpegFramesAfterBytesThatAreNone)
+{
+    const struct
+    {
+        const wchar_t* file;
+        Lead lead;
+        size_t frames;
+    } kCases[] = {
+        {L"tone.mp3", Lead::Zeros, 0}, {L"tone.mp3", Lead::Junk, 0},   {L"tone.mp3", Lead::ApeTag, 0},
+        {L"tone.aac", Lead::Zeros, 0}, {L"clip.m2v", Lead::Zeros, 50},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(&test - kCases);
+        SplitterGraph graph;
+        ASSERT_OK(graph.Open(WithLead(test.lead, ReadFileBytes(MediaFile(test.file))), CLSID_KyEsParser));
+        auto* pAudio = graph.Add<CRecordingSink>(kCdAudio);
+        auto* pVideo = graph.Add<CRecordingSink>(CMediaType(MEDIATYPE_Video, MEDIASUBTYPE_RGB32));
+        ASSERT_OK(test.frames ? graph.Connect({graph.pSplitter, pVideo})
+                              : graph.Connect({graph.pSplitter, graph.AddClass(CLSID_KySoundProc), pAudio}));
+        ASSERT_OK(graph.RunToEnd());
+        EXPECT_EQ(test.frames, pVideo->SampleCount());
+        EXPECT_NEAR(test.frames ? 0.0 : 2.0, LeftChannel(pAudio->Bytes()).size() / 44100.0, 0.1);
+    }
 }
 
 TEST(Splitter, RefusesFilesThatAreNoMedia)

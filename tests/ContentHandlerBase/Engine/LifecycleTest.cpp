@@ -1,10 +1,12 @@
 #include "ContentHandlerBase/Engine/TestHandler.h"
 #include "Helper/DirectShowHelper.h"
+#include "Helper/Graph/NewGraph.h"
 #include "Public/SettingsAccessors.h"
 #include "Support/RecordingFilter.h"
 #include "Support/SettingsRegistry.h"
 
 #include <optional>
+#include <thread>
 
 using namespace Support;
 
@@ -24,6 +26,36 @@ TEST_F(Lifecycle, AFailedBuildIsTheResultOfEndSetupAndLeavesNoGraph)
     EXPECT_EQ(QVPC_CHS_Uninitialized, m_pHandler->GetState());
     CComPtr<IGraphBuilder> pGraph;
     EXPECT_HR(E_POINTER, m_pHandler->GetGraph(&pGraph));
+}
+
+// The process's first graphs are built one at a time, the engine's among them: it waits while another building holds
+// the turn, and is built once that has ended.
+TEST_F(Lifecycle, FirstGraphOfAProcessIsBuiltInItsTurn)
+{
+    const CEvent holding(CEvent::ManualReset);
+    const CEvent release(CEvent::ManualReset);
+    std::jthread other([&] {
+        DirectShowHelper::BuildFirstGraphsOneAtATime([&](bool&) {
+            holding.Set();
+            release.Wait(static_cast<DWORD>(kTimeout.count()));
+            return E_FAIL;
+        });
+    });
+    ASSERT_TRUE(holding.Wait(static_cast<DWORD>(kTimeout.count())));
+
+    const CEvent built(CEvent::ManualReset);
+    m_pHandler->m_build = [&](IGraphBuilder*) {
+        built.Set();
+        return S_OK;
+    };
+    ASSERT_OK(Initialize());
+    std::atomic<HRESULT> ended = E_PENDING;
+    std::jthread setup([&] { ended = m_pHandler->EndSetup(); });
+    EXPECT_FALSE(built.Wait(500)) << "It was built while another building held the turn";
+    release.Set();
+    EXPECT_TRUE(built.Wait(static_cast<DWORD>(kTimeout.count())));
+    setup.join();
+    EXPECT_OK(ended.load());
 }
 
 TEST_F(Lifecycle, ABuildThatThrowsFails)
@@ -107,8 +139,8 @@ TEST_F(Lifecycle, ARefusedTargetStillLeavesTheInterfacesDeclaredAndTheMessageThr
     // Without a graph there is nothing to stop, so no Stop signal comes between.
     m_pHandler->PostAsyncWindowMessage(EngineMessage_AbortPlayback, 0, 0);
     ASSERT_TRUE(m_pQueue->WaitFor(QVPC::Signal::Complete));
-    EXPECT_THAT(TakeSignals(), testing::ElementsAre(QVPC::Signal::ErrorGeneric, QVPC::Signal::ErrorUserAbort,
-                                                    QVPC::Signal::Complete));
+    EXPECT_THAT(TakeSignals(),
+                testing::ElementsAre(QVPC::Signal::ErrorGeneric, QVPC::Signal::ErrorUserAbort, QVPC::Signal::Complete));
 }
 
 TEST_F(Lifecycle, RepeatedStepsFindTheirWorkDone)
