@@ -187,10 +187,11 @@ private:
 // A renderer with a window of its own moves to another application window with a message to the thread of its window,
 // and waits for that thread. A host that changes the window again on that thread, or calls Reserved there, has both
 // calls end, and the picture ends in the newest window.
-TEST_P(VideoOnScreen, WindowThreadThatCallsDuringAnotherThreadsMoveEnds)
+// Only renderers with a window of their own: a windowless one takes its window without a message.
+using VideoInItsOwnWindow = VideoOnScreen;
+TEST_P(VideoInItsOwnWindow, WindowThreadThatCallsDuringAnotherThreadsMoveEnds)
 {
-    if (GetParam().bWindowless)
-        GTEST_SKIP() << "A windowless renderer takes its window without a message";
+    ASSERT_FALSE(GetParam().bWindowless);
     const TestWindow other(400, 300);
     const TestWindow third(400, 300);
     const auto pWindow = m_player.Control<IQVPCRTVideoWindow>();
@@ -318,6 +319,10 @@ INSTANTIATE_TEST_SUITE_P(Vmr, VideoOnScreen,
 INSTANTIATE_TEST_SUITE_P(OnEvr, VideoOnScreen,
                          testing::Values(Output{"Evr", Renderers::EnhancedVideoRenderer},
                                          Output{"EvrWindowless", Renderers::EnhancedVideoRenderer, true},
+                                         Output{"Vmr9", Renderers::VideoMixingRenderer9},
+                                         Output{"Vmr7", Renderers::VideoMixingRenderer7}));
+INSTANTIATE_TEST_SUITE_P(OnEvr, VideoInItsOwnWindow,
+                         testing::Values(Output{"Evr", Renderers::EnhancedVideoRenderer},
                                          Output{"Vmr9", Renderers::VideoMixingRenderer9},
                                          Output{"Vmr7", Renderers::VideoMixingRenderer7}));
 INSTANTIATE_TEST_SUITE_P(OnEvr, VideoInChildWindow,
