@@ -265,6 +265,29 @@ TEST_F(VideoWindow, ShutdownEndsWhileTheRendererHoldsTheEventThreadsCall)
     }
 }
 
+// Such a renderer holds its lock through another thread's placement: the event thread's check of the video's size does
+// not wait for that call, and the size that changed meanwhile is placed by a check made after it.
+TEST_F(VideoWindow, SizeCheckBesideAnotherThreadsPlacementEndsAndALaterOnePlacesTheNewSize)
+{
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_OK(m_pHandler->Pause());
+    ASSERT_EQ(320, Width(m_pHandler->GetDisplaySettings().m_rcNativeRectangle));
+    pRenderer->HoldPlacements();
+    const CallOnThread placement([&] { return m_pHandler->ResizeWindow(); });
+    ASSERT_TRUE(pRenderer->WaitForHeldPlacement());
+    pRenderer->ChangePictureSize();
+
+    const CallOnThread check([&] { return m_pHandler->CheckVideoSizeChanged(); });
+    const testing::AssertionResult checked = WaitUntilEnded({&check});
+    pRenderer->LetGo();
+    ASSERT_TRUE(WaitUntilEnded({&check, &placement}));
+    EXPECT_TRUE(checked);
+    EXPECT_OK(placement.Result());
+    EXPECT_TRUE(WaitUntil([&] { return Width(m_pHandler->GetDisplaySettings().m_rcNativeRectangle) == 640; }));
+    EXPECT_OK(m_pHandler->Stop());
+}
+
 // A renderer's move to another window may send a message to a window of the calling thread, whose handler changes the
 // window again there: that change ends, and the renderer ends on the newest window.
 TEST_F(VideoWindow, WindowChangeMadeWhileTheRendererMovesEndsAndTheNewestWindowWins)

@@ -76,10 +76,11 @@ void CVideoLayout::TellOrders()
         QV_LOG_IF_FAILED(Deliver({}));
 }
 
-HRESULT CVideoLayout::ReadVideoShape(Shape& shape) const
+HRESULT CVideoLayout::ReadVideoShape(Shape& shape, bool bLogFailedSize) const
 {
-    QV_RETURN_IF_FAILED_AS("call", "GetNativeVideoResolution(&nNativeCX, &nNativeCY)",
-                           m_dimensions.GetNativeVideoResolution(&shape.native.cx, &shape.native.cy));
+    if (const HRESULT hr = m_dimensions.GetNativeVideoResolution(&shape.native.cx, &shape.native.cy); FAILED(hr))
+        return bLogFailedSize ? QV_LOG_IF_FAILED_AS("call", "GetNativeVideoResolution(&nNativeCX, &nNativeCY)", hr)
+                              : hr;
     shape.bAspectRatioRead = true;
     return m_dimensions.GetVideoAspectRatio(&shape.dblAspectRatio);
 }
@@ -87,7 +88,7 @@ HRESULT CVideoLayout::ReadVideoShape(Shape& shape) const
 HRESULT CVideoLayout::WorkOut(Order& order)
 {
     Shape shape;
-    const HRESULT hrShape = ReadVideoShape(shape);
+    const HRESULT hrShape = ReadVideoShape(shape, true);
     Order placed;
     HRESULT hr = S_OK;
     {
@@ -261,8 +262,19 @@ HRESULT CVideoLayout::TellParts(Order order, bool bModeAnswers, Repaint& repaint
         m_followWindow();
     }
     HRESULT hrPlaced = S_OK;
-    if (order.bToWorkOut)
+    if (order.bToWorkOut && order.nPosition <= m_nPositionDelivered)
+    {
+        // Asked for before a placement that has reached the renderer already, and brought here late by its own
+        // thread: worked out now, it would record a placement of the video's newer size that the renderer never gets,
+        // and the event thread's check would then find nothing changed.
+        order.nPosition = 0;
+        order.nPositionsMode = 0;
+        order.bToWorkOut = false;
+    }
+    else if (order.bToWorkOut)
+    {
         hrPlaced = WorkOut(order);
+    }
     if (order.nPosition && order.nAspectMode && order.nAspectMode != order.nPositionsMode)
     {
         // A mode chosen after the position was worked out goes to the renderer after it: the position's own call may
@@ -318,10 +330,16 @@ void CVideoLayout::Record(const Placement& placement)
     m_painter.SetPictureRect(placement.picture);
 }
 
-HRESULT CVideoLayout::HasVideoSizeChanged(bool& bChanged) const
+HRESULT CVideoLayout::HasVideoSizeChanged(bool& bChanged)
 {
+    bChanged = false;
+    {
+        const std::scoped_lock lock(m_ordersLock);
+        if (m_bDelivering)
+            return S_FALSE;
+    }
     Shape shape;
-    const HRESULT hr = ReadVideoShape(shape);
+    const HRESULT hr = ReadVideoShape(shape, false);
 
     const std::scoped_lock lock(m_host.setupLock);
     const RECT& rcNative = m_DisplaySettings.m_rcNativeRectangle;

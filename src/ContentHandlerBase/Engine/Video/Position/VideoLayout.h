@@ -54,8 +54,10 @@ public:
     void TellOrders();
 
     // Whether the video differs from the one last placed. The caller does not hold the setup lock, which this takes
-    // only once the renderer has answered.
-    HRESULT HasVideoSizeChanged(bool& bChanged) const;
+    // only once the renderer has answered. While a delivery is under way this asks nothing and answers S_FALSE, with
+    // bChanged false: the delivering thread is with the renderer, which may hold its lock through that call, and the
+    // caller's next check asks again. A failure of the question is left to the dimensions' own warning.
+    HRESULT HasVideoSizeChanged(bool& bChanged);
 
     RECT GetTargetArea() const;
     // The area is written also on failure. The caller does not hold the setup lock: this reads the stored area under
@@ -99,7 +101,9 @@ private:
     // Keeps in INTO the newer of each part; an order of no part leaves it.
     static void KeepNewest(std::optional<Order>& into, const Order& order);
 
-    HRESULT ReadVideoShape(Shape& shape) const;
+    // A placement's failure to learn the size is logged as a failed call; the event thread's check, on every pass,
+    // leaves it to the dimensions' own warning.
+    HRESULT ReadVideoShape(Shape& shape, bool bLogFailedSize) const;
     // The delivering thread's: asks the video's size and works out ORDER's position, or leaves it out on failure.
     HRESULT WorkOut(Order& order);
     // Under the setup lock: the position numbered NPOSITION, with the mode numbered NMODE if it chooses one.
