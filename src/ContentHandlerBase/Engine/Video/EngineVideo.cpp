@@ -46,7 +46,7 @@ HRESULT CEngineVideo::ApplyVideoPosition()
 
 // The event thread's. Neither the setup lock nor the graph's own lock is held while the renderer is asked or told: a
 // renderer may hold its lock until the graph stops, and a stop needs the one and holds the other until then. Nor is the
-// renderer asked while another thread tells it something: that pass leaves the check to the next.
+// renderer asked while a delivery to it is under way: that pass leaves the check to the next.
 HRESULT CEngineVideo::CheckVideoSizeChanged()
 {
     const CGraphUse use(m_videoHost.graph);
