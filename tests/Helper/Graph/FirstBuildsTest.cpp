@@ -48,6 +48,33 @@ CFirstBuildsGate::Building Ending(HRESULT hr, bool bReachesGraph = true)
     };
 }
 
+// A building on a thread of its own that holds the turn until it is let go, at the latest once HOLDFOR has passed or
+// when it is destroyed, and then fails, having reached the system's graph or not.
+class HeldBuilding
+{
+public:
+    HeldBuilding(CFirstBuildsGate& gate, bool bReachesGraph, DWORD holdFor)
+        : m_thread([this, &gate, bReachesGraph, holdFor] {
+              gate.Build([&](bool& bReachedGraph) {
+                  bReachedGraph = bReachesGraph;
+                  m_holding.Set();
+                  m_release.Wait(holdFor);
+                  return E_FAIL;
+              });
+          })
+    {
+    }
+    ~HeldBuilding() { LetGo(); }
+
+    [[nodiscard]] bool WaitUntilHolding() const { return m_holding.Wait(kLongWait); }
+    void LetGo() const { m_release.Set(); }
+
+private:
+    const CEvent m_holding{CEvent::ManualReset};
+    const CEvent m_release{CEvent::ManualReset};
+    std::jthread m_thread; // Last, so that the events outlive it.
+};
+
 // Whether two buildings started together on two threads were under way at once. Each waits for the other, and gives up
 // after the given time.
 bool TwoRunAtOnce(CFirstBuildsGate& gate, std::chrono::milliseconds patience)
@@ -104,17 +131,8 @@ TEST(FirstBuilds, TakeTurnsUntilOneSucceedsOrAFewFailInTheGraph)
 TEST(FirstBuilds, ThatDoesNotEndHoldsTheOthersBackOnlyForAWhile)
 {
     CFirstBuildsGate gate(3, 300ms);
-    const CEvent started(CEvent::ManualReset);
-    const CEvent release(CEvent::ManualReset);
-    std::jthread stuck([&] {
-        gate.Build([&](bool&) {
-            started.Set();
-            release.Wait(2 * kLongWait);
-            return E_FAIL;
-        });
-    });
-    const ScopeExit releaseStuck([&] { release.Set(); });
-    ASSERT_TRUE(started.Wait(kLongWait));
+    const HeldBuilding stuck(gate, false, 2 * kLongWait);
+    ASSERT_TRUE(stuck.WaitUntilHolding());
 
     std::atomic<HRESULT> result = E_PENDING;
     const CEvent built(CEvent::ManualReset);
@@ -132,21 +150,12 @@ TEST(FirstBuilds, ThatDoesNotEndHoldsTheOthersBackOnlyForAWhile)
 TEST(FirstBuilds, WaitOnWhileTheBuildingInTurnIsWithinThePatience)
 {
     CFirstBuildsGate gate(3, kTimeout, ScriptedWait);
-    const CEvent holding(CEvent::ManualReset);
-    const CEvent release(CEvent::ManualReset);
-    std::jthread holder([&] {
-        gate.Build([&](bool& bReachedGraph) {
-            bReachedGraph = true;
-            holding.Set();
-            release.Wait(2 * kLongWait);
-            return E_FAIL;
-        });
-    });
+    const HeldBuilding holder(gate, true, 2 * kLongWait);
     const CEvent waitingOrBuilt(CEvent::ManualReset);
     std::atomic<bool> built = false;
     std::jthread waiter;
-    const ScopeExit releaseHolder([&] { release.Set(); });
-    ASSERT_TRUE(holding.Wait(kLongWait));
+    const ScopeExit releaseHolder([&] { holder.LetGo(); }); // Before the waiter is joined.
+    ASSERT_TRUE(holder.WaitUntilHolding());
 
     waiter = std::jthread([&] {
         t_script = {.timeOutsFirst = 1, .pWaiting = &waitingOrBuilt};
@@ -160,7 +169,7 @@ TEST(FirstBuilds, WaitOnWhileTheBuildingInTurnIsWithinThePatience)
     EXPECT_FALSE(built) << "It was built once its own wait had run out, while the building in turn had just begun";
     EXPECT_FALSE(gate.IsOpen());
 
-    release.Set();
+    holder.LetGo();
     waiter.join();
     EXPECT_TRUE(built);
     EXPECT_TRUE(gate.IsOpen());
@@ -199,20 +208,12 @@ TEST(FirstBuilds, MadeWithinAnotherOnTheSameThreadKeepTheOuterOnesTime)
 TEST(FirstBuilds, ThatWaitGoOnOnceTheGateOpens)
 {
     CFirstBuildsGate gate(3, 4 * kTimeout, ScriptedWait);
-    const CEvent holding(CEvent::ManualReset);
-    const CEvent release(CEvent::ManualReset);
-    std::jthread holder([&] {
-        gate.Build([&](bool&) {
-            holding.Set();
-            release.Wait(4 * kLongWait);
-            return E_FAIL;
-        });
-    });
+    const HeldBuilding holder(gate, false, 4 * kLongWait);
     const CEvent waiting(CEvent::ManualReset);
     const CEvent built(CEvent::ManualReset);
     std::jthread waiter;
-    const ScopeExit releaseHolder([&] { release.Set(); });
-    ASSERT_TRUE(holding.Wait(kLongWait));
+    const ScopeExit releaseHolder([&] { holder.LetGo(); }); // Before the waiter is joined.
+    ASSERT_TRUE(holder.WaitUntilHolding());
 
     waiter = std::jthread([&] {
         t_script = {.pWaiting = &waiting};
