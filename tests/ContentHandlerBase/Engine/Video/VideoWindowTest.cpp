@@ -271,20 +271,26 @@ TEST_F(VideoWindow, SizeCheckBesideAnotherThreadsPlacementEndsAndALaterOnePlaces
 {
     const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
     ASSERT_OK(OpenWith(pRenderer));
-    ASSERT_OK(m_pHandler->Pause());
-    ASSERT_EQ(320, Width(m_pHandler->GetDisplaySettings().m_rcNativeRectangle));
-    pRenderer->HoldPlacements();
-    const CallOnThread placement([&] { return m_pHandler->ResizeWindow(); });
-    ASSERT_TRUE(pRenderer->WaitForHeldPlacement());
-    pRenderer->ChangePictureSize();
+    long width = 320;
+    for (const auto& start : {&IQVPCRTPlayback::Pause, &IQVPCRTPlayback::Play})
+    {
+        SCOPED_TRACE(start == &IQVPCRTPlayback::Play ? "running" : "paused");
+        ASSERT_OK((m_pHandler.p->*start)());
+        ASSERT_EQ(width, Width(m_pHandler->GetDisplaySettings().m_rcNativeRectangle));
+        pRenderer->HoldPlacements();
+        const CallOnThread placement([&] { return m_pHandler->ResizeWindow(); });
+        ASSERT_TRUE(pRenderer->WaitForHeldPlacement());
+        pRenderer->ChangePictureSize();
+        width = 960 - width; // 320 or 640.
 
-    const CallOnThread check([&] { return m_pHandler->CheckVideoSizeChanged(); });
-    const testing::AssertionResult checked = WaitUntilEnded({&check});
-    pRenderer->LetGo();
-    ASSERT_TRUE(WaitUntilEnded({&check, &placement}));
-    EXPECT_TRUE(checked);
-    EXPECT_OK(placement.Result());
-    EXPECT_TRUE(WaitUntil([&] { return Width(m_pHandler->GetDisplaySettings().m_rcNativeRectangle) == 640; }));
+        const CallOnThread check([&] { return m_pHandler->CheckVideoSizeChanged(); });
+        const testing::AssertionResult checked = WaitUntilEnded({&check});
+        pRenderer->LetGo();
+        ASSERT_TRUE(WaitUntilEnded({&check, &placement}));
+        EXPECT_TRUE(checked);
+        EXPECT_OK(placement.Result());
+        EXPECT_TRUE(WaitUntil([&] { return Width(m_pHandler->GetDisplaySettings().m_rcNativeRectangle) == width; }));
+    }
     EXPECT_OK(m_pHandler->Stop());
 }
 
