@@ -56,8 +56,10 @@ HRESULT Connect(IGraphBuilder* pGraph, IBaseFilter* pUpstream, IBaseFilter* pDow
     return ConnectFirstUnconnectedPinsByMajorType(pGraph, pUpstream, GUID_NULL, pDownstream, GUID_NULL);
 }
 
-HRESULT Build(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberCallback* pCallback, IGraphBuilder** ppGraph,
-              IZoltAudioSampleGrabber** ppGrabber, bool& bReachedGraph)
+} // namespace
+
+HRESULT BuildGraph(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberCallback* pCallback,
+                   IGraphBuilder** ppGraph, IZoltAudioSampleGrabber** ppGrabber, bool& bReachedGraph)
 try
 {
     RETURN_IF_FAILED(ReturnValue(ppGraph, nullptr));
@@ -93,15 +95,5 @@ try
     return S_OK;
 }
 QV_CATCH_RETURN()
-
-} // namespace
-
-HRESULT BuildGraph(FileAccess::CDirEntryWrapper& entry, IZoltAudioSampleGrabberCallback* pCallback,
-                   IGraphBuilder** ppGraph, IZoltAudioSampleGrabber** ppGrabber)
-{
-    // Sequences are prepared on several threads at once, and those of a playlist are often a process's first graphs.
-    return BuildFirstGraphsOneAtATime(
-        [&](bool& bReachedGraph) { return Build(entry, pCallback, ppGraph, ppGrabber, bReachedGraph); });
-}
 
 } // namespace FileDecoding

@@ -5,6 +5,7 @@
 #include "Foundation/Collections/StringList.h"
 #include "Foundation/Metadata/PropertyContainerAccessor.h"
 #include "Helper/Graph/GraphMaintenance.h"
+#include "Helper/Graph/NewGraph.h"
 #include "Outside/Ids/DataService.h"
 
 #include <algorithm>
@@ -80,15 +81,22 @@ STDMETHODIMP CQVMAAudioSequenceFileDirectShow::Read(LONG frames, IQVCFConstVoidP
     if (!pFramesRead)
         return E_POINTER;
 
-    const ObjectLock lock(this);
-    RETURN_IF_FAILED(PreProcess());
+    // Prepared before the object lock is taken (see Prepare). A sequence that another thread let go of in between is
+    // prepared again: a FIFO that no graph fills would keep the read for ever.
+    for (;;)
+    {
+        RETURN_IF_FAILED(PreProcess());
+        const ObjectLock lock(this);
+        if (!m_prepared)
+            continue;
 
-    int received = 0;
-    m_fifo.Read(static_cast<int>(buffer.size()), buffer.data(), &received, INFINITE);
-    std::ranges::fill(buffer.subspan(received), BYTE{0});
-    *pFramesRead = static_cast<LONG>(received / kFormat.FrameSize());
-    m_position += *pFramesRead;
-    return S_OK;
+        int received = 0;
+        m_fifo.Read(static_cast<int>(buffer.size()), buffer.data(), &received, INFINITE);
+        std::ranges::fill(buffer.subspan(received), BYTE{0});
+        *pFramesRead = static_cast<LONG>(received / kFormat.FrameSize());
+        m_position += *pFramesRead;
+        return S_OK;
+    }
 }
 
 STDMETHODIMP CQVMAAudioSequenceFileDirectShow::SetPosition(LONGLONG frame)
@@ -109,29 +117,31 @@ STDMETHODIMP CQVMAAudioSequenceFileDirectShow::SetPosition(LONGLONG frame)
     return hr;
 }
 
+// A length that the metadata did not give is measured in the graph, which is built for it, and let go of again when
+// this call built it.
 STDMETHODIMP CQVMAAudioSequenceFileDirectShow::GetLength(LONGLONG* pFrames)
 {
     RETURN_IF_FAILED(ReturnValue(pFrames, 0));
-    const ObjectLock lock(this);
-    if (!m_length)
-        RETURN_IF_FAILED(MeasureLength());
-    return ReturnValue(pFrames, *m_length);
+    bool bPreparedHere = false;
+    for (;;)
+    {
+        {
+            const ObjectLock lock(this);
+            if (!m_length && m_prepared)
+                RETURN_IF_FAILED(MeasureLength(bPreparedHere));
+            if (m_length)
+                return ReturnValue(pFrames, *m_length);
+        }
+        bool bBuilt = false;
+        RETURN_IF_FAILED(Prepare(bBuilt));
+        bPreparedHere |= bBuilt;
+    }
 }
 
 STDMETHODIMP CQVMAAudioSequenceFileDirectShow::PreProcess()
 {
-    const ObjectLock lock(this);
-    if (std::exchange(m_prepared, true))
-        return S_OK;
-
-    const HRESULT hr = DoPreProcessing();
-    if (FAILED(hr))
-    {
-        UndoPreProcessing();
-        m_length = 0;
-        m_fifo.SetEndOfStream();
-    }
-    return hr;
+    bool bBuilt = false;
+    return Prepare(bBuilt);
 }
 
 STDMETHODIMP CQVMAAudioSequenceFileDirectShow::ReleaseProcessing()
@@ -146,7 +156,36 @@ STDMETHODIMP CQVMAAudioSequenceFileDirectShow::GetInformation(BSTR key, VARIANT*
     return key ? m_pEntry->GetAccessor(key, pValue) : E_POINTER;
 }
 
-HRESULT CQVMAAudioSequenceFileDirectShow::DoPreProcessing()
+// The turn among the first graph buildings comes before the object lock. In a single-threaded apartment its wait serves
+// calls, and one that reaches this sequence then finds it as it was: not prepared, and not locked. It is marked
+// prepared only once its graph is there, or its building has failed.
+HRESULT CQVMAAudioSequenceFileDirectShow::Prepare(bool& bBuilt)
+{
+    bBuilt = false;
+    {
+        const ObjectLock lock(this);
+        if (m_prepared)
+            return S_OK;
+    }
+    return DirectShowHelper::BuildFirstGraphsOneAtATime([&](bool& bReachedGraph) {
+        const ObjectLock lock(this);
+        if (m_prepared)
+            return S_OK; // By another thread, or by a call that came in while this one waited for its turn.
+
+        bBuilt = true;
+        const HRESULT hr = DoPreProcessing(bReachedGraph);
+        if (FAILED(hr))
+        {
+            UndoPreProcessing();
+            m_length = 0;
+            m_fifo.SetEndOfStream();
+        }
+        m_prepared = true;
+        return hr;
+    });
+}
+
+HRESULT CQVMAAudioSequenceFileDirectShow::DoPreProcessing(bool& bReachedGraph)
 {
     // Without the window nobody would learn of the end, and a reader would wait for ever.
     m_window.Create();
@@ -154,7 +193,7 @@ HRESULT CQVMAAudioSequenceFileDirectShow::DoPreProcessing()
 
     CComPtr<IGraphBuilder> pGraph;
     CComPtr<IZoltAudioSampleGrabber> pGrabber;
-    RETURN_IF_FAILED(FileDecoding::BuildGraph(*m_pEntry, &m_callback, &pGraph, &pGrabber));
+    RETURN_IF_FAILED(FileDecoding::BuildGraph(*m_pEntry, &m_callback, &pGraph, &pGrabber, bReachedGraph));
     // At once, so that a failure from here on takes the callback back; and before it runs, since a short file may be
     // complete before Run returns.
     SetGraph(pGraph, pGrabber);
@@ -183,18 +222,15 @@ HRESULT CQVMAAudioSequenceFileDirectShow::UndoPreProcessing()
     return hr;
 }
 
-HRESULT CQVMAAudioSequenceFileDirectShow::MeasureLength()
+HRESULT CQVMAAudioSequenceFileDirectShow::MeasureLength(bool bPreparedForIt)
 {
-    const bool wasPrepared = m_prepared;
-    RETURN_IF_FAILED(PreProcess());
-
     m_length = 0;
     CComPtr<IMediaSeeking> pSeeking;
     REFERENCE_TIME duration = 0;
     QV_RETURN_IF_FAILED(m_pGraph.QueryInterface(&pSeeking));
     QV_RETURN_IF_FAILED(pSeeking->GetDuration(&duration));
     m_length = kFormat.FramesIn(duration);
-    return wasPrepared ? S_OK : ReleaseProcessing();
+    return bPreparedForIt ? ReleaseProcessing() : S_OK;
 }
 
 HRESULT CQVMAAudioSequenceFileDirectShow::SeekStoppedGraph(LONGLONG frame)

@@ -49,10 +49,13 @@ private:
     static constexpr auto kLogCategory = LogCategory::Helper;
     static constexpr SequenceFormat kFormat = kDefaultSequenceFormat;
 
+    // Takes the object lock only in its turn among the first graph buildings. Tells whether this call built the graph.
+    HRESULT Prepare(bool& bBuilt);
+
     // These need the object lock.
-    HRESULT DoPreProcessing();
+    HRESULT DoPreProcessing(bool& bReachedGraph);
     HRESULT UndoPreProcessing();
-    HRESULT MeasureLength();
+    HRESULT MeasureLength(bool bPreparedForIt); // Of a prepared sequence.
     HRESULT SeekStoppedGraph(LONGLONG frame);
     HRESULT StartDecoding(LONGLONG position);
     HRESULT StopDecoding();

@@ -101,15 +101,16 @@ std::chrono::milliseconds CFirstBuildsGate::TurnHeldFor() const
     return std::chrono::milliseconds(takenAt == 0 ? 0 : SteadyMilliseconds() - takenAt);
 }
 
-// Only the failures of buildings that reached the system's graph count towards opening the gate. One that stopped
-// before (a file that is missing or does not open) took none of the paths that the turns are for: a playlist that
-// begins with three missing files would otherwise let the next buildings, the first real ones, run all at once.
+// Only the buildings that reached the system's graph count towards opening the gate. One that stopped before (a file
+// that is missing or does not open) took none of the paths that the turns are for: a playlist that begins with three
+// missing files would otherwise let the next buildings, the first real ones, run all at once. Nor does one that found
+// nothing left to build once it had its turn (a sequence that another thread prepared meanwhile) open it.
 HRESULT CFirstBuildsGate::CountedBuild(const Building& build)
 {
     bool bReachedGraph = false;
     const HRESULT hr = build(bReachedGraph);
-    if (SUCCEEDED(hr) ||
-        (bReachedGraph && m_failures.fetch_add(1, std::memory_order_relaxed) + 1 >= m_failuresBeforeOpening))
+    if (bReachedGraph &&
+        (SUCCEEDED(hr) || m_failures.fetch_add(1, std::memory_order_relaxed) + 1 >= m_failuresBeforeOpening))
         Open();
     return hr;
 }

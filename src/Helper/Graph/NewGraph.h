@@ -20,7 +20,7 @@ HRESULT CreateFilterGraph(REFCLSID clsid, IGraphBuilder** ppGraph);
 // Runs graphs' buildings one at a time until the process has its first graph: a graph's first building takes paths of
 // the system's that fill their state on first use, beyond the device lists (the loading of the splitters' own
 // libraries, the first opening of the sound system), and that no caller can keep to one thread. The turns end for good
-// once a building has succeeded, once a few have failed in the system's graph (a process whose files do not play would
+// once a building in the system's graph has succeeded, once a few have failed in the system's graph (a process whose files do not play would
 // otherwise keep them), or once one building has held the turn for longer than any should take (it has long passed
 // those paths, and may never end). Threads that wait for their turn then go on at once, without it.
 class CFirstBuildsGate
@@ -32,7 +32,8 @@ public:
     static HRESULT WaitServingCalls(DWORD milliseconds, DWORD count, const HANDLE* handles, DWORD* index);
 
     // A building returns its result, and sets the flag once it has reached the system's graph: its graph made and what
-    // it plays at hand (a file that opened), so that its next steps take the paths that the turns are for.
+    // it plays at hand (a file that opened), so that its next steps take the paths that the turns are for. One that
+    // does not set it neither opens the gate nor counts as a failure, whatever it returns.
     using Building = std::function<HRESULT(bool& bReachedGraph)>;
 
     CFirstBuildsGate(int failuresBeforeOpening, std::chrono::milliseconds patience, Wait wait = WaitServingCalls);

@@ -9,11 +9,14 @@
 #include "Outside/SourceFilterClasses.h"
 #include "Platform/Filters/PinQueries.h"
 #include "Platform/Filters/TransInPlaceFilter.h"
+#include "Platform/Com/ScopeExit.h"
+#include "Support/HeldBuilding.h"
 #include "Support/TestGraph.h"
 #include "Support/TestSource.h"
 #include "Support/Wait.h"
 
 #include <fstream>
+#include <future>
 #include <thread>
 
 using namespace Support;
@@ -298,6 +301,123 @@ TEST(FileSequence, FirstPreparationThatFailsLateHoldsTheNextBackOnlyForAWhile)
     EXPECT_FAILS(first.load());
 }
 
+// Runs the call that it is given on the thread of its single-threaded apartment, where its PreProcess comes in through
+// a proxy, and tells when such a call has come in.
+class CCallingProcessing : public CComObjectRootEx<CComMultiThreadModel>, public Processing
+{
+public:
+    BEGIN_COM_MAP(CCallingProcessing)
+        COM_INTERFACE_ENTRY(IQVMAAudioSequenceProcessing)
+    END_COM_MAP()
+
+    STDMETHODIMP PreProcess() override
+    {
+        called.Set();
+        call();
+        return S_OK;
+    }
+    STDMETHODIMP ReleaseProcessing() override { return E_NOTIMPL; }
+
+    std::function<void()> call;
+    const CEvent called{CEvent::ManualReset};
+};
+
+// A call that reaches a file sequence on the thread of its single-threaded apartment, while that thread waits for the
+// turn among the process's first graph buildings in the sequence's own preparation, and serves calls.
+struct CallInTheWait
+{
+    const char* name;
+    std::function<void(Sequence* pFile, const Pcm& sound)> call;
+};
+
+const CallInTheWait kCallsInTheWait[] = {
+    {"Read",
+     [](Sequence* pFile, const Pcm& sound) { EXPECT_TRUE(IsSound(Frames(sound, 0, 1000), ReadOnce(pFile, 1000))); }},
+    {"ReleaseProcessing",
+     [](Sequence* pFile, const Pcm&) { EXPECT_OK(CComQIPtr<Processing>(pFile)->ReleaseProcessing()); }},
+    {"GetLength",
+     [](Sequence* pFile, const Pcm&) { EXPECT_EQ(kRate * 3 / 10, ValueOf(pFile, &Sequence::GetLength)); }},
+    {"PreProcess",
+     [](Sequence* pFile, const Pcm&) {
+         EXPECT_OK(CComQIPtr<Processing>(pFile)->PreProcess());
+         EXPECT_OK(pFile->SetPosition(0)) << "It was not prepared";
+     }},
+};
+
+class FileSequenceCalledInItsWait : public testing::TestWithParam<CallInTheWait>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Call, FileSequenceCalledInItsWait, testing::ValuesIn(kCallsInTheWait),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sequence is prepared only once its graph is there, and the turn is taken before its lock: the call finds it as it
+// was and gets what it asks for, and the sequence is then prepared, and plays from a seek to the end of its file. The
+// data service tells no length, so that a question of it builds the graph. Each case needs a process whose first graph
+// is still to be built.
+TEST_P(FileSequenceCalledInItsWait, FindsItWholeAndLeavesItWhole)
+{
+    const CallInTheWait& test = GetParam();
+    const Pcm sound = DecodedByFfmpeg(L"noise-brief.wav");
+    const HeldBuilding holder(false, static_cast<DWORD>(kTimeout.count()));
+    ASSERT_TRUE(holder.WaitUntilHolding());
+
+    std::promise<IStream*> marshalled;
+    std::atomic<HRESULT> prepared = E_PENDING;
+    const CEvent preparedEnded(CEvent::ManualReset);
+    CComPtr<Sequence> pFile; // Used on the apartment's thread only.
+    CComPtr<CCallingProcessing> pCalling;
+    std::atomic<DWORD> apartmentThread = 0;
+    std::thread apartment([&] {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        apartmentThread = GetCurrentThreadId();
+        {
+            const ScopedClass noKeyList(CLSID_QVCFStringList, [] { return CComPtr<IUnknown>(); });
+            pFile = FileSequence(MediaFile(L"noise-brief.wav"));
+            pCalling = Make<CCallingProcessing>();
+            CComPtr<IStream> pStream;
+            EXPECT_OK(CoMarshalInterThreadInterfaceInStream(__uuidof(Processing), pCalling, &pStream));
+            marshalled.set_value(pStream.Detach());
+            prepared = CComQIPtr<Processing>(pFile)->PreProcess(); // It waits for its turn here, serving calls.
+            preparedEnded.Set();
+            for (MSG message; GetMessageW(&message, nullptr, 0, 0) > 0;)
+                DispatchMessageW(&message);
+            pFile.Release();
+            pCalling.Release();
+        }
+        CoUninitialize();
+    });
+    CComPtr<Processing> pProxy;
+    const ScopeExit leave([&] {
+        holder.LetGo();
+        pProxy.Release();
+        PostThreadMessageW(apartmentThread, WM_QUIT, 0, 0);
+        apartment.join();
+    });
+    ASSERT_OK(CoGetInterfaceAndReleaseStream(marshalled.get_future().get(), IID_PPV_ARGS(&pProxy)));
+
+    pCalling->call = [&] { test.call(pFile, sound); };
+    {
+        const CallOnThread call([&] { return pProxy->PreProcess(); });
+        ASSERT_TRUE(pCalling->called.Wait(static_cast<DWORD>(kTimeout.count())));
+        ASSERT_EQ(E_PENDING, prepared.load()) << "The preparation did not wait for its turn";
+        holder.LetGo();
+        ASSERT_TRUE(WaitUntilEnded({&call}));
+        EXPECT_OK(call.Result());
+    }
+    ASSERT_TRUE(preparedEnded.Wait(static_cast<DWORD>(kTimeout.count())));
+    EXPECT_OK(prepared.load());
+
+    pCalling->call = [&] {
+        ASSERT_OK(pFile->SetPosition(1000));
+        EXPECT_TRUE(IsSound(Frames(sound, 1000), ReadToEnd(pFile)));
+        EXPECT_TRUE(ValueOf(pFile, &Sequence::IsAtEnd));
+        EXPECT_EQ(kRate * 3 / 10, ValueOf(pFile, &Sequence::GetLength));
+    };
+    const CallOnThread rest([&] { return pProxy->PreProcess(); });
+    ASSERT_TRUE(WaitUntilEnded({&rest}));
+}
+
 // Stands in for the sound processor, which it is not asked to be.
 class CTestProcessor : public WithInterfaces<CTransInPlaceFilter, IKySoundProcConfig>
 {
@@ -393,7 +513,8 @@ struct CountingGraph
     {
         CComPtr<FileAccess::CDirEntryWrapper> pEntry;
         RETURN_IF_FAILED(FileAccess::CDirEntryWrapper::CreateFromURI(FileUri(MediaFile(name)).c_str(), &pEntry));
-        return FileDecoding::BuildGraph(*pEntry, &callback, &pGraph, &pGrabber);
+        bool bReachedGraph = false;
+        return FileDecoding::BuildGraph(*pEntry, &callback, &pGraph, &pGrabber, bReachedGraph);
     }
 
     HRESULT OnSamples(const WAVEFORMATEX*, ULONG count, const BYTE*)

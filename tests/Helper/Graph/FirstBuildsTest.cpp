@@ -2,6 +2,7 @@
 #include "Helper/Graph/NewGraph.h"
 #include "Platform/Com/ScopeExit.h"
 #include "Support/Expect.h"
+#include "Support/HeldBuilding.h"
 #include "Support/Wait.h"
 
 #include <atomic>
@@ -48,33 +49,6 @@ CFirstBuildsGate::Building Ending(HRESULT hr, bool bReachesGraph = true)
     };
 }
 
-// A building on a thread of its own that holds the turn until it is let go, at the latest once HOLDFOR has passed or
-// when it is destroyed, and then fails, having reached the system's graph or not.
-class HeldBuilding
-{
-public:
-    HeldBuilding(CFirstBuildsGate& gate, bool bReachesGraph, DWORD holdFor)
-        : m_thread([this, &gate, bReachesGraph, holdFor] {
-              gate.Build([&](bool& bReachedGraph) {
-                  bReachedGraph = bReachesGraph;
-                  m_holding.Set();
-                  m_release.Wait(holdFor);
-                  return E_FAIL;
-              });
-          })
-    {
-    }
-    ~HeldBuilding() { LetGo(); }
-
-    [[nodiscard]] bool WaitUntilHolding() const { return m_holding.Wait(kLongWait); }
-    void LetGo() const { m_release.Set(); }
-
-private:
-    const CEvent m_holding{CEvent::ManualReset};
-    const CEvent m_release{CEvent::ManualReset};
-    std::jthread m_thread; // Last, so that the events outlive it.
-};
-
 // Whether two buildings started together on two threads were under way at once. Each waits for the other, and gives up
 // after the given time.
 bool TwoRunAtOnce(CFirstBuildsGate& gate, std::chrono::milliseconds patience)
@@ -98,8 +72,8 @@ bool TwoRunAtOnce(CFirstBuildsGate& gate, std::chrono::milliseconds patience)
     return met;
 }
 
-// Failures count only where the building reached the system's graph: one that stopped before, for a file that is
-// missing, took none of the paths that the turns are for.
+// Buildings count only where they reached the system's graph: one that stopped before, for a file that is missing, or
+// that found nothing left to build, took none of the paths that the turns are for.
 TEST(FirstBuilds, TakeTurnsUntilOneSucceedsOrAFewFailInTheGraph)
 {
     const struct
@@ -115,6 +89,7 @@ TEST(FirstBuilds, TakeTurnsUntilOneSucceedsOrAFewFailInTheGraph)
         {{E_FAIL, E_FAIL, E_FAIL}, false, false},
         {{S_OK}, true, true},
         {{E_FAIL, S_FALSE}, true, true},
+        {{S_OK}, false, false},
     };
     for (const auto& test : kCases)
     {
@@ -159,7 +134,8 @@ TEST(FirstBuilds, WaitOnWhileTheBuildingInTurnIsWithinThePatience)
 
     waiter = std::jthread([&] {
         t_script = {.timeOutsFirst = 1, .pWaiting = &waitingOrBuilt};
-        gate.Build([&](bool&) {
+        gate.Build([&](bool& bReachedGraph) {
+            bReachedGraph = true;
             built = true;
             waitingOrBuilt.Set();
             return S_OK;
