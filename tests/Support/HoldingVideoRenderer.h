@@ -5,7 +5,9 @@
 // next, and tells nothing of it; a new hold lets go of what an earlier one still keeps. It holds a lock of its own
 // through each call that places the picture, moves it, sets or reads its mode, repaints it or tells its native size,
 // also while that call calls back on the caller's thread. It tells the size both through its windowless control and
-// through IBasicVideo2, which the graph also hands on to it.
+// through IBasicVideo2, which the graph also hands on to it. With its windowless control hidden, it is a windowed
+// renderer, whose IVideoWindow, also reached through the graph, takes an owner (a move, kept as the placements are) and
+// a window style, state and position.
 #pragma once
 
 #include "Support/BasicVideo.h"
@@ -22,9 +24,11 @@
 
 namespace Support
 {
-class CHoldingVideoRenderer : public WithInterfaces<CRecordingFilter, IVMRWindowlessControl9, IBasicVideo2>
+class CHoldingVideoRenderer : public WithInterfaces<CRecordingFilter, IVMRWindowlessControl9, IBasicVideo2, IVideoWindow>
 {
 public:
+    // Hides the windowless control: from then on the renderer has a window of its own. Before the graph is built.
+    void BeWindowed() { Hide<IVMRWindowlessControl9>(); }
     void HoldPlacements() { StartHolding({.bPlacements = true}); }
     // IBasicVideo2's questions of the size and the proportions, and not the placements.
     void HoldSizeQuestions() { StartHolding({.bSizes = true}); }
@@ -54,6 +58,7 @@ public:
     void CallBackOnNext(Call call, std::function<void()> on) { m_callBacks[static_cast<size_t>(call)] = std::move(on); }
     // What the picture was last given.
     HWND ClippingWindow() const { return m_hwndClipping; }
+    HWND Owner() const { return m_hwndOwner; }
     RECT Destination() const
     {
         const std::scoped_lock lock(m_lock);
@@ -164,6 +169,51 @@ public:
     UNUSED_METHOD(SetBorderColor, COLORREF)
     UNUSED_METHOD(GetBorderColor, COLORREF*)
 
+    STDMETHODIMP put_Owner(OAHWND owner) override
+    {
+        const std::scoped_lock call(m_callLock);
+        m_hwndOwner = reinterpret_cast<HWND>(owner);
+        return Hold(Kind::Placement);
+    }
+    STDMETHODIMP get_Owner(OAHWND* pOwner) override { return ReturnValue(pOwner, reinterpret_cast<OAHWND>(Owner())); }
+    STDMETHODIMP put_WindowStyle(long lStyle) override { return ReturnValue(&m_lWindowStyle, lStyle); }
+    STDMETHODIMP get_WindowStyle(long* plStyle) override { return ReturnValue(plStyle, m_lWindowStyle.load()); }
+    STDMETHODIMP put_WindowState(long) override { return S_OK; }
+    STDMETHODIMP put_AutoShow(long) override { return S_OK; }
+    STDMETHODIMP put_MessageDrain(OAHWND) override { return S_OK; }
+    STDMETHODIMP SetWindowPosition(long, long, long, long) override { return S_OK; }
+    UNUSED_METHOD(put_Caption, BSTR)
+    UNUSED_METHOD(get_Caption, BSTR*)
+    UNUSED_METHOD(put_WindowStyleEx, long)
+    UNUSED_METHOD(get_WindowStyleEx, long*)
+    UNUSED_METHOD(get_AutoShow, long*)
+    UNUSED_METHOD(get_WindowState, long*)
+    UNUSED_METHOD(put_BackgroundPalette, long)
+    UNUSED_METHOD(get_BackgroundPalette, long*)
+    UNUSED_METHOD(put_Visible, long)
+    UNUSED_METHOD(get_Visible, long*)
+    UNUSED_METHOD(put_Left, long)
+    UNUSED_METHOD(get_Left, long*)
+    UNUSED_METHOD(put_Width, long)
+    UNUSED_METHOD(get_Width, long*)
+    UNUSED_METHOD(put_Top, long)
+    UNUSED_METHOD(get_Top, long*)
+    UNUSED_METHOD(put_Height, long)
+    UNUSED_METHOD(get_Height, long*)
+    UNUSED_METHOD(get_MessageDrain, OAHWND*)
+    UNUSED_METHOD(get_BorderColor, long*)
+    UNUSED_METHOD(put_BorderColor, long)
+    UNUSED_METHOD(get_FullScreenMode, long*)
+    UNUSED_METHOD(put_FullScreenMode, long)
+    UNUSED_METHOD(SetWindowForeground, long)
+    UNUSED_METHOD(NotifyOwnerMessage, OAHWND, long, LONG_PTR, LONG_PTR)
+    UNUSED_METHOD(GetWindowPosition, long*, long*, long*, long*)
+    UNUSED_METHOD(GetMinIdealImageSize, long*, long*)
+    UNUSED_METHOD(GetMaxIdealImageSize, long*, long*)
+    UNUSED_METHOD(GetRestorePosition, long*, long*, long*, long*)
+    UNUSED_METHOD(HideCursor, long)
+    UNUSED_METHOD(IsCursorHidden, long*)
+
 private:
     static constexpr DWORD kWaitMilliseconds = static_cast<DWORD>(kTimeout.count());
 
@@ -234,6 +284,8 @@ private:
     std::atomic<LONG> m_nScale = 1;
     std::array<std::function<void()>, 4> m_callBacks;
     std::atomic<HWND> m_hwndClipping = nullptr;
+    std::atomic<HWND> m_hwndOwner = nullptr;
+    std::atomic<long> m_lWindowStyle = WS_OVERLAPPEDWINDOW;
     std::atomic<DWORD> m_dwAspectRatioMode = VMR9ARMode_LetterBox;
     std::atomic<HRESULT> m_hrModes = S_OK;
     std::atomic<unsigned> m_nRepaintsAsked = 0;

@@ -244,8 +244,11 @@ protected:
     void CompletePlayback();
     // The same, after the two signals of an error.
     void AbortPlayback(ContentHandlerError eError);
-    // Sets the graph's volume from the volume setting, the mute setting and the ramp volume.
+    // Sets the graph's volume from the volume setting, the mute setting and the ramp volume. During a stop of the graph
+    // it leaves that to the stop's end, and answers S_FALSE (see PushAudioLevels).
     HRESULT PutAudioVolume();
+    // The volume and the balance, through the graph's IBasicAudio. Needs the setup lock.
+    void PushAudioLevels(IGraphBuilder* pGraph);
     // The first lines of every HandleDirectShowEvent that takes an event itself.
     static void LogDirectShowEvent(long lEventCode, LONG_PTR lParam1, LONG_PTR lParam2);
     HWND GetPollingWindow() const { return m_graphThread.GetPollingWindow(); }
@@ -300,6 +303,7 @@ private:
 
     std::recursive_mutex m_lifecycleLock; // Serialises starting and ending the threads.
     int m_nGraphStops = 0;                // Stops of the graph under way. Guarded by the setup lock.
+    bool m_bAudioLevelsKept = false;      // Levels left to the end of a stop. Guarded by the setup lock.
     CEngineGraph m_graph;
     CTimeEventTable m_timeEvents;
     CHandlerLink m_subscriptionLink;

@@ -3,6 +3,8 @@
 
 #include "RuntimeLogger/Log.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -124,6 +126,10 @@ HRESULT CQVPCContentHandlerDirectShowBase::StopGraphOutsideLock(IMediaControl* p
     const HRESULT hr = pMediaControl->Stop();
     setupLock.lock();
     --m_nGraphStops;
+    // What a volume ramp or a change of settings left to this end.
+    CComPtr<IGraphBuilder> pGraph;
+    if (!IsGraphStopping() && std::exchange(m_bAudioLevelsKept, false) && SUCCEEDED(GetGraph(&pGraph)))
+        PushAudioLevels(pGraph);
     return hr;
 }
 

@@ -1,14 +1,35 @@
 // The volume of the graph, and the ramps that the host lays over the volume setting.
 #include "ContentHandlerBase/Engine/QVPCContentHandlerDirectShowBase.h"
 
+#include "ContentHandlerBase/Engine/Settings/AudioLevels.h"
 #include "ContentHandlerBase/Engine/VolumeRules.h"
 #include "RuntimeLogger/Log.h"
 
 using QVRuntimeLogger::DefaultStringConverter;
 
+// The graph hands IBasicAudio's calls to the renderer under its own lock, which a stop holds until the graph has stopped,
+// and a streaming thread's callback may want the setup lock meanwhile: a push under the setup lock during a stop would
+// keep that stop from ending. So the levels wait, and the stop pushes them once the graph has stopped.
+void CQVPCContentHandlerDirectShowBase::PushAudioLevels(IGraphBuilder* pGraph)
+{
+    const std::scoped_lock lock(m_setupLock);
+    if (IsGraphStopping())
+    {
+        m_bAudioLevelsKept = true;
+        return;
+    }
+    PutAudioVolume();
+    ApplyBalance(pGraph, m_dBalance.value);
+}
+
 HRESULT CQVPCContentHandlerDirectShowBase::PutAudioVolume()
 {
     const std::scoped_lock lock(m_setupLock);
+    if (IsGraphStopping())
+    {
+        m_bAudioLevelsKept = true;
+        return S_FALSE;
+    }
     const double dblRampVolume = m_volumeRamp.GetVolume();
     const double dblVolume = m_dVolume.value * dblRampVolume;
     const double dblLevel = m_bMute.value ? kSilentLevel : VolumeToLevel(dblVolume);

@@ -26,10 +26,7 @@ try
 
     const bool bRampChanged = m_volumeRamp.TakeChange();
     if (TakeChanges(m_dVolume, m_dBalance, m_bMute, m_eAudioRenderer) || bRampChanged)
-    {
-        PutAudioVolume();
-        ApplyBalance(pGraph, m_dBalance.value);
-    }
+        PushAudioLevels(pGraph);
 
     const bool bHasVideo = HasVideo();
     if (bHasVideo)

@@ -59,6 +59,7 @@ protected:
 
 TEST_F(VideoDimensions, AnamorphicVideoIsWiderThanItsFrame)
 {
+    m_cache.SetFilters({m_pGraph});
     long width = 0;
     long height = 0;
     ASSERT_OK(m_dimensions.GetNativeVideoResolution(&width, &height));
@@ -73,6 +74,8 @@ TEST_F(VideoDimensions, AnamorphicVideoIsWiderThanItsFrame)
     EXPECT_DOUBLE_EQ(16.0 / 9, ratio);
 
     m_pGraph->Hide<IBasicVideo2>();
+    m_cache.Clear();
+    m_cache.SetFilters({m_pGraph});
     EXPECT_FAILS(m_dimensions.GetNativeVideoResolution(&width, &height));
     EXPECT_EQ(std::pair(0L, 0L), std::pair(width, height));
     EXPECT_FAILS(m_dimensions.GetVideoAspectRatio(&ratio));
@@ -93,20 +96,19 @@ TEST_F(VideoDimensions, ForcedRatioIsOneUnlessADecoderGivesAUsableOne)
     EXPECT_EQ(CComVariant(1.0), ratio);
 }
 
-// The renderer's own interface, as the placements and the event thread's check ask it, stands apart from the graph's.
-TEST_F(VideoDimensions, RendererRouteAsksTheRendererNotTheGraph)
+// The renderer's own interface is asked, found through the interface cache, never the graph's, which hands the question
+// on under the lock that a stop holds.
+TEST_F(VideoDimensions, AsksTheRendererNotTheGraph)
 {
-    const CVideoDimensions ofRenderer{m_host, CVideoDimensions::BasicVideo::OfRenderer};
     long width = 0;
     long height = 0;
-    EXPECT_FAILS(ofRenderer.GetNativeVideoResolution(&width, &height));
+    EXPECT_FAILS(m_dimensions.GetNativeVideoResolution(&width, &height));
 
     m_cache.SetInterface<IBasicVideo2>(m_pGraph);
     m_pGraph->Hide<IBasicVideo2>();
-    EXPECT_FAILS(m_dimensions.GetNativeVideoResolution(&width, &height));
-    ASSERT_OK(ofRenderer.GetNativeVideoResolution(&width, &height));
+    ASSERT_OK(m_dimensions.GetNativeVideoResolution(&width, &height));
     EXPECT_EQ(std::pair(1024L, 576L), std::pair(width, height));
     double ratio = 0;
-    ASSERT_OK(ofRenderer.GetVideoAspectRatio(&ratio));
+    ASSERT_OK(m_dimensions.GetVideoAspectRatio(&ratio));
     EXPECT_DOUBLE_EQ(16.0 / 9, ratio);
 }

@@ -265,6 +265,36 @@ TEST_F(VideoWindow, ShutdownEndsWhileTheRendererHoldsTheEventThreadsCall)
     }
 }
 
+// A renderer with a window of its own is moved through its own IVideoWindow, not the graph's, which hands the call on
+// under the lock that a stop holds: a stop made while the renderer keeps the move of a window change ends, and the
+// renderer ends in the new window.
+TEST_F(VideoWindow, StopEndsWhileAWindowedRendererHoldsItsMove)
+{
+    const TestWindow otherWindow;
+    const CComPtr<CHoldingVideoRenderer> pRenderer = new CHoldingVideoRenderer;
+    pRenderer->BeWindowed();
+    ASSERT_OK(OpenWith(pRenderer));
+    ASSERT_EQ(m_window.Handle(), pRenderer->Owner());
+    for (const auto& start : {&IQVPCRTPlayback::Pause, &IQVPCRTPlayback::Play})
+    {
+        SCOPED_TRACE(start == &IQVPCRTPlayback::Play ? "running" : "paused");
+        ASSERT_OK((m_pHandler.p->*start)());
+        const HWND hwndNew = pRenderer->Owner() == m_window.Handle() ? otherWindow.Handle() : m_window.Handle();
+        pRenderer->HoldPlacements();
+        const CallOnThread move([&] { return m_pHandler->SetWindowHandle(hwndNew); });
+        ASSERT_TRUE(pRenderer->WaitForHeldPlacement());
+
+        const CallOnThread stop([&] { return m_pHandler->Stop(); });
+        const testing::AssertionResult stopped = WaitUntilEnded({&stop});
+        pRenderer->LetGo();
+        ASSERT_TRUE(WaitUntilEnded({&stop, &move}));
+        EXPECT_TRUE(stopped);
+        EXPECT_OK(stop.Result());
+        EXPECT_OK(move.Result());
+        EXPECT_EQ(hwndNew, pRenderer->Owner());
+    }
+}
+
 // Such a renderer holds its lock through another thread's placement: the event thread's check of the video's size does
 // not wait for that call, and the size that changed meanwhile is placed by a check made after it.
 TEST_F(VideoWindow, SizeCheckBesideAnotherThreadsPlacementEndsAndALaterOnePlacesTheNewSize)

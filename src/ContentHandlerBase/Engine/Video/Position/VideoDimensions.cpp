@@ -39,7 +39,7 @@ HRESULT CVideoDimensions::GetNativeVideoResolution(long* plWidth, long* plHeight
     SIZE size{};
     double dblPixelRatio = 1.0;
     HRESULT hr = S_OK;
-    if (SUCCEEDED(ReadGraphVideoSize(size)) && SUCCEEDED(GetAspectRatio(&dblPixelRatio)) && dblPixelRatio > 0.0)
+    if (SUCCEEDED(ReadBasicVideoSize(size)) && SUCCEEDED(GetAspectRatio(&dblPixelRatio)) && dblPixelRatio > 0.0)
         size.cx = std::lround(size.cx * dblPixelRatio);
     else
         hr = ReadRendererVideoSize(size);
@@ -53,7 +53,7 @@ HRESULT CVideoDimensions::GetVideoResolution(long* plWidth, long* plHeight) cons
     const CGraphUse use(m_host.graph);
 
     SIZE size{};
-    const HRESULT hr = SUCCEEDED(ReadGraphVideoSize(size)) ? S_OK : ReadRendererVideoSize(size);
+    const HRESULT hr = SUCCEEDED(ReadBasicVideoSize(size)) ? S_OK : ReadRendererVideoSize(size);
     return DeliverSize(hr, size, L"Could not get video size", plWidth, plHeight);
 }
 
@@ -65,7 +65,7 @@ HRESULT CVideoDimensions::GetAspectRatio(double* pdblRatio) const
 
     SIZE size{};
     SIZE ratio{};
-    if (FAILED(ReadGraphVideoSize(size)) || FAILED(ReadGraphAspectRatio(ratio)))
+    if (FAILED(ReadBasicVideoSize(size)) || FAILED(ReadBasicAspectRatio(ratio)))
         return OnFirstRenderer(m_host.cache, kIsPresent, kIsPresent); // Their pixels count as square.
 
     if (ratio.cy == 0 || size.cx == 0)
@@ -81,7 +81,7 @@ HRESULT CVideoDimensions::GetVideoAspectRatio(double* pdblRatio) const
     const CGraphUse use(m_host.graph);
 
     SIZE ratio{};
-    const HRESULT hr = SUCCEEDED(ReadGraphAspectRatio(ratio)) ? S_OK : ReadRendererAspectRatio(ratio);
+    const HRESULT hr = SUCCEEDED(ReadBasicAspectRatio(ratio)) ? S_OK : ReadRendererAspectRatio(ratio);
     return FAILED(hr) ? hr : Divide(ratio, pdblRatio);
 }
 
@@ -101,26 +101,19 @@ HRESULT CVideoDimensions::GetForcedAspectRatio(VARIANT* pvarRatio) const
     })();
 }
 
-HRESULT CVideoDimensions::GetBasicVideo(IBasicVideo2** ppBasicVideo) const
-{
-    if (m_basicVideo == BasicVideo::OfRenderer)
-        return m_host.cache.FindFilterInterface(ppBasicVideo);
-    return m_host.GetGraphInterface(ppBasicVideo);
-}
-
-HRESULT CVideoDimensions::ReadGraphVideoSize(SIZE& size) const
+HRESULT CVideoDimensions::ReadBasicVideoSize(SIZE& size) const
 {
     const CGraphUse use(m_host.graph);
     CComPtr<IBasicVideo2> pBasicVideo;
-    const HRESULT hr = GetBasicVideo(&pBasicVideo);
+    const HRESULT hr = m_host.cache.FindFilterInterface(&pBasicVideo);
     return FAILED(hr) ? hr : pBasicVideo->GetVideoSize(&size.cx, &size.cy);
 }
 
-HRESULT CVideoDimensions::ReadGraphAspectRatio(SIZE& ratio) const
+HRESULT CVideoDimensions::ReadBasicAspectRatio(SIZE& ratio) const
 {
     const CGraphUse use(m_host.graph);
     CComPtr<IBasicVideo2> pBasicVideo;
-    HRESULT hr = GetBasicVideo(&pBasicVideo);
+    HRESULT hr = m_host.cache.FindFilterInterface(&pBasicVideo);
     if (FAILED(hr))
         return hr;
 

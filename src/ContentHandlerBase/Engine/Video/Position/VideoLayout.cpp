@@ -10,7 +10,7 @@ CVideoLayout::CVideoLayout(const VideoHost& host, DisplaySettings& displaySettin
                            const CAspectRatioMode& aspectMode, CVideoPainter& painter,
                            std::function<void()> followWindow, std::function<HRESULT()> place)
     : m_host(host), m_DisplaySettings(displaySettings), m_aspectMode(aspectMode), m_painter(painter),
-      m_dimensions(host, CVideoDimensions::BasicVideo::OfRenderer), m_positioner(host, resources, aspectMode),
+      m_dimensions(host), m_positioner(host, resources, aspectMode),
       m_followWindow(std::move(followWindow)), m_place(std::move(place))
 {
 }

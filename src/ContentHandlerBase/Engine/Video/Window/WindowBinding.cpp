@@ -54,11 +54,15 @@ void CWindowBinding::PlaceVideo() const
         QV_LOG_WARNING(L"Could not set window handle and position");
 }
 
+// The renderer's own IVideoWindow, found through the interface cache, and not the graph's: the graph hands its calls to
+// the renderer under the graph's own lock, which a stop holds until the graph has stopped, so a renderer that kept the
+// call until then would keep the stop too.
 HRESULT CWindowBinding::PlaceOwnWindow() const
 {
     const CGraphUse use(m_host.graph);
     CComPtr<IVideoWindow> pVideoWindow;
-    QV_RETURN_IF_FAILED(m_host.GetGraphInterface(&pVideoWindow));
+    if (const HRESULT hr = m_host.cache.FindFilterInterface(&pVideoWindow); FAILED(hr))
+        return hr; // A graph without a windowed renderer.
     const auto hwndOwner = reinterpret_cast<OAHWND>(m_host.settings.GetApplicationHWND());
     if (const HRESULT hr = pVideoWindow->put_Owner(hwndOwner); FAILED(hr))
         return hr; // The usual answer of a graph without video.
@@ -85,14 +89,18 @@ HRESULT CWindowBinding::PlaceWindowlessRenderer() const
 void CWindowBinding::FollowApplicationWindow() const
 {
     const CGraphUse use(m_host.graph);
-    CComPtr<IVideoWindow> pVideoWindow;
-    if (FAILED(m_host.GetGraphInterface(&pVideoWindow)))
+    if (CComPtr<IGraphBuilder> pGraph; FAILED(m_host.GetGraph(&pGraph)))
     {
-        QV_LOG_WARNING(L"Could not get IVideoWindow interface for changing the window handle");
+        QV_LOG_WARNING(L"There is no graph whose window handle could be changed");
         return;
     }
-    if (!HasWindowlessRenderer() && SUCCEEDED(MoveOwnWindow(pVideoWindow)))
-        return;
+    if (!HasWindowlessRenderer())
+    {
+        // The renderer's own, as in PlaceOwnWindow.
+        CComPtr<IVideoWindow> pVideoWindow;
+        if (SUCCEEDED(m_host.cache.FindFilterInterface(&pVideoWindow)) && SUCCEEDED(MoveOwnWindow(pVideoWindow)))
+            return;
+    }
 
     if (m_childWindow.HasChildWindow())
         m_childWindow.JoinApplicationWindow();
