@@ -3,7 +3,9 @@
 #
 # On the machine: starts an X server (Xvfb) of the script's own, on a free display number, with its screen's file in the
 # prefix, its log and a named pipe beside the prefix, and the X server's own lock and socket files in /tmp; ends that
-# server, and the process group of a command that it ran, both its own children.
+# server, and the process group of a command that it ran, both its own children. Both end with the script however it
+# ends: the kernel sends them a TERM as it ends (setpriv --pdeathsig), and the command's group then ends whole
+# (tied-group).
 
 # start_virtual_display WINE_VERSION
 start_virtual_display() {
@@ -14,8 +16,8 @@ start_virtual_display() {
     # extension, in child windows too.
     [ "$1" -lt 10 ] || options+=(-extension Composite)
     rm -f "$pipe" && mkfifo "$pipe"
-    Xvfb -displayfd 3 -screen 0 2560x1920x24 -fbdir "$WINEPREFIX" -nolisten tcp -noreset "${options[@]}" \
-        3>"$pipe" 8>&- >"$WINEPREFIX.display.log" 2>&1 &
+    setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -screen 0 2560x1920x24 -fbdir "$WINEPREFIX" -nolisten tcp -noreset \
+        "${options[@]}" 3>"$pipe" 8>&- >"$WINEPREFIX.display.log" 2>&1 &
     display_process=$!
     read -r number <"$pipe" || fail "The virtual display did not start."
     rm -f "$pipe"
@@ -23,9 +25,11 @@ start_virtual_display() {
     unset WAYLAND_DISPLAY
 }
 
-# while_display_lives COMMAND...: runs the command in a process group of its own and, where the virtual display ends
-# first, ends that group at once and sets display_ended: without its display every program that makes a window fails,
-# or waits until its time runs out. The command's status, or 1 where the display ended.
+# while_display_lives COMMAND...: runs the command, an external one or an exported function, in a process group of its
+# own and, where the virtual display ends first, ends that group at once and sets display_ended: without its display
+# every program that makes a window fails, or waits until its time runs out. The command's status, or 1 where the display
+# ended. Out of the script's group, a signal to that group does not reach it: the group ends with the script all the
+# same, as tied-group ends it.
 while_display_lives() {
     display_ended=
     if [ -z "${display_process:-}" ]; then
@@ -34,7 +38,7 @@ while_display_lives() {
     fi
     local ended status
     set -m
-    "$@" &
+    setpriv --pdeathsig TERM -- "$root/scripts/lib/tied-group" $$ "$@" &
     display_command=$!
     set +m
     # Only the end of the command or of the display ends the wait for good.
@@ -53,7 +57,7 @@ while_display_lives() {
 }
 
 # Ends the process group of the command that runs on the display, where it still runs: its number is that of a child of
-# this script's that has not been waited for, so no other may have it.
+# this script's that has not been waited for, its leader, so no other may have it.
 stop_display_command() {
     [ -n "${display_command:-}" ] || return 0
     kill -TERM -- "-$display_command" 2>/dev/null || true

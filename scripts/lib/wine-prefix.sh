@@ -3,14 +3,41 @@
 # ends. Sourced after setup.sh, with the other files that wine.sh sources.
 #
 # On the machine: the prefix build/wineVERSION[-x86] and its files beside it (the lock, the log, the notes of the Wine
-# that prepared it, GStreamer's registry PREFIX.gstreamer); the prefix's Wine server, which it starts and, at the
-# script's start and end, stops with wineserver -k: with the machine's own Wine that is whatever server answers for the
-# prefix, one started there by hand too; and whatever wine-servers.sh, display.sh, sound.sh and open-files.sh touch.
+# that prepared it, GStreamer's registry PREFIX.gstreamer, the named pipe PREFIX.server-ready); the prefix's Wine server,
+# which it starts so that it ends with the script however the script ends (tied-server), and, at the script's start and
+# end, stops with wineserver -k: with the machine's own Wine that is whatever server answers for the prefix, one started
+# there by hand too; and whatever wine-servers.sh, display.sh, sound.sh and open-files.sh touch.
+
+# The prefix's Wine server, in the foreground, as a grandchild of this script's. One that Wine starts by itself leaves
+# for a session of its own, where no signal to the script's process group reaches it, and it would keep the prefix, its
+# services and whatever else of the prefix's still runs going after a KILL of the script: this one ends with the script
+# however it ends, every Wine process of the prefix first (tied-server). It serves once it has said its number.
+start_server() {
+    local pipe=$WINEPREFIX.server-ready server=
+    rm -f "$pipe" && mkfifo "$pipe"
+    # Out of the script's process group, so that a KILL to that group leaves it the time to stop the server.
+    set -m
+    setpriv --pdeathsig TERM -- "$root/scripts/lib/tied-server" $$ "${wine_root_command[@]}" >"$pipe" 8>&- &
+    server_process=$!
+    set +m
+    read -r server <"$pipe" || true
+    rm -f "$pipe"
+    [ -n "$server" ] && [ -n "$(process_start "$server")" ] || fail "The Wine server of $WINEPREFIX did not start."
+    note_server
+}
+
+# Waits for the end of what start_server started, which wineserver -k ends.
+reap_server() {
+    [ -n "${server_process:-}" ] || return 0
+    wait "$server_process" 2>/dev/null || true
+    server_process=
+}
 
 stop_wine() {
     stop_display_command
     "${wine_root_command[@]}" wineserver -k 2>/dev/null || true
     "${wine_root_command[@]}" wineserver -w 2>/dev/null || true
+    reap_server
     if [ -n "${display_process:-}" ]; then
         kill "$display_process" 2>/dev/null || true
         wait "$display_process" 2>/dev/null || true
@@ -35,8 +62,8 @@ prepare_prefix() {
     # would wait ten seconds for it.
     "${wine_root_command[@]}" wineserver -k
     "${wine_root_command[@]}" wineserver -w
-    "${wine_root_command[@]}" wineserver -p 8>&-
-    note_server
+    reap_server
+    start_server
     # The Wine that prepared it, as Wine notes it in the prefix; see start_wine.
     cp "$WINEPREFIX/.update-timestamp" "$WINEPREFIX/.complete"
 }
@@ -78,8 +105,7 @@ start_wine() {
     fi
 
     {
-        "${wine_root_command[@]}" wineserver -p 8>&-
-        note_server
+        start_server
         # Wine brings a prefix up to date at its first start after its own setup file changed (a root's packages were
         # upgraded), and registers all its classes again then, the ones that prepare_prefix removed among them. A prefix
         # that Wine would bring up to date now, or has since it was prepared, is prepared again, which makes the update.

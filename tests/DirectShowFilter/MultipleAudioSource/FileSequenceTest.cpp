@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <future>
+#include <iostream>
 #include <thread>
 
 using namespace Support;
@@ -225,18 +226,15 @@ public:
         return exitCode;
     }
 
-    // The lines of its output that tell of a failure or a crash, indented, so that the test launcher does not take a
-    // child's crash report for one of this program.
-    std::string Report() const
+    // Its whole output, its Unix side's too, each line indented, so that the test launcher does not take a child's
+    // crash report or summary for one of this program's, and still finds there what a system library said.
+    std::string Output() const
     {
-        std::string report;
+        std::string output;
         std::ifstream lines{std::filesystem::path(m_output)};
         for (std::string line; std::getline(lines, line);)
-        {
-            if (line.starts_with("Crash:") || line.find("Failure") != line.npos)
-                report += "  " + line + '\n';
-        }
-        return report;
+            output += "  " + line + '\n';
+        return output;
     }
 
 private:
@@ -247,14 +245,18 @@ private:
 
 // The first graphs of a process count the system's sound devices, which the system must survive on many threads at
 // once: in each of the child processes the test above runs first, and none of them may crash. One runs at a time, so
-// that each has the processors to start its eight threads together.
+// that each has the processors to start its eight threads together. Each child's output is part of this program's, where
+// the test launcher judges what a system library said in it (a critical of GStreamer's, a heap message of glibc's) as
+// it judges this program's own.
 TEST(FileSequence, FirstPreparationsOfAProcessOnEightThreadsDoNotCrashIt)
 {
     for (int child = 0; child < 20; ++child)
     {
         ChildProcess process(L"FileSequence.EightThatPrepareAtOnceReadTheirWholeFiles",
                              TempDir() / (L"child" + std::to_wstring(child) + L".out"));
-        EXPECT_EQ(0u, process.Finish()) << "child " << child << ":\n" << process.Report();
+        const DWORD exitCode = process.Finish();
+        std::cout << "child " << child << ":\n" << process.Output() << std::flush;
+        EXPECT_EQ(0u, exitCode) << "child " << child;
     }
 }
 
