@@ -33,9 +33,9 @@ std::optional<ContentDescription> DetectAmr(Region file)
     const Region frames = file.From(wideBand ? 9 : 6);
     const uint32_t rate = wideBand ? 16000 : 8000;
     const StreamDescription stream{StreamType::Audio, wideBand ? L"AMR_WB" : L"AMR", rate, 1};
-    const double seconds =
-        SecondsOfFrames(frames, rate,
-                        wideBand ? AmrFrameSize<kWideBandSizes, 2 * kSamplesPerFrame> : AmrFrameSize<kNarrowBandSizes, kSamplesPerFrame>);
+    const double seconds = SecondsOfFrames(frames, rate,
+                                           wideBand ? AmrFrameSize<kWideBandSizes, 2 * kSamplesPerFrame>
+                                                    : AmrFrameSize<kNarrowBandSizes, kSamplesPerFrame>);
     return ContentDescription{wideBand ? L"AWB" : L"AMR", {stream}, seconds};
 }
 

@@ -16,7 +16,8 @@ struct DolbyFrame
 };
 
 // Of AC-3 by the frame size code, in kbit/s.
-constexpr uint16_t kBitRates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640};
+constexpr uint16_t kBitRates[] = {32,  40,  48,  56,  64,  80,  96,  112, 128, 160,
+                                  192, 224, 256, 320, 384, 448, 512, 576, 640};
 constexpr uint32_t kSamplingRates[] = {48000, 44100, 32000};
 constexpr uint32_t kChannelsOfMode[] = {2, 1, 2, 3, 3, 4, 4, 5};
 constexpr uint32_t kSamplesPerBlock = 256;
@@ -52,7 +53,8 @@ std::optional<DolbyFrame> ParseDolbyFrame(ByteSpan bytes)
         frame.channels = kChannelsOfMode[mode] + lowFrequency;
         // Two-byte words: 44.1 kHz frames take one more for every odd code.
         const uint32_t bitRate = kBitRates[sizeCode / 2];
-        frame.length = rateCode == 1 ? 2 * (bitRate * 320 / 147 + sizeCode % 2) : bitRate * 96000 / frame.samplingRate * 2;
+        frame.length =
+            rateCode == 1 ? 2 * (bitRate * 320 / 147 + sizeCode % 2) : bitRate * 96000 / frame.samplingRate * 2;
         frame.samples = 6 * kSamplesPerBlock;
         frame.independent = true;
         return frame;

@@ -55,7 +55,8 @@ public:
         unsigned key = id;
         std::optional<StreamDescription> stream;
         if (id >= 0xE0 && id <= 0xEF)
-            stream = StreamDescription{StreamType::Video, VideoFormatOfPayload(packet.payload, m_mpeg2 ? L"MPEG2" : L"MPEG1")};
+            stream = StreamDescription{StreamType::Video,
+                                       VideoFormatOfPayload(packet.payload, m_mpeg2 ? L"MPEG2" : L"MPEG1")};
         else if (id >= 0xC0 && id <= 0xDF)
             stream =
                 FindAudioFrame(packet.payload, DescribeMpegAudioFrame).value_or(StreamDescription{StreamType::Audio});

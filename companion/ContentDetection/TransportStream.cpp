@@ -63,7 +63,7 @@ struct Elementary
 {
     uint16_t pid;
     StreamDescription description;
-    AudioFrameReader frameDescriber = nullptr; // Where its first frames tell more, till they have.
+    AudioFrameReader frameDescriber = nullptr;        // Where its first frames tell more, till they have.
     std::optional<std::vector<std::byte>> firstBytes; // Of its first packet, gathered once it has begun.
 };
 
@@ -159,8 +159,9 @@ Programme ParseProgramMap(ByteReader body)
         const uint16_t pid = body.U16BE() & 0x1FFF;
         const ByteReader descriptors = body.Sub(body.U16BE() & 0x0FFF);
         const auto row = std::ranges::find(kStreamTypes, type, &StreamKind::type);
-        const StreamKind* kind = row != std::end(kStreamTypes) ? row : type == 0x06 ? KindOfPrivateStream(descriptors)
-                                                                                     : nullptr;
+        const StreamKind* kind = row != std::end(kStreamTypes) ? row
+                                 : type == 0x06                ? KindOfPrivateStream(descriptors)
+                                                               : nullptr;
         if (kind)
             programme.streams.push_back({pid, {kind->streamType, kind->format}, kind->frameDescriber});
     }
@@ -227,8 +228,8 @@ private:
         std::vector<std::byte>& bytes = section->second;
         const ByteSpan rest = payload.Rest().first(std::min(payload.Remaining(), kMaxSectionSize - bytes.size()));
         bytes.insert(bytes.end(), rest.begin(), rest.end());
-        if (bytes.size() < 3 || bytes.size() < 3 + (static_cast<size_t>(bytes[1] & std::byte{0x0F}) << 8 |
-                                                      static_cast<size_t>(bytes[2])))
+        if (bytes.size() < 3 ||
+            bytes.size() < 3 + (static_cast<size_t>(bytes[1] & std::byte{0x0F}) << 8 | static_cast<size_t>(bytes[2])))
         {
             if (bytes.size() >= kMaxSectionSize)
                 m_sections.erase(section);
@@ -306,7 +307,7 @@ private:
     }
 
     std::map<uint16_t, std::vector<std::byte>> m_sections; // Of tables under way, by PID.
-    std::set<uint16_t> m_done; // Of tables read.
+    std::set<uint16_t> m_done;                             // Of tables read.
     std::optional<uint16_t> m_mapPid;
     std::map<uint16_t, Programme> m_maps;
     std::optional<Programme> m_programme;

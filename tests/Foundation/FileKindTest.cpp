@@ -45,8 +45,9 @@ TEST(FileKind, OfEachMediumOfTheBuild)
 
 // Files that ffmpeg's readers take, made from those of the build as other writers lay them out: zero bytes before a
 // program stream's first pack or a video sequence header, zero bytes, other bytes or an APE tag before MPEG audio or
-// ADTS frames (also of the longest frames, as a capture cut within one leaves them), transport packets of 192 and 204 bytes, a capture that starts within a packet, and QuickTime files that
-// begin with another atom than ffmpeg writes first (ftyp, of 20 bytes, and wide, of 8).
+// ADTS frames (also of the longest frames, as a capture cut within one leaves them), transport packets of 192 and 204
+// bytes, a capture that starts within a packet, and QuickTime files that begin with another atom than ffmpeg writes
+// first (ftyp, of 20 bytes, and wide, of 8).
 TEST(FileKind, OfFilesLaidOutByOtherWriters)
 {
     using Bytes = std::vector<std::byte>;

@@ -127,16 +127,16 @@ std::optional<TransportPackets> PacketsAfterACutOne(ByteSpan head)
     {
         for (size_t offset = 0; offset < layout.size; ++offset)
         {
-            // A sync byte that comes before its packet's own start marks the second packet.
-            const size_t start = offset >= layout.syncOffset ? offset - layout.syncOffset
-                                                             : offset + layout.size - layout.syncOffset;
-            if (PacketsAt(head, layout, offset, 3))
-                return TransportPackets{layout.size, layout.syncOffset, start};
+            if (!PacketsAt(head, layout, offset, 3))
+                continue;
+            // A sync byte nearer the head's start than its place in a packet is that of a cut packet.
+            const size_t start =
+                offset >= layout.syncOffset ? offset - layout.syncOffset : offset + layout.size - layout.syncOffset;
+            return TransportPackets{layout.size, layout.syncOffset, start};
         }
     }
     return std::nullopt;
 }
-
 
 // How many zero bytes the head begins with.
 size_t LeadingZeros(ByteSpan head)

@@ -275,9 +275,10 @@ TEST(ContentDetection, TellsStreamsBuiltByHand)
     const auto firstFrame = std::ranges::search(mp2, Hex("FFFD")).begin() - mp2.begin();
     const Bytes cutFrames(mp2.begin() + firstFrame + 100, mp2.begin() + firstFrame + 5000);
     uint8_t counter = 0;
-    const auto transportStream = Support::SectionPackets(0, {Support::Section(0x00, 1, Hex("0001 E100"))}) +
-                                 Support::SectionPackets(0x100, {Support::Section(0x02, 1, Hex("E101 F000 03E101F000"))}) +
-                                 Support::PesPackets(0x101, 0xC0, 0, cutFrames, counter);
+    const auto transportStream =
+        Support::SectionPackets(0, {Support::Section(0x00, 1, Hex("0001 E100"))}) +
+        Support::SectionPackets(0x100, {Support::Section(0x02, 1, Hex("E101 F000 03E101F000"))}) +
+        Support::PesPackets(0x101, 0xC0, 0, cutFrames, counter);
 
     const struct
     {
