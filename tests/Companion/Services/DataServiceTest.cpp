@@ -248,8 +248,8 @@ TEST(ContentDetection, TellsTheStreamsOfEachContainer)
 }
 
 // Streams that no writer at hand makes, and layouts that ffmpeg does not write: AMR, MIDI, ADIF, MPEG audio behind an
-// APE tag or before tags at the end, and a transport stream whose audio packets do not begin with a frame, as
-// broadcasters send them.
+// APE tag, before tags at the end or with a VBRI header, and a transport stream whose audio packets do not begin with a
+// frame, as broadcasters send them.
 TEST(ContentDetection, TellsStreamsBuiltByHand)
 {
     using Support::Bytes;
@@ -269,6 +269,11 @@ TEST(ContentDetection, TellsStreamsBuiltByHand)
     const auto tone = ReadFileBytes(MediaFile(L"tone-cbr.mp3"));
     const auto apeFooter = Hex("'APETAGEX' D0070000 A03E0000 00000000 00000000 0000000000000000");
     const auto tagsAtTheEnd = tone + Bytes(16000) + apeFooter + Hex("'TAG'") + Bytes(125);
+
+    // Five frames of MPEG-1 layer III at 128 kbit/s and 44.1 kHz, of 417 bytes; the first's header counts 100.
+    Bytes vbri = repeated(Hex("FFFB9064") + Bytes(413), 5);
+    const auto vbriHeader = Hex("'VBRI' 0001 0000 0050 00000000 00000064");
+    std::ranges::copy(vbriHeader, vbri.begin() + 36);
 
     // The programme's audio on PID 0x101, its first packet cut 100 bytes into a frame.
     const auto mp2 = ReadFileBytes(MediaFile(L"tone.mp2"));
@@ -297,6 +302,7 @@ TEST(ContentDetection, TellsStreamsBuiltByHand)
         {adif, L"AAC_ADIF", L"AAC", 44100, 2, 32000 * 8 / 128000.0},
         {WithLead(Support::Lead::ApeTag, tone), L"MP3", L"MP3", 44100, 2, 2.038},
         {tagsAtTheEnd, L"MP3", L"MP3", 44100, 2, 2.038},
+        {vbri, L"MP3", L"MP3", 44100, 2, 100 * 1152 / 44100.0},
         {transportStream, L"MPEG2_TS", L"MP2", 44100, 2, 0},
     };
     for (const auto& test : kCases)
