@@ -316,3 +316,11 @@ TEST(ContentDetection, FlvWithoutDurationIsAsLongAsItsLastTag)
     ASSERT_TRUE(content);
     EXPECT_NEAR(content->seconds, 2.0, 0.1);
 }
+
+TEST(ContentDetection, FlacIsFoundBehindAnId3Tag)
+{
+    const auto content = Detect(WithLead(Lead::Id3Tag, ReadFileBytes(MediaFile(L"tagged.flac"))));
+    ASSERT_TRUE(content);
+    EXPECT_STREQ(content->container, L"FLAC");
+    EXPECT_NEAR(content->seconds, 2.0, 0.01);
+}
