@@ -39,8 +39,7 @@ constexpr size_t kMaxSizeLength = 8;
 struct Element
 {
     uint32_t id;
-    Region body;
-    bool sizeUnknown; // Then the body runs to the end of the parent.
+    Region body; // One of unknown size runs to the end of its parent.
 };
 
 // The length of a variable-size integer from its first byte; 0 when it claims more than the longest.
@@ -70,7 +69,7 @@ std::optional<Element> TakeElement(Region& rest)
     const bool sizeUnknown = size == marker - 1;
     const Region body = rest.From(fields.Position());
     rest = sizeUnknown ? body : body.From(size);
-    return Element{id, sizeUnknown ? body : body.First(size), sizeUnknown};
+    return Element{id, sizeUnknown ? body : body.First(size)};
 }
 
 // The children of a master element. One of unknown size is entered in place, so that its children come in the list
@@ -105,7 +104,7 @@ double Float(Region body)
 
 uint32_t Count(double value)
 {
-    return value >= 1 && value < UINT32_MAX ? static_cast<uint32_t>(std::lround(value)) : 0;
+    return value >= 1 && value < UINT32_MAX ? static_cast<uint32_t>(std::llround(value)) : 0;
 }
 
 std::string String(Region body)
@@ -159,6 +158,7 @@ const wchar_t* FormatOfCodecId(std::string_view id)
     return nullptr;
 }
 
+// What the track's audio settings give, over what its codec's private data gave.
 void DescribeAudio(Region audio, StreamDescription& stream)
 {
     double rate = 0, outputRate = 0;
@@ -173,7 +173,8 @@ void DescribeAudio(Region audio, StreamDescription& stream)
         else if (element.id == kBitDepth)
             stream.bitsPerSample = static_cast<uint32_t>(std::min<uint64_t>(Unsigned(element.body), UINT32_MAX));
     }
-    stream.samplingRate = Count(outputRate > 0 ? outputRate : rate);
+    if (const uint32_t known = Count(outputRate > 0 ? outputRate : rate))
+        stream.samplingRate = known;
 }
 
 std::optional<StreamDescription> DescribeTrack(Region entry)
