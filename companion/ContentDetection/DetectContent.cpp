@@ -24,6 +24,7 @@ constexpr KindReader kReaders[] = {
     {FileKind::Aiff, DetectAiff},
     {FileKind::IsoMedia, DetectMp4},
     {FileKind::Asf, DetectAsf},
+    {FileKind::MpegAudio, DetectFlac}, // Behind an ID3 tag longer than the head.
     {FileKind::MpegAudio, DetectAdif},
     {FileKind::MpegAudio, DetectAdts},
     {FileKind::MpegAudio, DetectMpegAudio},
@@ -33,10 +34,10 @@ constexpr KindReader kReaders[] = {
     {FileKind::Dv, DetectDv},
     {FileKind::Amr, DetectAmr},
     {FileKind::Midi, DetectMidi},
-    {FileKind::Ogg, nullptr},
-    {FileKind::Flac, nullptr},
-    {FileKind::Matroska, nullptr},
-    {FileKind::Flash, nullptr},
+    {FileKind::Ogg, DetectOgg},
+    {FileKind::Flac, DetectFlac},
+    {FileKind::Matroska, DetectMatroska},
+    {FileKind::Flash, DetectFlv},
 };
 
 } // namespace

@@ -35,6 +35,11 @@ TEST(FileKind, OfEachMediumOfTheBuild)
         {L"clip.m2v", FileKind::MpegStream},
         {L"tone.wv", FileKind::WavPack},
         {L"clip.dv", FileKind::Dv},
+        {L"clip.ogv", FileKind::Ogg},
+        {L"tone.flac", FileKind::Flac},
+        {L"clip.mkv", FileKind::Matroska},
+        {L"clip-vp9.webm", FileKind::Matroska},
+        {L"clip.flv", FileKind::Flash},
     };
     for (const auto& [name, kind] : kMedia)
     {
@@ -45,15 +50,16 @@ TEST(FileKind, OfEachMediumOfTheBuild)
 
 // Files that ffmpeg's readers take, made from those of the build as other writers lay them out: zero bytes before a
 // program stream's first pack or a video sequence header, zero bytes, other bytes or an APE tag before MPEG audio or
-// ADTS frames (also of the longest frames, as a capture cut within one leaves them), transport packets of 192 and 204
-// bytes, a capture that starts within a packet, and QuickTime files that begin with another atom than ffmpeg writes
-// first (ftyp, of 20 bytes, and wide, of 8).
+// ADTS frames (also of the longest frames, as a capture cut within one leaves them), an ID3 tag before FLAC, transport
+// packets of 192 and 204 bytes, a capture that starts within a packet, and QuickTime files that begin with another
+// atom than ffmpeg writes first (ftyp, of 20 bytes, and wide, of 8).
 TEST(FileKind, OfFilesLaidOutByOtherWriters)
 {
     using Bytes = std::vector<std::byte>;
     const auto zerosFirst = [](Bytes bytes) { return Support::WithLead(Support::Lead::Zeros, std::move(bytes)); };
     const auto junkFirst = [](Bytes bytes) { return Support::WithLead(Support::Lead::Junk, std::move(bytes)); };
     const auto tagFirst = [](Bytes bytes) { return Support::WithLead(Support::Lead::ApeTag, std::move(bytes)); };
+    const auto id3First = [](Bytes bytes) { return Support::WithLead(Support::Lead::Id3Tag, std::move(bytes)); };
     const auto packetsOf = [](size_t before, size_t after) {
         return [=](const Bytes& bytes) {
             Bytes packets;
@@ -94,6 +100,7 @@ TEST(FileKind, OfFilesLaidOutByOtherWriters)
         // Frames of 1,044 and 1,152 bytes, of which a head of 1,024 held no second.
         {L"tone-320.mp3", junkFirst, FileKind::MpegAudio},
         {L"tone-384.mp2", junkFirst, FileKind::MpegAudio},
+        {L"tone.flac", id3First, FileKind::Flac},
         {L"channel-h264.ts", packetsOf(4, 0), FileKind::MpegPackets},
         {L"channel-h264.ts", packetsOf(0, 16), FileKind::MpegPackets},
         {L"channel-h264.ts", cutAt(100), FileKind::MpegPackets},

@@ -58,6 +58,13 @@ std::vector<std::byte> WithLead(Lead lead, std::vector<std::byte> file)
         before.resize(tag.size());
         std::ranges::transform(tag, before.begin(), [](char c) { return static_cast<std::byte>(c); });
     }
+    if (lead == Lead::Id3Tag)
+    {
+        // Of version 2.4 with a footer: the length that the header and the footer give, 280, in bytes of seven bits.
+        const std::string part("\x04\x00\x10\x00\x00\x02\x18", 7);
+        const std::string tag = "ID3" + part + std::string(280, '\0') + "3DI" + part;
+        std::ranges::transform(tag, before.begin(), [](char c) { return static_cast<std::byte>(c); });
+    }
     file.insert(file.begin(), before.begin(), before.end());
     return file;
 }

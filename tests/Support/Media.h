@@ -24,13 +24,14 @@ std::wstring WriteTempFile(const std::wstring& name, std::span<const std::byte> 
 
 std::wstring FileUri(const std::wstring& path);
 
-// What some writers and cutters leave before a stream's first frame: zero bytes, bytes of no meaning, or an APE tag
-// (of no items). Gives the file with 300 bytes of the one or the tag first.
+// What some writers and cutters leave before a stream's first frame: zero bytes, bytes of no meaning, an APE tag or an
+// ID3 tag (of no items). Gives the file with 300 bytes of the one or the tag first.
 enum class Lead
 {
     Zeros,
     Junk,
     ApeTag,
+    Id3Tag,
 };
 std::vector<std::byte> WithLead(Lead lead, std::vector<std::byte> file);
 

@@ -17,13 +17,20 @@ struct Signature
 using namespace std::string_view_literals;
 
 constexpr std::array kSignatures = {
-    Signature{0, "OggS"sv, FileKind::Ogg}, Signature{0, "fLaC"sv, FileKind::Flac},
-    Signature{0, "\x1A\x45\xDF\xA3"sv, FileKind::Matroska}, Signature{0, "FLV\x01"sv, FileKind::Flash},
-    Signature{0, "MThd"sv, FileKind::Midi}, Signature{0, ".snd"sv, FileKind::SunAu},
-    Signature{0, "ID3"sv, FileKind::MpegAudio}, Signature{0, "ADIF"sv, FileKind::MpegAudio},
-    Signature{0, "#!AMR"sv, FileKind::Amr}, Signature{0, "\x30\x26\xB2\x75\x8E\x66\xCF\x11"sv, FileKind::Asf},
-    Signature{0, "\x00\x00\x01"sv, FileKind::MpegStream}, Signature{0, "\x00\x00\x00\x01"sv, FileKind::MpegStream},
-    Signature{0, "\x0B\x77"sv, FileKind::Dolby}, Signature{0, "\x7F\xFE\x80\x01"sv, FileKind::Dts},
+    Signature{0, "OggS"sv, FileKind::Ogg},
+    Signature{0, "fLaC"sv, FileKind::Flac},
+    Signature{0, "\x1A\x45\xDF\xA3"sv, FileKind::Matroska},
+    Signature{0, "FLV\x01"sv, FileKind::Flash},
+    Signature{0, "MThd"sv, FileKind::Midi},
+    Signature{0, ".snd"sv, FileKind::SunAu},
+    Signature{0, "ID3"sv, FileKind::MpegAudio},
+    Signature{0, "ADIF"sv, FileKind::MpegAudio},
+    Signature{0, "#!AMR"sv, FileKind::Amr},
+    Signature{0, "\x30\x26\xB2\x75\x8E\x66\xCF\x11"sv, FileKind::Asf},
+    Signature{0, "\x00\x00\x01"sv, FileKind::MpegStream},
+    Signature{0, "\x00\x00\x00\x01"sv, FileKind::MpegStream},
+    Signature{0, "\x0B\x77"sv, FileKind::Dolby},
+    Signature{0, "\x7F\xFE\x80\x01"sv, FileKind::Dts},
     Signature{0, "wvpk"sv, FileKind::WavPack},
     // Not Core Audio ("caff") or RealMedia (".RMF"): the system's splitter does not come through trying to read the
     // one, nor to the end of the other. Not Wave64, of which it gives a part, of a length that changes from one run to
@@ -72,6 +79,22 @@ bool IsDv(ByteReader head)
         return false;
     const uint8_t standard = head.U8();
     return head.Ok() && (standard & 0x7F) == 0x3F && head.Skip(80 - 4).Match("\x3F\x07\x00"sv);
+}
+
+// Some taggers put an ID3 tag before a FLAC stream. The tag's header ends in its length, in four bytes of seven bits,
+// which leaves out the header and the footer that a flag announces. A tag that ends past the head hides the stream.
+bool IsFlacBehindId3Tag(ByteReader head)
+{
+    constexpr uint8_t kHasFooter = 0x10;
+    constexpr uint64_t kFooterSize = 10;
+
+    if (!head.Match("ID3"))
+        return false;
+    const uint8_t flags = head.Skip(2).U8();
+    uint64_t length = 0;
+    for (const std::byte byte : head.Bytes(4))
+        length = length << 7 | (static_cast<uint8_t>(byte) & 0x7F);
+    return head.Skip(length + (flags & kHasFooter ? kFooterSize : 0)).Match("fLaC");
 }
 
 // RIFF and IFF files name their form after the length of the whole.
@@ -270,6 +293,8 @@ FileKind KindOfFile(ByteSpan head)
         return FileKind::MpegStream;
     if (IsDv(ByteReader(head)))
         return FileKind::Dv;
+    if (IsFlacBehindId3Tag(ByteReader(head)))
+        return FileKind::Flac;
     for (const Signature& signature : kSignatures)
     {
         ByteReader reader(head);

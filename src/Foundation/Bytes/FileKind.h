@@ -22,7 +22,7 @@ enum class FileKind
     IsoMedia,    // MP4, QuickTime.
     Asf,
     Ogg,
-    Flac,
+    Flac, // Also behind an ID3 tag that ends within the head.
     Matroska,
     Flash,
     Dolby, // AC-3 and E-AC-3 frames.
