@@ -8,7 +8,8 @@ namespace ContentDetection
 std::optional<ContentDescription> DetectContent(ByteSource& source)
 {
     // MPEG audio has no signature, so it comes last.
-    for (const auto detect : {DetectWave, DetectAvi, DetectAiff, DetectMp4, DetectAsf, DetectMpegAudio})
+    for (const auto detect : {DetectWave, DetectAvi, DetectAiff, DetectMp4, DetectAsf, DetectOgg, DetectFlac,
+                              DetectMatroska, DetectFlv, DetectMpegAudio})
     {
         if (auto content = detect(Region(source)))
         {

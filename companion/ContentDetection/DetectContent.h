@@ -1,4 +1,5 @@
-// Tells the container and streams of a media file from its contents: WAV, AIFF, MPEG audio, AVI, MP4 and ASF.
+// Tells the container and streams of a media file from its contents: WAV, AIFF, MPEG audio, AVI, MP4, ASF, Ogg, FLAC,
+// Matroska (and WebM) and FLV.
 // Independent of the platform, like everything in this folder but ContentProperties.
 #pragma once
 

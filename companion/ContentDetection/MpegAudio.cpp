@@ -57,24 +57,6 @@ std::optional<Frame> ParseFrameHeader(uint32_t header)
     return frame;
 }
 
-Region SkipId3Tags(Region file)
-{
-    constexpr int kMaxTags = 8;
-    constexpr unsigned kHeaderSize = 10;
-    constexpr uint8_t kHasFooter = 0x10;
-
-    for (int tags = 0; tags < kMaxTags && file.StartsWith("ID3"); ++tags)
-    {
-        Fields header = file.From(5).Head(5);
-        const unsigned frameSize = header.U8() & kHasFooter ? 2 * kHeaderSize : kHeaderSize;
-        uint64_t size = 0;
-        while (!header.Empty())
-            size = size << 7 | (header.U8() & 0x7F);
-        file = file.From(frameSize + size);
-    }
-    return file;
-}
-
 // Any bytes can look like one header, but hardly like several that follow each other exactly.
 std::optional<Frame> ConfirmedFrame(ByteReader reader)
 {
@@ -104,6 +86,24 @@ double PlaySeconds(Region audio, const Frame& first)
 }
 
 } // namespace
+
+Region SkipId3Tags(Region file)
+{
+    constexpr int kMaxTags = 8;
+    constexpr unsigned kHeaderSize = 10;
+    constexpr uint8_t kHasFooter = 0x10;
+
+    for (int tags = 0; tags < kMaxTags && file.StartsWith("ID3"); ++tags)
+    {
+        Fields header = file.From(5).Head(5);
+        const unsigned frameSize = header.U8() & kHasFooter ? 2 * kHeaderSize : kHeaderSize;
+        uint64_t size = 0;
+        while (!header.Empty())
+            size = size << 7 | (header.U8() & 0x7F);
+        file = file.From(frameSize + size);
+    }
+    return file;
+}
 
 std::optional<ContentDescription> DetectMpegAudio(Region file)
 {

@@ -1,0 +1,285 @@
+#include "ContentDetection/Formats.h"
+
+#include <bit>
+#include <cmath>
+
+namespace ContentDetection
+{
+namespace
+{
+
+enum ElementId : uint32_t
+{
+    kEbml = 0x1A45DFA3,
+    kDocType = 0x4282,
+    kSegment = 0x18538067,
+    kInfo = 0x1549A966,
+    kTimecodeScale = 0x2AD7B1,
+    kDuration = 0x4489,
+    kTracks = 0x1654AE6B,
+    kTrackEntry = 0xAE,
+    kTrackType = 0x83,
+    kCodecId = 0x86,
+    kCodecPrivate = 0x63A2,
+    kAudio = 0xE1,
+    kSamplingFrequency = 0xB5,
+    kOutputSamplingFrequency = 0x78B5,
+    kChannels = 0x9F,
+    kBitDepth = 0x6264,
+};
+
+// What describes a file comes before its clusters; the limit bounds the work for one that has none of it, or whose
+// clusters are of unknown size and so are walked block by block.
+constexpr size_t kMaxElements = 1024;
+// Each track is walked on its own, and one of unknown size to the end of the list.
+constexpr size_t kMaxTracks = 64;
+constexpr size_t kMaxIdLength = 4;
+constexpr size_t kMaxSizeLength = 8;
+
+struct Element
+{
+    uint32_t id;
+    Region body;
+    bool sizeUnknown; // Then the body runs to the end of the parent.
+};
+
+// The length of a variable-size integer from its first byte; 0 when it claims more than the longest.
+size_t VintLength(uint8_t first, size_t longest)
+{
+    const size_t length = std::countl_zero(first) + 1;
+    return length <= longest ? length : 0;
+}
+
+std::optional<Element> TakeElement(Region& rest)
+{
+    Fields fields = rest.Head(kMaxIdLength + kMaxSizeLength);
+    uint32_t id = fields.U8();
+    const size_t idLength = VintLength(static_cast<uint8_t>(id), kMaxIdLength);
+    for (size_t count = 1; count < idLength; ++count)
+        id = id << 8 | fields.U8();
+
+    uint64_t size = fields.U8();
+    const size_t sizeLength = VintLength(static_cast<uint8_t>(size), kMaxSizeLength);
+    const uint64_t marker = uint64_t{1} << (7 * sizeLength);
+    for (size_t count = 1; count < sizeLength; ++count)
+        size = size << 8 | fields.U8();
+    if (!fields.Ok() || idLength == 0 || sizeLength == 0)
+        return std::nullopt;
+
+    size &= marker - 1;
+    const bool sizeUnknown = size == marker - 1;
+    const Region body = rest.From(fields.Position());
+    rest = sizeUnknown ? body : body.From(size);
+    return Element{id, sizeUnknown ? body : body.First(size), sizeUnknown};
+}
+
+// The children of a master element. One of unknown size is entered in place, so that its children come in the list
+// and what follows it is still found.
+std::vector<Element> Children(Region parent)
+{
+    std::vector<Element> children;
+    Region rest = parent;
+    for (std::optional<Element> element; children.size() < kMaxElements && (element = TakeElement(rest));)
+        children.push_back(*element);
+    return children;
+}
+
+uint64_t Unsigned(Region body)
+{
+    Fields fields = body.Head(8);
+    uint64_t value = 0;
+    while (!fields.Empty())
+        value = value << 8 | fields.U8();
+    return value;
+}
+
+// 0 for a size that a float cannot have, or a value that is no finite number.
+double Float(Region body)
+{
+    Fields fields = body.Head(8);
+    const double value = body.Size() == 4   ? std::bit_cast<float>(fields.U32BE())
+                         : body.Size() == 8 ? std::bit_cast<double>(fields.U64BE())
+                                            : 0;
+    return std::isfinite(value) ? value : 0;
+}
+
+uint32_t Count(double value)
+{
+    return value >= 1 && value < UINT32_MAX ? static_cast<uint32_t>(std::lround(value)) : 0;
+}
+
+std::string String(Region body)
+{
+    constexpr size_t kLongest = 64;
+    Fields fields = body.Head(kLongest);
+    const std::string_view text = fields.Chars(fields.Remaining());
+    return std::string(text.substr(0, text.find('\0')));
+}
+
+struct Codec
+{
+    std::string_view id; // Also the first part of longer ones, before a "/".
+    const wchar_t* format;
+};
+
+constexpr Codec kCodecs[] = {
+    {"V_MPEG4/ISO/AVC", L"MPEG4_H264"},
+    {"V_MPEGH/ISO/HEVC", L"MPEGH_H265"},
+    {"V_MPEG4/ISO", L"MPEG4_P2"},
+    {"V_MPEG1", L"MPEG1"},
+    {"V_MPEG2", L"MPEG2"},
+    {"V_MJPEG", L"MJPEG"},
+    {"V_VP8", L"VP8"},
+    {"V_VP9", L"VP9"},
+    {"V_AV1", L"AV1"},
+    {"V_THEORA", L"THEORA"},
+    {"A_VORBIS", L"VORBIS"},
+    {"A_OPUS", L"OPUS"},
+    {"A_FLAC", L"FLAC"},
+    {"A_AAC", L"AAC"},
+    {"A_AC3", L"AC3"},
+    {"A_EAC3", L"EAC3"},
+    {"A_DTS", L"DTS"},
+    {"A_TRUEHD", L"TRUEHD"},
+    {"A_MPEG/L3", L"MP3"},
+    {"A_MPEG/L2", L"MP2"},
+    {"A_MPEG/L1", L"MP1"},
+    {"A_PCM", L"PCM"},
+    {"A_ALAC", L"ALAC"},
+    {"A_WAVPACK4", L"WAVPACK"},
+};
+
+const wchar_t* FormatOfCodecId(std::string_view id)
+{
+    for (const Codec& codec : kCodecs)
+    {
+        if (id == codec.id || (id.starts_with(codec.id) && id[codec.id.size()] == '/'))
+            return codec.format;
+    }
+    return nullptr;
+}
+
+void DescribeAudio(Region audio, StreamDescription& stream)
+{
+    double rate = 0, outputRate = 0;
+    for (const Element& element : Children(audio))
+    {
+        if (element.id == kSamplingFrequency)
+            rate = Float(element.body);
+        else if (element.id == kOutputSamplingFrequency) // Of AAC with spectral band replication.
+            outputRate = Float(element.body);
+        else if (element.id == kChannels)
+            stream.channels = static_cast<uint32_t>(std::min<uint64_t>(Unsigned(element.body), UINT32_MAX));
+        else if (element.id == kBitDepth)
+            stream.bitsPerSample = static_cast<uint32_t>(std::min<uint64_t>(Unsigned(element.body), UINT32_MAX));
+    }
+    stream.samplingRate = Count(outputRate > 0 ? outputRate : rate);
+}
+
+std::optional<StreamDescription> DescribeTrack(Region entry)
+{
+    enum TrackType
+    {
+        Video = 1,
+        Audio = 2,
+    };
+
+    uint64_t type = 0;
+    std::string codecId;
+    Region codecPrivate = entry.First(0);
+    Region audio = entry.First(0);
+    for (const Element& element : Children(entry))
+    {
+        if (element.id == kTrackType)
+            type = Unsigned(element.body);
+        else if (element.id == kCodecId)
+            codecId = String(element.body);
+        else if (element.id == kCodecPrivate)
+            codecPrivate = element.body;
+        else if (element.id == kAudio)
+            audio = element.body;
+    }
+
+    // Tracks of the old Windows codecs carry the structures that describe them there.
+    if (type == Video)
+    {
+        if (codecId == "V_MS/VFW/FOURCC")
+            return DescribeBitmapHeader(codecPrivate);
+        return StreamDescription{StreamType::Video, FormatOfCodecId(codecId)};
+    }
+    if (type != Audio)
+        return std::nullopt;
+
+    StreamDescription stream{StreamType::Audio, FormatOfCodecId(codecId)};
+    if (codecId == "A_MS/ACM")
+        stream = DescribeWaveFormat(codecPrivate);
+    DescribeAudio(audio, stream);
+    return stream;
+}
+
+double DurationSeconds(Region info)
+{
+    constexpr uint64_t kDefaultScale = 1000000; // Nanoseconds a tick: ticks of a millisecond.
+
+    uint64_t scale = kDefaultScale;
+    double duration = 0;
+    for (const Element& element : Children(info))
+    {
+        if (element.id == kTimecodeScale)
+            scale = Unsigned(element.body);
+        else if (element.id == kDuration)
+            duration = Float(element.body);
+    }
+    const double seconds = Seconds(duration * static_cast<double>(scale), 1e9);
+    return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+}
+
+} // namespace
+
+std::optional<ContentDescription> DetectMatroska(Region file)
+{
+    Region rest = file;
+    const auto header = TakeElement(rest);
+    if (!header || header->id != kEbml)
+        return std::nullopt;
+    // WebM is Matroska by another name and a narrower choice of codecs.
+    for (const Element& element : Children(header->body))
+    {
+        const std::string docType = element.id == kDocType ? String(element.body) : "matroska";
+        if (docType != "matroska" && docType != "webm")
+            return std::nullopt;
+    }
+
+    ContentDescription content{L"MATROSKA"};
+    const auto segment = TakeElement(rest);
+    if (!segment || segment->id != kSegment)
+        return content;
+
+    bool tracksFound = false, infoFound = false;
+    Region children = segment->body;
+    for (size_t count = 0; count < kMaxElements && !(tracksFound && infoFound); ++count)
+    {
+        const auto element = TakeElement(children);
+        if (!element)
+            break;
+        if (element->id == kInfo && !infoFound)
+        {
+            content.seconds = DurationSeconds(element->body);
+            infoFound = true;
+        }
+        else if (element->id == kTracks && !tracksFound)
+        {
+            size_t entries = 0;
+            for (const Element& entry : Children(element->body))
+            {
+                const bool described = entry.id == kTrackEntry && entries++ < kMaxTracks;
+                if (const auto stream = described ? DescribeTrack(entry.body) : std::nullopt)
+                    content.streams.push_back(*stream);
+            }
+            tracksFound = true;
+        }
+    }
+    return content;
+}
+
+} // namespace ContentDetection
