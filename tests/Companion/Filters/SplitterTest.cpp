@@ -44,7 +44,7 @@ const MediaCase kMedia[] = {
     // The last picture of 25 a second begins at 1.96 s, where ffprobe ends the stream.
     {"OggTheora", L"clip.ogv", CLSID_KyOggSplitter, kOggStream, 49},
     // Wine 10's splitter seeks a file without an index to the key picture before the position.
-    {"Flv", L"clip.flv", CLSID_KyFlvSplitter, GUID_NULL, 50, 0.5},
+    {"Flv", L"clip-h264.flv", CLSID_KyFlvSplitter, GUID_NULL, 50, 0.5},
     {"Matroska", L"clip.mkv", CLSID_KyMkvSplitter, GUID_NULL, 50},
 };
 
