@@ -62,6 +62,11 @@ bool IsInWindowsFolder(const std::wstring& modulePath)
            CompareStringOrdinal(modulePath.c_str(), static_cast<int>(windowsLength), windows,
                                 static_cast<int>(windowsLength), TRUE) == CSTR_EQUAL;
 }
+
+bool Reads(const SystemParser& parser, FileKind kind, const std::wstring& modulePath)
+{
+    return Contains(parser.kinds, kind) && !(Contains(parser.notByWines, kind) && IsWineModule(modulePath));
+}
 } // namespace
 
 bool IsWineModule(const std::wstring& modulePath)
@@ -87,7 +92,7 @@ bool IsWineModule(const std::wstring& modulePath)
         wchar_t* pProduct = nullptr;
         UINT productLength = 0;
         if (VerQueryValueW(versionInfo.data(), key.c_str(), reinterpret_cast<void**>(&pProduct), &productLength) &&
-            productLength > 0 && std::wstring_view(pProduct) == L"Wine")
+            pProduct && std::wstring_view(pProduct, wcsnlen(pProduct, productLength)) == L"Wine")
             return true;
     }
     return false;
@@ -104,16 +109,11 @@ bool PassesOverSystemParser(REFCLSID clsid, LPCWSTR name, FileKind kind)
     const std::wstring modulePath = module ? ModulePath(module) : std::wstring();
     // Wine's splitters are spared a file of no known kind; another that is registered, one a user installed, may read
     // it.
-    if (parser == std::end(kSystemParsers))
-    {
-        if (!IsWineModule(modulePath))
-            return false;
-    }
-    else if (!IsInWindowsFolder(modulePath) ||
-             (Contains(parser->kinds, kind) && !(Contains(parser->notByWines, kind) && IsWineModule(modulePath))))
-    {
+    const bool passedOver = parser == std::end(kSystemParsers)
+                                ? IsWineModule(modulePath)
+                                : IsInWindowsFolder(modulePath) && !Reads(*parser, kind, modulePath);
+    if (!passedOver)
         return false;
-    }
     QV_LOG_INFO(L"Passing over %s, which does not read files of this kind: %hs", name, FileKindName(kind));
     return true;
 }
