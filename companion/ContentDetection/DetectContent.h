@@ -1,5 +1,5 @@
-// Tells the container and streams of a media file from its contents: WAV, AIFF, MPEG audio, AVI, MP4, ASF, Ogg, FLAC,
-// Matroska (and WebM) and FLV.
+// Tells the container and streams of a media file from its contents: WAV, AIFF, AVI, MP4, ASF, MPEG audio, AAC,
+// AC-3, MPEG program and transport streams, DV, AMR, MIDI, Ogg, FLAC, Matroska (and WebM) and FLV.
 // Independent of the platform, like everything in this folder but ContentProperties.
 #pragma once
 

@@ -82,7 +82,59 @@ double PlaySeconds(Region audio, const Frame& first)
     Fields tag = audio.From(4 + sideInformation).Head(12);
     if ((tag.Match("Xing") || tag.Match("Info")) && tag.U32BE() & kHasFrameCount)
         return Seconds(static_cast<double>(tag.U32BE()) * first.samples, first.samplingRate);
+    // Another encoder's header stands at a fixed place, and always counts the frames.
+    constexpr uint64_t kVbriOffset = 36;
+    Fields vbri = audio.From(kVbriOffset).Head(18);
+    if (vbri.Match("VBRI") && vbri.Skip(10).Ok())
+        return Seconds(static_cast<double>(vbri.U32BE()) * first.samples, first.samplingRate);
     return Seconds(audio.Size(), first.bitrate / 8);
+}
+
+// An APE tag that opens with its header: 32 bytes, then the items and a footer of the size that the header gives.
+Region SkipApeTag(Region file)
+{
+    constexpr uint32_t kIsHeader = 1u << 29;
+    Fields header = file.Head(24);
+    if (!header.Match("APETAGEX"))
+        return file;
+    const uint32_t size = header.Skip(4).U32LE();
+    const uint32_t flags = header.Skip(4).U32LE();
+    return header.Ok() && (flags & kIsHeader) ? file.From(32 + uint64_t{size}) : file;
+}
+
+// ID3v2 and APE tags, in either order.
+Region SkipLeadingTags(Region file)
+{
+    constexpr int kMaxTags = 8;
+    for (int tags = 0; tags < kMaxTags; ++tags)
+    {
+        const Region rest = SkipApeTag(SkipId3Tags(file));
+        if (rest.Size() == file.Size())
+            break;
+        file = rest;
+    }
+    return file;
+}
+
+// An ID3v1 tag of 128 bytes and an APE tag that ends with its footer are not audio: a constant rate's playing time
+// leaves them out.
+Region WithoutTrailingTags(Region audio)
+{
+    constexpr uint64_t kId3v1Size = 128;
+    constexpr uint64_t kApeFooterSize = 32;
+    constexpr uint32_t kHasHeader = 1u << 31;
+
+    if (audio.Size() >= kId3v1Size && audio.From(audio.Size() - kId3v1Size).StartsWith("TAG"))
+        audio = audio.First(audio.Size() - kId3v1Size);
+    if (audio.Size() < kApeFooterSize)
+        return audio;
+    Fields footer = audio.From(audio.Size() - kApeFooterSize).Head(24);
+    if (!footer.Match("APETAGEX"))
+        return audio;
+    const uint64_t size = footer.Skip(4).U32LE();
+    const uint32_t flags = footer.Skip(4).U32LE();
+    const uint64_t whole = size + (flags & kHasHeader ? kApeFooterSize : 0);
+    return audio.First(audio.Size() - std::min(whole, audio.Size()));
 }
 
 } // namespace
@@ -105,14 +157,27 @@ Region SkipId3Tags(Region file)
     return file;
 }
 
+std::optional<AudioFrame> DescribeMpegAudioFrame(ByteSpan frame)
+{
+    ByteReader reader(frame);
+    const uint32_t header = reader.U32BE();
+    const auto parsed = reader.Ok() ? ParseFrameHeader(header) : std::nullopt;
+    if (!parsed)
+        return std::nullopt;
+    const StreamDescription stream{StreamType::Audio, kLayerNames[parsed->layer - 1], parsed->samplingRate,
+                                   parsed->channels};
+    return AudioFrame{stream, parsed->size};
+}
+
 std::optional<ContentDescription> DetectMpegAudio(Region file)
 {
     constexpr size_t kMaxJunk = 4096;
     constexpr size_t kRoomForFrames = 12288;
 
     // Junk other than zeros is only put up with behind a tag: other containers also carry such frames.
-    const Region audio = SkipId3Tags(file);
-    const bool tagged = audio.Size() < file.Size();
+    const Region afterTags = SkipLeadingTags(file);
+    const bool tagged = afterTags.Size() < file.Size();
+    const Region audio = WithoutTrailingTags(afterTags);
     Fields fields = audio.Head(kMaxJunk + kRoomForFrames);
     while (!fields.Empty() && fields.Position() <= kMaxJunk)
     {

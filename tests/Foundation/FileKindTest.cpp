@@ -45,7 +45,7 @@ TEST(FileKind, OfEachMediumOfTheBuild)
 
 // Files that ffmpeg's readers take, made from those of the build as other writers lay them out: zero bytes before a
 // program stream's first pack or a video sequence header, zero bytes, other bytes or an APE tag before MPEG audio or
-// ADTS frames, transport packets of 192 and 204 bytes, a capture that starts within a packet, and QuickTime files that
+// ADTS frames (also of the longest frames, as a capture cut within one leaves them), transport packets of 192 and 204 bytes, a capture that starts within a packet, and QuickTime files that
 // begin with another atom than ffmpeg writes first (ftyp, of 20 bytes, and wide, of 8).
 TEST(FileKind, OfFilesLaidOutByOtherWriters)
 {
@@ -90,6 +90,9 @@ TEST(FileKind, OfFilesLaidOutByOtherWriters)
         {L"tone.mp3", tagFirst, FileKind::MpegAudio},
         {L"tone.aac", zerosFirst, FileKind::MpegAudio},
         {L"tone.aac", junkFirst, FileKind::MpegAudio},
+        // Frames of 1,044 and 1,152 bytes, of which a head of 1,024 held no second.
+        {L"tone-320.mp3", junkFirst, FileKind::MpegAudio},
+        {L"tone-384.mp2", junkFirst, FileKind::MpegAudio},
         {L"channel-h264.ts", packetsOf(4, 0), FileKind::MpegPackets},
         {L"channel-h264.ts", packetsOf(0, 16), FileKind::MpegPackets},
         {L"channel-h264.ts", cutAt(100), FileKind::MpegPackets},

@@ -110,24 +110,33 @@ bool PacketsAt(ByteSpan head, const PacketLayout& layout, size_t offset, int cou
 }
 
 // Two packets, where a file starts them.
-bool IsTransportStream(ByteSpan head)
+std::optional<TransportPackets> PacketsFromTheStart(ByteSpan head)
 {
-    return std::ranges::any_of(
-        kPacketLayouts, [&](const PacketLayout& layout) { return PacketsAt(head, layout, layout.syncOffset, 2); });
+    for (const PacketLayout& layout : kPacketLayouts)
+    {
+        if (PacketsAt(head, layout, layout.syncOffset, 2))
+            return TransportPackets{layout.size, layout.syncOffset, 0};
+    }
+    return std::nullopt;
 }
 
 // Three packets in a row after the end of a cut one, as in a capture that started within a packet.
-bool IsTransportStreamCutShort(ByteSpan head)
+std::optional<TransportPackets> PacketsAfterACutOne(ByteSpan head)
 {
-    return std::ranges::any_of(kPacketLayouts, [&](const PacketLayout& layout) {
+    for (const PacketLayout& layout : kPacketLayouts)
+    {
         for (size_t offset = 0; offset < layout.size; ++offset)
         {
+            // A sync byte that comes before its packet's own start marks the second packet.
+            const size_t start = offset >= layout.syncOffset ? offset - layout.syncOffset
+                                                             : offset + layout.size - layout.syncOffset;
             if (PacketsAt(head, layout, offset, 3))
-                return true;
+                return TransportPackets{layout.size, layout.syncOffset, start};
         }
-        return false;
-    });
+    }
+    return std::nullopt;
 }
+
 
 // How many zero bytes the head begins with.
 size_t LeadingZeros(ByteSpan head)
@@ -242,13 +251,20 @@ bool HasMpegAudioFrames(ByteSpan head)
 }
 } // namespace
 
+std::optional<TransportPackets> FindTransportPackets(ByteSpan head)
+{
+    if (auto packets = PacketsFromTheStart(head))
+        return packets;
+    return PacketsAfterACutOne(head);
+}
+
 FileKind KindOfFile(ByteSpan head)
 {
     if (const FileKind form = KindOfForm(ByteReader(head)); form != FileKind::Unknown)
         return form;
     if (const auto atom = KindOfFirstAtom(ByteReader(head)))
         return *atom;
-    if (IsTransportStream(head))
+    if (PacketsFromTheStart(head))
         return FileKind::MpegPackets;
     if (IsMpegStreamAfterZeros(head))
         return FileKind::MpegStream;
@@ -262,7 +278,7 @@ FileKind KindOfFile(ByteSpan head)
     }
     if (StartsWithMpegAudioFrames(head))
         return FileKind::MpegAudio;
-    if (IsTransportStreamCutShort(head))
+    if (PacketsAfterACutOne(head))
         return FileKind::MpegPackets;
     return HasMpegAudioFrames(head) ? FileKind::MpegAudio : FileKind::Unknown;
 }

@@ -4,6 +4,8 @@
 
 #include "Foundation/Bytes/ByteReader.h"
 
+#include <optional>
+
 enum class FileKind
 {
     Unknown,
@@ -30,11 +32,22 @@ enum class FileKind
     Dv, // Raw DV, a stream of DIF blocks.
 };
 
-// How many first bytes KindOfFile looks at; a shorter head is read as far as it goes. Enough for three transport
-// packets of the longest kind after a cut packet.
-inline constexpr size_t kFileKindHeadSize = 1024;
+// How many first bytes KindOfFile looks at; a shorter head is read as far as it goes. Enough for two MPEG audio frames
+// of the longest kind (MPEG-1 layer II at 384 kbit/s and 32 kHz, 1,728 bytes) after a cut one, and so for three
+// transport packets of the longest kind after a cut packet.
+inline constexpr size_t kFileKindHeadSize = 4096;
 
 FileKind KindOfFile(ByteSpan head);
+
+// Transport packets as KindOfFile finds them: their size, where the sync byte stands in each, and where the first whole
+// one begins in the head.
+struct TransportPackets
+{
+    size_t size;
+    size_t syncOffset;
+    size_t start;
+};
+std::optional<TransportPackets> FindTransportPackets(ByteSpan head);
 
 // The kind's name, for the log.
 const char* FileKindName(FileKind kind);

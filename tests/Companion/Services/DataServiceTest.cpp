@@ -8,6 +8,7 @@
 #include "Support/OutValue.h"
 #include "Support/ScopedClass.h"
 #include "Support/TestStream.h"
+#include "Support/TransportStreamBuilder.h"
 
 #include <random>
 
@@ -32,6 +33,15 @@ constexpr Sample kSamples[] = {
     {L"clip.wmv", L"CONTAINER.ASF{VIDEO.WMV,AUDIO.WMA}"},
     {L"two-tracks.mp4", L"CONTAINER.MPEG4{VIDEO.MPEG4_H264,AUDIO.AAC,AUDIO.AAC}"},
     {L"audio-first.mov", L"CONTAINER.MOV{VIDEO.MPEG4_H264,AUDIO.AAC}"},
+    {L"tone.mp2", L"CONTAINER.MP2{AUDIO.MP2}"},
+    {L"tone.aac", L"CONTAINER.AAC_ADTS{AUDIO.AAC}"},
+    {L"tone.ac3", L"CONTAINER.AC3{AUDIO.AC3}"},
+    {L"tone.eac3", L"CONTAINER.AC3{AUDIO.EAC3}"},
+    {L"clip.mpg", L"CONTAINER.MPEG1{VIDEO.MPEG1,AUDIO.MP2}"},
+    {L"clip.vob", L"CONTAINER.MPEG2_PS{VIDEO.MPEG2,AUDIO.MP2}"},
+    {L"clip-hevc.ts", L"CONTAINER.MPEG2_TS{VIDEO.MPEGH_H265,AUDIO.EAC3}"},
+    {L"clip.m2ts", L"CONTAINER.MPEG2_TTS{VIDEO.MPEG4_H264,AUDIO.AC3}"},
+    {L"clip.dv", L"CONTAINER.DV{VIDEO.DV,AUDIO.PCM}"},
 };
 
 // Clips of the containers whose streams each carry a description of their own, with what ffprobe says of their last
@@ -315,4 +325,120 @@ TEST(ContentDetection, FlvWithoutDurationIsAsLongAsItsLastTag)
     const auto content = Detect(bytes);
     ASSERT_TRUE(content);
     EXPECT_NEAR(content->seconds, 2.0, 0.1);
+}
+
+// What ffprobe says of each clip: the streams' formats, the sound's rate, channels and bits, and the playing time. A
+// multiplexed stream's time runs from its first time stamp to its last, without the length of the last frame that
+// ffprobe adds; nor does the transport streams' clock run to the end of the file, by a few frames of video.
+TEST(ContentDetection, TellsTheStreamsOfEachContainer)
+{
+    using ContentDetection::StreamType;
+    const struct
+    {
+        const wchar_t* file;
+        const wchar_t* container;
+        std::vector<const wchar_t*> formats; // Video first.
+        uint32_t samplingRate;
+        uint32_t channels;
+        uint32_t bitsPerSample;
+        double seconds;
+    } kCases[] = {
+        {L"tone.mp2", L"MP2", {L"MP2"}, 44100, 2, 0, 2.011},
+        {L"tone-384.mp2", L"MP2", {L"MP2"}, 48000, 2, 0, 2.016},
+        {L"tone-320.mp3", L"MP3", {L"MP3"}, 44100, 2, 0, 2.038},
+        {L"tone-cbr.mp3", L"MP3", {L"MP3"}, 44100, 2, 0, 2.038},
+        {L"tone.aac", L"AAC_ADTS", {L"AAC"}, 44100, 2, 0, 2.044},
+        {L"tone.ac3", L"AC3", {L"AC3"}, 44100, 2, 0, 2.020},
+        {L"tone.eac3", L"AC3", {L"EAC3"}, 44100, 2, 0, 2.025},
+        {L"clip.mpg", L"MPEG1", {L"MPEG1", L"MP2"}, 44100, 2, 0, 2.011},
+        {L"clip.vob", L"MPEG2_PS", {L"MPEG2", L"MP2"}, 44100, 2, 0, 2.011},
+        {L"tone.vob", L"MPEG2_PS", {L"MP2"}, 44100, 2, 0, 2.011},
+        {L"clip-lpcm.vob", L"MPEG2_PS", {L"MPEG2", L"PCM"}, 48000, 2, 16, 2.004},
+        {L"channel-mpeg2.ts", L"MPEG2_TS", {L"MPEG2", L"MP2"}, 48000, 2, 0, 2.010},
+        {L"channel-h264.ts", L"MPEG2_TS", {L"MPEG4_H264", L"AC3"}, 48000, 2, 0, 2.005},
+        {L"clip-hevc.ts", L"MPEG2_TS", {L"MPEGH_H265", L"EAC3"}, 44100, 2, 0, 2.006},
+        {L"clip.m2ts", L"MPEG2_TTS", {L"MPEG4_H264", L"AC3"}, 44100, 2, 0, 2.020},
+        {L"clip.dv", L"DV", {L"DV", L"PCM"}, 44100, 2, 16, 2.000},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.file);
+        const auto content = Detect(ReadFileBytes(MediaFile(test.file)));
+        ASSERT_TRUE(content);
+        EXPECT_STREQ(content->container, test.container);
+        ASSERT_EQ(content->streams.size(), test.formats.size());
+        for (size_t index = 0; index < test.formats.size(); ++index)
+            EXPECT_STREQ(content->streams[index].format, test.formats[index]) << index;
+        const auto& audio = content->streams.back();
+        EXPECT_EQ(audio.type, StreamType::Audio);
+        EXPECT_EQ(audio.samplingRate, test.samplingRate);
+        EXPECT_EQ(audio.channels, test.channels);
+        EXPECT_EQ(audio.bitsPerSample, test.bitsPerSample);
+        EXPECT_NEAR(content->seconds, test.seconds, 0.16);
+    }
+}
+
+// Streams that no writer at hand makes, and layouts that ffmpeg does not write: AMR, MIDI, ADIF, MPEG audio behind an
+// APE tag or before tags at the end, and a transport stream whose audio packets do not begin with a frame, as
+// broadcasters send them.
+TEST(ContentDetection, TellsStreamsBuiltByHand)
+{
+    using Support::Bytes;
+    using Support::Hex;
+    const auto repeated = [](const Bytes& bytes, size_t count) {
+        Bytes all;
+        for (size_t index = 0; index < count; ++index)
+            all.insert(all.end(), bytes.begin(), bytes.end());
+        return all;
+    };
+    const auto midi = Hex("'MThd' 00000006 0000 0001 0060 'MTrk' 00000004 00FF2F00");
+
+    // An ADIF header: constant 128 kbit/s, one program configuration of one stereo element at 44.1 kHz.
+    const auto adif = Hex("'ADIF' 003e8000 000000a0 80000400") + Bytes(32000 - 16);
+
+    // A tag that counts 16,000 bytes of items and its footer, as long as a second of the stream; then an ID3v1 tag.
+    const auto tone = ReadFileBytes(MediaFile(L"tone-cbr.mp3"));
+    const auto apeFooter = Hex("'APETAGEX' D0070000 A03E0000 00000000 00000000 0000000000000000");
+    const auto tagsAtTheEnd = tone + Bytes(16000) + apeFooter + Hex("'TAG'") + Bytes(125);
+
+    // The programme's audio on PID 0x101, its first packet cut 100 bytes into a frame.
+    const auto mp2 = ReadFileBytes(MediaFile(L"tone.mp2"));
+    const auto firstFrame = std::ranges::search(mp2, Hex("FFFD")).begin() - mp2.begin();
+    const Bytes cutFrames(mp2.begin() + firstFrame + 100, mp2.begin() + firstFrame + 5000);
+    uint8_t counter = 0;
+    const auto transportStream = Support::SectionPackets(0, {Support::Section(0x00, 1, Hex("0001 E100"))}) +
+                                 Support::SectionPackets(0x100, {Support::Section(0x02, 1, Hex("E101 F000 03E101F000"))}) +
+                                 Support::PesPackets(0x101, 0xC0, 0, cutFrames, counter);
+
+    const struct
+    {
+        Bytes file;
+        const wchar_t* container;
+        const wchar_t* format;
+        uint32_t samplingRate;
+        uint32_t channels;
+        double seconds;
+    } kCases[] = {
+        // A hundred frames of 20 ms: of 12.2 kbit/s (31 bytes and the mode), and of 23.85 kbit/s wide band (61).
+        {Hex("'#!AMR' 0A") + repeated(Hex("3C") + Bytes(31), 100), L"AMR", L"AMR", 8000, 1, 2.0},
+        {Hex("'#!AMR-WB' 0A") + repeated(Hex("44") + Bytes(60), 100), L"AWB", L"AMR_WB", 16000, 1, 2.0},
+        {midi, L"MIDI", L"MIDI", 0, 0, 0},
+        {Hex("'RIFF' 00000000 'RMID' 'data' 1A000000") + midi, L"MIDI", L"MIDI", 0, 0, 0},
+        {adif, L"AAC_ADIF", L"AAC", 44100, 2, 32000 * 8 / 128000.0},
+        {WithLead(Support::Lead::ApeTag, tone), L"MP3", L"MP3", 44100, 2, 2.038},
+        {tagsAtTheEnd, L"MP3", L"MP3", 44100, 2, 2.038},
+        {transportStream, L"MPEG2_TS", L"MP2", 44100, 2, 0},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(&test - kCases);
+        const auto content = Detect(test.file);
+        ASSERT_TRUE(content);
+        EXPECT_STREQ(content->container, test.container);
+        ASSERT_EQ(content->streams.size(), 1u);
+        EXPECT_STREQ(content->streams[0].format, test.format);
+        EXPECT_EQ(content->streams[0].samplingRate, test.samplingRate);
+        EXPECT_EQ(content->streams[0].channels, test.channels);
+        EXPECT_NEAR(content->seconds, test.seconds, 0.02);
+    }
 }
