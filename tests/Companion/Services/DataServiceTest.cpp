@@ -90,13 +90,6 @@ std::optional<ContentDetection::ContentDescription> Detect(ByteSpan bytes)
     return ContentDetection::DetectContent(source);
 }
 
-using Bytes = std::vector<std::byte>;
-
-Bytes operator+(Bytes first, const Bytes& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
 
 Bytes BytesOf(std::string_view text)
 {
