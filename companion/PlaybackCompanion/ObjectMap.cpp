@@ -38,6 +38,10 @@ std::span<const ObjectMapEntry> CompanionObjectMap()
         {CLSID_KyDSSrcGraphBuilder, L"KyDSSrcGraphBuilder", CreateFromUnknown<CKyDSSrcGraphBuilder>},
         {CLSID_KyEsParser, L"Zolt ES Parser", CreateFromUnknown<CSystemSplitter, CLSID_KyEsParser>},
         {CLSID_KyMp4Splitter, L"Zolt MP4 Splitter", CreateFromUnknown<CSystemSplitter, CLSID_KyMp4Splitter>},
+        {CLSID_KyMpeg2Splitter, L"Zolt MPEG2 Splitter", CreateFromUnknown<CSystemSplitter, CLSID_KyMpeg2Splitter>},
+        {CLSID_KyOggSplitter, L"Zolt Ogg Splitter", CreateFromUnknown<CSystemSplitter, CLSID_KyOggSplitter>},
+        {CLSID_KyFlvSplitter, L"Zolt FLV Splitter", CreateFromUnknown<CSystemSplitter, CLSID_KyFlvSplitter>},
+        {CLSID_KyMkvSplitter, L"Zolt MKV Splitter", CreateFromUnknown<CSystemSplitter, CLSID_KyMkvSplitter>},
         {CLSID_KySoundProc, L"Zolt Sound Processor", CreateFromUnknown<CSoundProcessor>},
         {CLSID_KySoundSwitch, L"Zolt Sound Switcher", CreateFromUnknown<CSoundSwitcher>},
     };

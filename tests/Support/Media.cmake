@@ -77,3 +77,5 @@ qv_make_media(clip-vp8.webm ${picture} ${tone} -c:v libvpx -c:a libvorbis)
 qv_make_media(clip-vp9.webm ${picture} ${tone} -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a libopus)
 qv_make_media(clip.flv ${picture} ${tone})
 qv_make_media(clip-h264.flv ${picture} ${tone} ${h264} -c:a aac)
+# A transport stream of the kind that the maker's MPEG2 splitter reads.
+qv_make_media(clip.ts ${picture} ${tone} -c:v mpeg2video -q:v 3 -g 10 -c:a mp2)

@@ -5,12 +5,36 @@
 #include "Filters/WatchedConnection.h"
 #include "Helper/Sources/SplitterChoice.h"
 #include "Helper/Sources/SystemParsers.h"
+#include "Outside/SourceFilterClasses.h"
 #include "Platform/Filters/PinQueries.h"
 #include "RuntimeLogger/Log.h"
+
+#include <initializer_list>
 
 namespace
 {
 constexpr wchar_t kHiddenName[] = L"Splitter";
+
+// The maker's splitters of one family of containers, with the kinds of file that each takes. The ES parser and the
+// MP4 splitter take whatever a system's splitter reads.
+struct ContainerSplitter
+{
+    const CLSID* pClsid;
+    std::initializer_list<FileKind> kinds;
+};
+const ContainerSplitter kContainerSplitters[] = {
+    {&CLSID_KyMpeg2Splitter, {FileKind::MpegStream, FileKind::MpegPackets, FileKind::MpegAudio}},
+    {&CLSID_KyOggSplitter, {FileKind::Ogg}},
+    {&CLSID_KyFlvSplitter, {FileKind::Flash}},
+    {&CLSID_KyMkvSplitter, {FileKind::Matroska}},
+};
+
+bool TakesKind(REFCLSID classId, FileKind kind)
+{
+    const auto splitter = std::ranges::find_if(
+        kContainerSplitters, [&](const ContainerSplitter& container) { return *container.pClsid == classId; });
+    return splitter == std::end(kContainerSplitters) || std::ranges::find(splitter->kinds, kind) != splitter->kinds.end();
+}
 } // namespace
 
 class CSystemSplitter::CInputPin : public CBasePin
@@ -36,7 +60,7 @@ private:
     CSystemSplitter& m_splitter;
 };
 
-CSystemSplitter::CSystemSplitter(const CLSID& classId) : WithInterfaces(classId)
+CSystemSplitter::CSystemSplitter(const CLSID& classId) : WithInterfaces(classId), m_classId(classId)
 {
     AddPin<CInputPin>(*this);
 }
@@ -108,12 +132,13 @@ void CSystemSplitter::TellDownstream(HRESULT (STDMETHODCALLTYPE IPin::*message)(
 
 // A splitter whose outputs need nothing more is preferred: there may be no decoder or colour converter for another's.
 // The system's splitters give up on a file of a kind that none of them reads only once they have tried to read it, and
-// some of them do not come through that whole: they are handed only files of the kinds that splitters read, and the
-// system's parsers only those of the kinds that each reads.
+// some of them do not come through that whole: Wine's are handed no file of an unknown kind, and the system's parsers
+// only those of the kinds that each reads. A splitter of one family of containers takes no other kind, as the maker's
+// does not.
 HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
 {
     const std::optional<FileKind> kind = DirectShowHelper::KindOfFileBehind(pSource);
-    QV_RETURN_IF_FALSE(kind != FileKind::Unknown, VFW_E_UNSUPPORTED_STREAM);
+    QV_RETURN_IF_FALSE(!kind || TakesKind(m_classId, *kind), VFW_E_UNSUPPORTED_STREAM);
     // A stream that cannot be read at will, or not yet, is handed to them as before.
     CComPtr<IBaseFilter> pFallback;
     for (const RegisteredFilter& candidate : FindFiltersAccepting({type}))

@@ -1,5 +1,6 @@
-// "Zolt MP4 Splitter" and "Zolt ES Parser". Neither parses anything: when its input connects, it finds a registered
-// splitter that takes the stream, keeps that out of the graph's sight, and shows its output pins as its own.
+// "Zolt MP4 Splitter", "Zolt ES Parser", and the MPEG2, Ogg, FLV and MKV splitters. None parses anything: when its
+// input connects, it finds a registered splitter that takes the stream, keeps that out of the graph's sight, and shows
+// its output pins as its own.
 #pragma once
 
 #include "Filters/SeekingChange.h"
@@ -39,6 +40,7 @@ private:
     void Close();
     void TellDownstream(HRESULT (STDMETHODCALLTYPE IPin::*message)()) const;
 
+    const CLSID m_classId;
     // Guarded by the filter lock; set while the input is connected.
     CComPtr<IBaseFilter> m_pSplitter;
     std::vector<CSplitterOutputPin*> m_outputs;

@@ -1,6 +1,8 @@
 #include "Companion/Filters/SplitterGraph.h"
 #include "Outside/AudioFilters.h"
 #include "Platform/Filters/PinQueries.h"
+#include "Support/RecordingFilter.h"
+#include "Support/ScopedClass.h"
 #include "Support/Sound.h"
 
 using namespace Support;
@@ -14,12 +16,16 @@ struct MediaCase
     const CLSID& splitter;
     const GUID& subtype;
     size_t frames;
+    double seekSlack = 0.2; // Seconds.
 };
 
 void PrintTo(const MediaCase& media, std::ostream* pStream)
 {
     *pStream << media.name;
 }
+
+// The subtype by which the source is opened for an Ogg file.
+constexpr GUID kOggStream = {0xD2855FA9, 0x61A7, 0x4DB0, {0xB9, 0x79, 0x71, 0xF2, 0x97, 0xC1, 0x7A, 0x04}};
 
 const MediaCase kMedia[] = {
     {"Wav", L"tone.wav", CLSID_KyEsParser, MEDIASUBTYPE_WAVE, 0},
@@ -31,6 +37,15 @@ const MediaCase kMedia[] = {
     {"WavPack", L"tone.wv", CLSID_KyEsParser, GUID_NULL, 0},
     // Wine's splitter gives the interlaced pictures of 25 a second as 50 a second, one for each field.
     {"Dv", L"clip.dv", CLSID_KyEsParser, GUID_NULL, 100},
+    {"Flac", L"tone.flac", CLSID_KyEsParser, GUID_NULL, 0},
+    // Wine's splitter reads no transport stream, and ends program streams early under Wine 8.
+    {"MpegAudio", L"tone.mp3", CLSID_KyMpeg2Splitter, MEDIASUBTYPE_MPEG1Audio, 0},
+    {"OggVorbis", L"tone.ogg", CLSID_KyOggSplitter, kOggStream, 0},
+    // The last picture of 25 a second begins at 1.96 s, where ffprobe ends the stream.
+    {"OggTheora", L"clip.ogv", CLSID_KyOggSplitter, kOggStream, 49},
+    // Wine 10's splitter seeks a file without an index to the key picture before the position.
+    {"Flv", L"clip-h264.flv", CLSID_KyFlvSplitter, GUID_NULL, 50, 0.5},
+    {"Matroska", L"clip.mkv", CLSID_KyMkvSplitter, GUID_NULL, 50},
 };
 
 using SplitterOnMedia = testing::TestWithParam<MediaCase>;
@@ -59,7 +74,7 @@ TEST_P(SplitterOnMedia, GivesDecodedStreamsFromTheStartAndAfterASeek)
     ASSERT_OK(graph.Control()->Pause());
     ASSERT_OK(graph.Seek(1200 * kUnitsPerMillisecond));
     ASSERT_OK(graph.RunToEnd());
-    EXPECT_NEAR(0.8, LeftChannel(pAudio->Bytes()).size() / 44100.0, 0.2);
+    EXPECT_NEAR(0.8, LeftChannel(pAudio->Bytes()).size() / 44100.0, media.seekSlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(, SplitterOnMedia, testing::ValuesIn(kMedia), testing::PrintToStringParamName());
@@ -114,6 +129,82 @@ TEST(Splitter, RefusesFilesThatAreNoMedia)
         EXPECT_FAILS(graph.Open(file, CLSID_KyMp4Splitter)) << file.size();
         EXPECT_TRUE(PinsOf(graph.pSplitter, PINDIR_OUTPUT).empty());
     }
+}
+
+// Each of the splitters of one family of containers takes no file of another, so that the splitter choice goes on to the
+// one that it names for that.
+TEST(Splitter, OfOneFamilyOfContainersRefusesAnother)
+{
+    const struct
+    {
+        const CLSID& splitter;
+        const wchar_t* file;
+    } kCases[] = {
+        {CLSID_KyMpeg2Splitter, L"clip.mp4"},
+        {CLSID_KyOggSplitter, L"clip.mkv"},
+        {CLSID_KyFlvSplitter, L"clip.ts"},
+        {CLSID_KyMkvSplitter, L"tone.ogg"},
+    };
+    for (const auto& test : kCases)
+    {
+        SplitterGraph graph;
+        EXPECT_FAILS(graph.Open(test.file, test.splitter)) << &test - kCases;
+        EXPECT_TRUE(PinsOf(graph.pSplitter, PINDIR_OUTPUT).empty());
+    }
+}
+
+namespace
+{
+// Runs alone because it registers a splitter with the system.
+class SplitterExclusive : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (m_pMapper)
+            m_pMapper->UnregisterFilter(nullptr, nullptr, kUsersSplitter);
+    }
+
+    // A splitter that a user installed, for any stream: it takes the stream and offers sound.
+    void RegisterUsersSplitter()
+    {
+        // The companion asks for exact types, in which a null subtype of the registration matches none.
+        const REGPINTYPES types[] = {{&MEDIATYPE_Stream, &kUsersSplitter}, {&MEDIATYPE_Audio, &MEDIASUBTYPE_PCM}};
+        const REGFILTERPINS2 pins[] = {{0, 1, 1, &types[0], 0, nullptr, nullptr},
+                                       {REG_PINFLAG_B_OUTPUT, 1, 1, &types[1], 0, nullptr, nullptr}};
+        REGFILTER2 filter{};
+        filter.dwVersion = 2;
+        filter.dwMerit = MERIT_NORMAL;
+        filter.cPins2 = std::size(pins);
+        filter.rgPins2 = pins;
+        ASSERT_OK(m_pMapper.CoCreateInstance(CLSID_FilterMapper2));
+        ASSERT_OK(m_pMapper->RegisterFilter(kUsersSplitter, L"A User's Splitter", nullptr, nullptr, nullptr, &filter));
+    }
+
+    static constexpr CLSID kUsersSplitter = {0x5C3B0E51, 0x2F0A, 0x4C61, {0x9E, 0x3D, 0x71, 0x0B, 0x5A, 0x84, 0x2E, 0x16}};
+    CComPtr<IFilterMapper2> m_pMapper;
+};
+} // namespace
+
+// Wine's splitters are spared a stream of no known kind, but another that is registered is asked for it, as before.
+TEST_F(SplitterExclusive, HandsAStreamOfNoKnownKindToARegisteredSplitterThatIsNotWines)
+{
+    RegisterUsersSplitter();
+    int creations = 0;
+    const ScopedClass users(kUsersSplitter, [&]() -> CComPtr<IUnknown> {
+        ++creations;
+        auto* pSplitter = new CRecordingFilter(kUsersSplitter);
+        const CComPtr<IUnknown> pUnknown = pSplitter->GetUnknown();
+        pSplitter->AddInput();
+        pSplitter->AddOutput(kCdAudio);
+        return pUnknown;
+    });
+
+    const auto noise = NoiseBytes(20'000);
+    SplitterGraph graph;
+    ASSERT_OK(graph.Open(std::as_bytes(std::span(noise)), CLSID_KyEsParser));
+    EXPECT_EQ(1, creations);
+    EXPECT_EQ(1u, PinsOf(graph.pSplitter, PINDIR_OUTPUT).size());
 }
 
 TEST(Splitter, LosesItsOutputsWithItsInputAndCanBeUsedAgain)

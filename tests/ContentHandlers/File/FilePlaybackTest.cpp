@@ -296,6 +296,16 @@ INSTANTIATE_TEST_SUITE_P(, FilePlayback,
                              return name.substr(name.find('.') + 1) + testing::PrintToString(std::get<1>(info.param));
                          });
 
+// The containers of the maker's Ogg, Matroska and FLV splitters, and FLAC, by their names.
+INSTANTIATE_TEST_SUITE_P(Containers, FilePlayback,
+                         testing::Combine(testing::Values("tone.flac", "tone.ogg", "clip.ogv", "clip.mkv",
+                                                          "clip-vp8.webm", "clip-h264.flv"),
+                                          testing::Values(Route::StringsWithPath)),
+                         [](const auto& info) {
+                             const std::string& name = std::get<0>(info.param);
+                             return name.substr(name.find('.') + 1);
+                         });
+
 TEST(AudioTracks, SelectingTheSecondChangesTheTone)
 {
     using Audio = IQVPCRTAudioStreamSelect;
@@ -453,6 +463,36 @@ TEST_P(TruncatedFile, IsRefusedOrPlaysWhatIsThere)
 
 INSTANTIATE_TEST_SUITE_P(, TruncatedFile,
                          testing::Values("tone.wav", "tone.mp3", "clip.avi", "clip.mp4", "index-first.mp4"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase_if(name, ispunct);
+                             return name;
+                         });
+
+// A file whose head is that of a clip, and whose body is noise.
+class NoisyFile : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(NoisyFile, IsRefusedOrPlaysWhatIsThere)
+{
+    const TestWindow window;
+    const std::vector<std::byte> clip = ReadFileBytes(MediaFile(Widen(GetParam())));
+    std::vector<std::byte> file(clip.size());
+    std::ranges::generate(file, [random = std::mt19937(2)]() mutable { return static_cast<std::byte>(random()); });
+    for (const size_t head : {size_t(64), size_t(1024), size_t(4096)})
+    {
+        SCOPED_TRACE(head);
+        std::ranges::copy(std::span(clip).first(std::min(head, clip.size())), file.begin());
+        ExpectErrorOrEnd(WriteTempFile(std::to_wstring(head) + Widen(GetParam()), file), window.Handle());
+    }
+    EXPECT_HR(S_OK, CanComponentUnload());
+}
+
+// Not Matroska: Wine's parser of it never answers for a noisy body, the file source gives up on it after 20 seconds, and
+// its thread, still waiting, faults as the program ends.
+INSTANTIATE_TEST_SUITE_P(, NoisyFile,
+                         testing::Values("tone.flac", "tone.ogg", "clip.ogv", "clip-h264.flv", "clip.ts", "clip.vob"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase_if(name, ispunct);

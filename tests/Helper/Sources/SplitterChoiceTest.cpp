@@ -2,9 +2,12 @@
 #include "../GraphFixture.h"
 
 #include "Foundation/Streams/StreamForUri.h"
+#include "Helper/Sources/SystemParsers.h"
 #include "Support/LoggingHost.h"
 #include "Support/Media.h"
 #include "Support/TestSource.h"
+
+#include <filesystem>
 
 using namespace DirectShowHelper;
 using namespace testing;
@@ -33,4 +36,31 @@ TEST_F(SplitterChoiceExclusive, SaysWhichSystemParserItPassesOverAndForWhatKind)
                                             ", which does not read files of this kind: unknown")));
     }
 }
+
+// Wine's Wave Parser, unlike Windows', reads neither AIFF nor Sun audio: the module that serves the class tells which it
+// is, and the splitters' modules are told apart from ours.
+TEST(SystemParsers, TellWinesModulesFromOthers)
+{
+    wchar_t system[MAX_PATH];
+    ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    wchar_t program[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+    const std::wstring folder = std::filesystem::path(program).parent_path().wstring();
+
+    const struct
+    {
+        std::wstring path;
+        bool wines;
+    } kCases[] = {
+        {std::wstring(system) + L"\\quartz.dll", true},
+        {std::wstring(system) + L"\\winegstreamer.dll", true},
+        {folder + L"\\PlaybackComponent.dll", false}, // Has a version resource of its own.
+        {folder + L"\\PlaybackCompanion.dll", false},
+        {folder + L"\\missing.dll", false},
+        {L"", false},
+    };
+    for (const auto& test : kCases)
+        EXPECT_EQ(test.wines, IsWineModule(test.path)) << std::filesystem::path(test.path).string();
+}
 } // namespace
+
