@@ -117,31 +117,28 @@ STDMETHODIMP CQVMAAudioSequenceFileDirectShow::SetPosition(LONGLONG frame)
     return hr;
 }
 
-// A length that the metadata did not give is measured in the graph, which is built for it, and let go of again when
-// this call built it.
+// A length that the metadata did not give is measured in the graph. A sequence that nobody has prepared gets a graph for
+// the measure alone, which is let go of again within the same hold of the object lock: a graph that another caller
+// prepared meanwhile, and may be reading from, is measured and left as it is.
 STDMETHODIMP CQVMAAudioSequenceFileDirectShow::GetLength(LONGLONG* pFrames)
 {
     RETURN_IF_FAILED(ReturnValue(pFrames, 0));
-    bool bPreparedHere = false;
     for (;;)
     {
         {
             const ObjectLock lock(this);
             if (!m_length && m_prepared)
-                RETURN_IF_FAILED(MeasureLength(bPreparedHere));
+                RETURN_IF_FAILED(MeasureLength());
             if (m_length)
                 return ReturnValue(pFrames, *m_length);
         }
-        bool bBuilt = false;
-        RETURN_IF_FAILED(Prepare(bBuilt));
-        bPreparedHere |= bBuilt;
+        RETURN_IF_FAILED(Prepare(Purpose::Measure));
     }
 }
 
 STDMETHODIMP CQVMAAudioSequenceFileDirectShow::PreProcess()
 {
-    bool bBuilt = false;
-    return Prepare(bBuilt);
+    return Prepare(Purpose::Play);
 }
 
 STDMETHODIMP CQVMAAudioSequenceFileDirectShow::ReleaseProcessing()
@@ -159,9 +156,8 @@ STDMETHODIMP CQVMAAudioSequenceFileDirectShow::GetInformation(BSTR key, VARIANT*
 // The turn among the first graph buildings comes before the object lock. In a single-threaded apartment its wait serves
 // calls, and one that reaches this sequence then finds it as it was: not prepared, and not locked. It is marked
 // prepared only once its graph is there, or its building has failed.
-HRESULT CQVMAAudioSequenceFileDirectShow::Prepare(bool& bBuilt)
+HRESULT CQVMAAudioSequenceFileDirectShow::Prepare(Purpose purpose)
 {
-    bBuilt = false;
     {
         const ObjectLock lock(this);
         if (m_prepared)
@@ -172,7 +168,6 @@ HRESULT CQVMAAudioSequenceFileDirectShow::Prepare(bool& bBuilt)
         if (m_prepared)
             return S_OK; // By another thread, or by a call that came in while this one waited for its turn.
 
-        bBuilt = true;
         const HRESULT hr = DoPreProcessing(bReachedGraph);
         if (FAILED(hr))
         {
@@ -181,7 +176,12 @@ HRESULT CQVMAAudioSequenceFileDirectShow::Prepare(bool& bBuilt)
             m_fifo.SetEndOfStream();
         }
         m_prepared = true;
-        return hr;
+        if (FAILED(hr) || purpose == Purpose::Play)
+            return hr;
+
+        const HRESULT measured = m_length ? S_OK : MeasureLength();
+        const HRESULT released = ReleaseProcessing();
+        return FAILED(measured) ? measured : released;
     });
 }
 
@@ -222,7 +222,7 @@ HRESULT CQVMAAudioSequenceFileDirectShow::UndoPreProcessing()
     return hr;
 }
 
-HRESULT CQVMAAudioSequenceFileDirectShow::MeasureLength(bool bPreparedForIt)
+HRESULT CQVMAAudioSequenceFileDirectShow::MeasureLength()
 {
     m_length = 0;
     CComPtr<IMediaSeeking> pSeeking;
@@ -230,7 +230,7 @@ HRESULT CQVMAAudioSequenceFileDirectShow::MeasureLength(bool bPreparedForIt)
     QV_RETURN_IF_FAILED(m_pGraph.QueryInterface(&pSeeking));
     QV_RETURN_IF_FAILED(pSeeking->GetDuration(&duration));
     m_length = kFormat.FramesIn(duration);
-    return bPreparedForIt ? ReleaseProcessing() : S_OK;
+    return S_OK;
 }
 
 HRESULT CQVMAAudioSequenceFileDirectShow::SeekStoppedGraph(LONGLONG frame)

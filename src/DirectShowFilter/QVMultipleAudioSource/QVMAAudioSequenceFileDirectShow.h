@@ -49,13 +49,21 @@ private:
     static constexpr auto kLogCategory = LogCategory::Helper;
     static constexpr SequenceFormat kFormat = kDefaultSequenceFormat;
 
-    // Takes the object lock only in its turn among the first graph buildings. Tells whether this call built the graph.
-    HRESULT Prepare(bool& bBuilt);
+    // What a graph is built for: to be read from, or for the measure of the length alone, after which it is let go of
+    // again.
+    enum class Purpose
+    {
+        Play,
+        Measure,
+    };
+
+    // Takes the object lock only in its turn among the first graph buildings.
+    HRESULT Prepare(Purpose purpose);
 
     // These need the object lock.
     HRESULT DoPreProcessing(bool& bReachedGraph);
     HRESULT UndoPreProcessing();
-    HRESULT MeasureLength(bool bPreparedForIt); // Of a prepared sequence.
+    HRESULT MeasureLength(); // Of a prepared sequence.
     HRESULT SeekStoppedGraph(LONGLONG frame);
     HRESULT StartDecoding(LONGLONG position);
     HRESULT StopDecoding();
