@@ -65,7 +65,7 @@ HRESULT CWindowBinding::PlaceOwnWindow() const
         return hr; // A graph without a windowed renderer.
     const auto hwndOwner = reinterpret_cast<OAHWND>(m_host.settings.GetApplicationHWND());
     if (const HRESULT hr = pVideoWindow->put_Owner(hwndOwner); FAILED(hr))
-        return hr; // The usual answer of a graph without video.
+        return hr; // The usual answer of a renderer that has no video connected.
 
     QV_RETURN_IF_FAILED(pVideoWindow->put_AutoShow(OAFALSE));
     QV_RETURN_IF_FAILED(pVideoWindow->put_MessageDrain(reinterpret_cast<OAHWND>(m_host.getPollingWindow())));
@@ -91,7 +91,7 @@ void CWindowBinding::FollowApplicationWindow() const
     const CGraphUse use(m_host.graph);
     if (CComPtr<IGraphBuilder> pGraph; FAILED(m_host.GetGraph(&pGraph)))
     {
-        QV_LOG_WARNING(L"There is no graph whose window handle could be changed");
+        QV_LOG_WARNING(L"Could not get IVideoWindow interface for changing the window handle");
         return;
     }
     if (!HasWindowlessRenderer())
