@@ -132,7 +132,13 @@ STDMETHODIMP CQVMAAudioSequenceFileDirectShow::GetLength(LONGLONG* pFrames)
             if (m_length)
                 return ReturnValue(pFrames, *m_length);
         }
-        RETURN_IF_FAILED(Prepare(Purpose::Measure));
+        if (const HRESULT hr = Prepare(Purpose::Measure); FAILED(hr))
+        {
+            // With what was measured, where the graph's release was what failed.
+            const ObjectLock lock(this);
+            ReturnValue(pFrames, m_length.value_or(0));
+            return hr;
+        }
     }
 }
 
