@@ -1,5 +1,7 @@
 #include "ContentDetection/Pes.h"
 
+#include <algorithm>
+
 namespace ContentDetection
 {
 namespace
@@ -15,6 +17,31 @@ size_t FindStartCode(ByteSpan bytes, uint8_t code)
             return offset;
     }
     return bytes.size();
+}
+
+// Where the first start code 00 00 01 of the bytes ends; their size when there is none.
+size_t AfterFirstStartCode(ByteSpan bytes)
+{
+    for (size_t offset = 0; offset + 3 <= bytes.size(); ++offset)
+    {
+        if (bytes[offset] == std::byte{0} && bytes[offset + 1] == std::byte{0} && bytes[offset + 2] == std::byte{1})
+            return offset + 3;
+    }
+    return bytes.size();
+}
+
+// Whether the first unit of the bytes, after an access unit delimiter, is an H.264 sequence parameter set of a known
+// profile. In MPEG-1 or MPEG-2 video the same start code would begin slice 103, below the 1,648th line.
+bool BeginsWithH264SequenceParameters(ByteSpan bytes)
+{
+    constexpr uint8_t kDelimiter = 0x09;
+    constexpr uint8_t kSequenceParameters = 0x67;
+    constexpr uint8_t kProfiles[] = {44, 66, 77, 83, 86, 88, 100, 110, 118, 122, 128, 244};
+    ByteSpan unit = bytes.subspan(AfterFirstStartCode(bytes));
+    if (!unit.empty() && unit[0] == std::byte{kDelimiter})
+        unit = unit.subspan(AfterFirstStartCode(unit));
+    return unit.size() >= 2 && unit[0] == std::byte{kSequenceParameters} &&
+           std::ranges::find(kProfiles, static_cast<uint8_t>(unit[1])) != std::end(kProfiles);
 }
 
 } // namespace
@@ -71,9 +98,14 @@ const wchar_t* VideoFormatOfPayload(ByteSpan payload, const wchar_t* otherwise)
 {
     constexpr uint8_t kSequenceHeader = 0xB3;
     constexpr uint8_t kExtension = 0xB5;
+    // MPEG-4 visual begins with a start code that MPEG-1 and MPEG-2 video keep reserved; its groups of pictures begin
+    // with the code of their sequence header.
+    constexpr uint8_t kVisualObjectSequence = 0xB0;
+    if (FindStartCode(payload, kVisualObjectSequence) < payload.size())
+        return L"MPEG4_P2";
     const size_t sequence = FindStartCode(payload, kSequenceHeader);
     if (sequence == payload.size())
-        return otherwise;
+        return BeginsWithH264SequenceParameters(payload) ? L"MPEG4_H264" : otherwise;
     // MPEG-2 video follows its sequence header with an extension; MPEG-1 video has none.
     return FindStartCode(payload.subspan(sequence), kExtension) < payload.size() - sequence ? L"MPEG2" : L"MPEG1";
 }
