@@ -1,3 +1,5 @@
+#include "ContentDetection/TransportStream.h"
+
 #include "ContentDetection/Pes.h"
 #include "Foundation/Bytes/FileKind.h"
 
@@ -344,16 +346,9 @@ std::optional<uint64_t> LastClock(Region stream, const TransportPackets& layout,
     return last;
 }
 
-} // namespace
-
-std::optional<ContentDescription> DetectTransportStream(Region file)
+// The tables of a stream that begins with a whole packet, and the first packets of its streams.
+CTableScan ScanTables(Region stream, const TransportPackets& layout)
 {
-    const auto packets = FindTransportPackets(file.Head(kFileKindHeadSize).Rest());
-    if (!packets)
-        return std::nullopt;
-    const TransportPackets& layout = *packets;
-    const Region stream = file.From(layout.start);
-
     CTableScan scan;
     bool done = false;
     for (uint64_t offset = 0; !done && offset < std::min(stream.Size(), kMaxScannedBytes);
@@ -365,8 +360,21 @@ std::optional<ContentDescription> DetectTransportStream(Region file)
             return !(done = scan.Done(offset + position));
         });
     }
-
     scan.Finish();
+    return scan;
+}
+
+} // namespace
+
+std::optional<ContentDescription> DetectTransportStream(Region file)
+{
+    const auto packets = FindTransportPackets(file.Head(kFileKindHeadSize).Rest());
+    if (!packets)
+        return std::nullopt;
+    const TransportPackets& layout = *packets;
+    const Region stream = file.From(layout.start);
+
+    const CTableScan scan = ScanTables(stream, layout);
     ContentDescription content{layout.syncOffset ? L"MPEG2_TTS" : L"MPEG2_TS"};
     const auto& programme = scan.Found();
     if (!programme)
@@ -378,6 +386,75 @@ std::optional<ContentDescription> DetectTransportStream(Region file)
     if (last)
         content.seconds = SecondsBetween(*first, *last, kClockRate, kClockWrap);
     return content;
+}
+
+std::optional<TransportProgramme> FindTransportProgramme(ByteSource& source)
+{
+    const Region file(source);
+    const auto packets = FindTransportPackets(file.Head(kFileKindHeadSize).Rest());
+    if (!packets)
+        return std::nullopt;
+    const CTableScan scan = ScanTables(file.From(packets->start), *packets);
+    if (!scan.Found())
+        return std::nullopt;
+    TransportProgramme programme{*packets};
+    for (const Elementary& elementary : scan.Found()->streams)
+        programme.streams.push_back({elementary.pid, elementary.description});
+    return programme;
+}
+
+CElementaryPayloads::CElementaryPayloads(ByteSource& source, const TransportPackets& layout, uint16_t pid)
+    : m_source(source)
+{
+    const uint64_t blockSize = kPacketsARead * layout.size;
+    const uint64_t fileSize = source.Size();
+    for (uint64_t offset = layout.start; offset < fileSize; offset += blockSize)
+    {
+        const std::vector<std::byte> block = source.Read(offset, static_cast<size_t>(blockSize));
+        if (block.empty())
+            break;
+        WalkPackets(block, layout, [&](const Packet& packet, size_t) {
+            if (packet.pid != pid || packet.payload.empty())
+                return true;
+            ByteSpan payload = packet.payload;
+            if (packet.unitStart)
+            {
+                ByteReader pes(payload);
+                if (!pes.Match(std::string_view("\0\0\1", 3)))
+                    return true;
+                payload = ParsePesBody(pes.Skip(3).Rest()).payload;
+                ++m_packetStarts;
+            }
+            else if (m_packetStarts == 0)
+                return true; // Where the first packet of the stream had begun before the file.
+            if (payload.empty())
+                return true;
+            const auto within = static_cast<uint64_t>(payload.data() - block.data());
+            m_pieces.push_back({m_size, offset + within, static_cast<uint32_t>(payload.size())});
+            m_size += payload.size();
+            return true;
+        });
+        if (block.size() < blockSize)
+            break;
+    }
+}
+
+std::vector<std::byte> CElementaryPayloads::Read(uint64_t position, size_t count) const
+{
+    std::vector<std::byte> bytes;
+    auto piece = std::ranges::upper_bound(m_pieces, position, {}, &Piece::position);
+    if (position >= m_size || piece == m_pieces.begin())
+        return bytes;
+    for (--piece; piece != m_pieces.end() && bytes.size() < count; ++piece)
+    {
+        const uint64_t skip = position + bytes.size() - piece->position;
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(piece->size - skip, count - bytes.size()));
+        const std::vector<std::byte> part = m_source.Read(piece->fileOffset + skip, wanted);
+        bytes.insert(bytes.end(), part.begin(), part.end());
+        if (part.size() < wanted)
+            break;
+    }
+    return bytes;
 }
 
 } // namespace ContentDetection

@@ -1,5 +1,6 @@
 #include "Filters/SystemSplitter.h"
 
+#include "Filters/ElementaryStreams.h"
 #include "Filters/RegisteredFilters.h"
 #include "Filters/SplitterOutputPin.h"
 #include "Filters/WatchedConnection.h"
@@ -65,18 +66,30 @@ CSystemSplitter::CSystemSplitter(const CLSID& classId) : WithInterfaces(classId)
     AddPin<CInputPin>(*this);
 }
 
+template <class Action>
+HRESULT CSystemSplitter::ForEachSplitter(Action action) const
+{
+    HRESULT hr = S_OK;
+    for (const CComPtr<IBaseFilter>& pSplitter : m_splitters)
+    {
+        if (const HRESULT result = action(pSplitter.Get()); FAILED(result) && SUCCEEDED(hr))
+            hr = result;
+    }
+    return hr;
+}
+
 STDMETHODIMP CSystemSplitter::Stop()
 {
     const std::scoped_lock lock(FilterLock());
     RETURN_IF_FAILED(CBaseFilter::Stop());
-    return m_pSplitter ? m_pSplitter->Stop() : S_OK;
+    return ForEachSplitter([](IBaseFilter* pSplitter) { return pSplitter->Stop(); });
 }
 
 STDMETHODIMP CSystemSplitter::Pause()
 {
     const std::scoped_lock lock(FilterLock());
     RETURN_IF_FAILED(CBaseFilter::Pause());
-    return m_pSplitter ? m_pSplitter->Pause() : S_OK;
+    return ForEachSplitter([](IBaseFilter* pSplitter) { return pSplitter->Pause(); });
 }
 
 STDMETHODIMP CSystemSplitter::Run(REFERENCE_TIME start)
@@ -84,14 +97,14 @@ STDMETHODIMP CSystemSplitter::Run(REFERENCE_TIME start)
     const std::scoped_lock lock(FilterLock());
     RETURN_IF_FAILED(CBaseFilter::Run(start));
     m_runStart = start;
-    return m_pSplitter ? m_pSplitter->Run(start) : S_OK;
+    return ForEachSplitter([&](IBaseFilter* pSplitter) { return pSplitter->Run(start); });
 }
 
 STDMETHODIMP CSystemSplitter::JoinFilterGraph(IFilterGraph* pGraph, LPCWSTR name)
 {
     RETURN_IF_FAILED(CBaseFilter::JoinFilterGraph(pGraph, name));
     const std::scoped_lock lock(FilterLock());
-    return m_pSplitter ? m_pSplitter->JoinFilterGraph(pGraph, kHiddenName) : S_OK;
+    return ForEachSplitter([&](IBaseFilter* pSplitter) { return pSplitter->JoinFilterGraph(pGraph, kHiddenName); });
 }
 
 HRESULT CSystemSplitter::ChangeAllStreams(const CSplitterOutputPin& asking, const SeekingChange& change)
@@ -109,15 +122,17 @@ HRESULT CSystemSplitter::ChangeAllStreams(const CSplitterOutputPin& asking, cons
 HRESULT CSystemSplitter::Reposition(const CSplitterOutputPin& asking, const SeekingChange& change)
 {
     const std::scoped_lock lock(FilterLock());
-    if (IsStopped() || !m_pSplitter)
+    if (IsStopped() || m_splitters.empty())
         return ChangeAllStreams(asking, change);
 
     TellDownstream(&IPin::BeginFlush);
-    QV_LOG_IF_FAILED(m_pSplitter->Stop());
+    QV_LOG_IF_FAILED(ForEachSplitter([](IBaseFilter* pSplitter) { return pSplitter->Stop(); }));
     const HRESULT hr = ChangeAllStreams(asking, change);
     TellDownstream(&IPin::EndFlush);
 
-    QV_RETURN_IF_FAILED(State() == State_Running ? m_pSplitter->Run(m_runStart) : m_pSplitter->Pause());
+    QV_RETURN_IF_FAILED(ForEachSplitter([&](IBaseFilter* pSplitter) {
+        return State() == State_Running ? pSplitter->Run(m_runStart) : pSplitter->Pause();
+    }));
     return hr;
 }
 
@@ -139,8 +154,43 @@ HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
 {
     const std::optional<FileKind> kind = DirectShowHelper::KindOfFileBehind(pSource);
     QV_RETURN_IF_FALSE(!kind || TakesKind(m_classId, *kind), VFW_E_UNSUPPORTED_STREAM);
+    if (kind == FileKind::MpegPackets)
+        return OpenTransportStream(pSource);
+    return OpenWithSystemSplitter(pSource, type, kind);
+}
+
+// The system's splitters read the elementary streams of a transport stream where they read no transport stream: each
+// stream goes to a splitter of its own. A stream that none takes is left out.
+HRESULT CSystemSplitter::OpenTransportStream(IPin* pSource)
+{
+    if (const HRESULT hr = QV_LOG_IF_FAILED(OpenElementaryStreams(pSource, m_elementarySources)); FAILED(hr))
+    {
+        Close();
+        return hr;
+    }
+    const CMediaType streamType(MEDIATYPE_Stream, GUID_NULL);
+    for (const CComPtr<IBaseFilter>& pElementarySource : m_elementarySources)
+    {
+        const auto outputs = PinsOf(pElementarySource, PINDIR_OUTPUT);
+        if (outputs.size() == 1)
+            QV_LOG_IF_FAILED(OpenWithSystemSplitter(outputs.front(), streamType, std::nullopt));
+    }
+    if (!m_splitters.empty())
+        return S_OK;
+    Close();
+    return VFW_E_UNSUPPORTED_STREAM;
+}
+
+// A splitter whose outputs need nothing more is preferred: there may be no decoder or colour converter for another's.
+// The system's splitters give up on a file of a kind that none of them reads only once they have tried to read it, and
+// some of them do not come through that whole: Wine's are handed no file of an unknown kind, and the system's parsers
+// only those of the kinds that each reads. A splitter of one family of containers takes no other kind, as the maker's
+// does not.
+HRESULT CSystemSplitter::OpenWithSystemSplitter(IPin* pSource, const CMediaType& type, std::optional<FileKind> kind)
+{
     // A stream that cannot be read at will, or not yet, is handed to them as before.
     CComPtr<IBaseFilter> pFallback;
+    const size_t first = m_splitters.size();
     for (const RegisteredFilter& candidate : FindFiltersAccepting({type}))
     {
         if (kind && DirectShowHelper::PassesOverSystemParser(candidate.classId, candidate.name.c_str(), *kind))
@@ -150,9 +200,9 @@ HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
             continue;
 
         QV_LOG_INFO(L"The stream is taken by %s", candidate.name);
-        if (AreAllOutputsRenderable())
+        if (AreOutputsRenderable(first))
             return S_OK;
-        Close();
+        CloseFrom(first);
         if (!pFallback)
             pFallback = pSplitter;
     }
@@ -170,35 +220,55 @@ HRESULT CSystemSplitter::TrySplitter(IBaseFilter* pSplitter, IPin* pSource, cons
     RETURN_IF_FAILED(ReceiveWatchedConnection(inputs.front(), pSource, type, kHiddenSplitterPatience));
 
     // Knowing the graph lets it report errors.
-    m_pSplitter = pSplitter;
+    const size_t first = m_splitters.size();
+    m_splitters.emplace_back(pSplitter);
+    m_firstOutputs.push_back(m_outputs.size());
     pSplitter->JoinFilterGraph(GetFilterGraph(), kHiddenName);
     for (const CComPtr<IPin>& pInner : PinsOf(pSplitter, PINDIR_OUTPUT))
         m_outputs.push_back(&AddPin<CSplitterOutputPin>(*this, pInner));
-    if (!m_outputs.empty())
+    if (m_outputs.size() > m_firstOutputs.back())
         return S_OK;
 
-    Close();
+    CloseFrom(first);
     return VFW_E_CANNOT_CONNECT;
 }
 
-bool CSystemSplitter::AreAllOutputsRenderable() const
+bool CSystemSplitter::AreOutputsRenderable(size_t first) const
 {
-    return std::ranges::all_of(m_outputs, OffersRenderableType);
+    return first >= m_firstOutputs.size() ||
+           std::all_of(m_outputs.begin() + static_cast<ptrdiff_t>(m_firstOutputs[first]), m_outputs.end(),
+                       OffersRenderableType);
+}
+
+void CSystemSplitter::CloseFrom(size_t first)
+{
+    if (first >= m_splitters.size())
+        return;
+    // The outputs go first: a splitter destroys its pins when its input is disconnected.
+    const auto firstOutput = m_outputs.begin() + static_cast<ptrdiff_t>(m_firstOutputs[first]);
+    for (auto pOutput = firstOutput; pOutput != m_outputs.end(); ++pOutput)
+    {
+        (*pOutput)->Detach();
+        RemovePin(**pOutput);
+    }
+    m_outputs.erase(firstOutput, m_outputs.end());
+
+    for (size_t index = first; index < m_splitters.size(); ++index)
+    {
+        for (const CComPtr<IPin>& pInput : PinsOf(m_splitters[index], PINDIR_INPUT))
+            pInput->Disconnect();
+        m_splitters[index]->JoinFilterGraph(nullptr, nullptr);
+    }
+    m_splitters.resize(first);
+    m_firstOutputs.resize(first);
 }
 
 void CSystemSplitter::Close()
 {
-    // The outputs go first: a splitter destroys its pins when its input is disconnected.
-    for (CSplitterOutputPin* pOutput : std::exchange(m_outputs, {}))
+    CloseFrom(0);
+    for (const CComPtr<IBaseFilter>& pElementarySource : std::exchange(m_elementarySources, {}))
     {
-        pOutput->Detach();
-        RemovePin(*pOutput);
+        for (const CComPtr<IPin>& pOutput : PinsOf(pElementarySource, PINDIR_OUTPUT))
+            pOutput->Disconnect();
     }
-    if (!m_pSplitter)
-        return;
-
-    for (const CComPtr<IPin>& pInput : PinsOf(m_pSplitter, PINDIR_INPUT))
-        pInput->Disconnect();
-    m_pSplitter->JoinFilterGraph(nullptr, nullptr);
-    m_pSplitter.Release();
 }

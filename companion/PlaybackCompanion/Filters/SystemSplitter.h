@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Filters/SeekingChange.h"
+#include "Foundation/Bytes/FileKind.h"
 #include "Outside/SourceFilters.h"
 #include "Platform/Filters/BaseFilter.h"
 
@@ -35,14 +36,24 @@ private:
     class CInputPin;
 
     HRESULT Open(IPin* pSource, const CMediaType& type);
+    HRESULT OpenTransportStream(IPin* pSource);
+    HRESULT OpenWithSystemSplitter(IPin* pSource, const CMediaType& type, std::optional<FileKind> kind);
     HRESULT TrySplitter(IBaseFilter* pSplitter, IPin* pSource, const CMediaType& type);
-    bool AreAllOutputsRenderable() const;
+    bool AreOutputsRenderable(size_t first) const;
+    // Lets go of the hidden splitters from FIRST on, and of their outputs.
+    void CloseFrom(size_t first);
     void Close();
+    // The first failure of ACTION on each hidden splitter.
+    template <class Action>
+    HRESULT ForEachSplitter(Action action) const;
     void TellDownstream(HRESULT (STDMETHODCALLTYPE IPin::*message)()) const;
 
     const CLSID m_classId;
     // Guarded by the filter lock; set while the input is connected.
-    CComPtr<IBaseFilter> m_pSplitter;
+    // One hidden splitter, or one for each elementary stream of a transport stream, whose sources come with them.
+    std::vector<CComPtr<IBaseFilter>> m_splitters;
+    std::vector<size_t> m_firstOutputs; // Of each hidden splitter.
+    std::vector<CComPtr<IBaseFilter>> m_elementarySources;
     std::vector<CSplitterOutputPin*> m_outputs;
     REFERENCE_TIME m_runStart = 0;
 };

@@ -306,6 +306,17 @@ INSTANTIATE_TEST_SUITE_P(Containers, FilePlayback,
                              return name.substr(name.find('.') + 1);
                          });
 
+// Transport streams, whose elementary streams the MPEG2 splitter hands to the system's splitters one by one: MPEG-2
+// video with MP2, H.264 with AAC, and H.264 with AC-3 in packets of 192 bytes.
+INSTANTIATE_TEST_SUITE_P(TransportStreams, FilePlayback,
+                         testing::Combine(testing::Values("clip.ts", "clip-aac.ts", "clip.m2ts"),
+                                          testing::Values(Route::StringsWithPath)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param);
+                             std::erase_if(name, ispunct);
+                             return name;
+                         });
+
 TEST(AudioTracks, SelectingTheSecondChangesTheTone)
 {
     using Audio = IQVPCRTAudioStreamSelect;
@@ -462,7 +473,7 @@ TEST_P(TruncatedFile, IsRefusedOrPlaysWhatIsThere)
 }
 
 INSTANTIATE_TEST_SUITE_P(, TruncatedFile,
-                         testing::Values("tone.wav", "tone.mp3", "clip.avi", "clip.mp4", "index-first.mp4"),
+                         testing::Values("tone.wav", "tone.mp3", "clip.avi", "clip.mp4", "index-first.mp4", "clip.ts"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase_if(name, ispunct);
@@ -492,7 +503,8 @@ TEST_P(NoisyFile, IsRefusedOrPlaysWhatIsThere)
 // Not Matroska: Wine's parser of it never answers for a noisy body, the file source gives up on it after 20 seconds, and
 // its thread, still waiting, faults as the program ends.
 INSTANTIATE_TEST_SUITE_P(, NoisyFile,
-                         testing::Values("tone.flac", "tone.ogg", "clip.ogv", "clip-h264.flv", "clip.ts", "clip.vob"),
+                         testing::Values("tone.flac", "tone.ogg", "clip.ogv", "clip-h264.flv", "clip.ts", "clip.m2ts",
+                                         "clip.vob"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase_if(name, ispunct);
