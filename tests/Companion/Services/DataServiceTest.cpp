@@ -7,6 +7,7 @@
 #include "Support/Media.h"
 #include "Support/OutValue.h"
 #include "Support/ScopedClass.h"
+#include "Support/TestSource.h"
 #include "Support/TestStream.h"
 #include "Support/TransportStreamBuilder.h"
 
@@ -223,7 +224,9 @@ TEST(MimeTypeDictionary, KnowsContentsAndAliases)
     pTypes->Destroy(kDestroyAndFree);
 }
 
-TEST(ContentDetection, MpegAudioIsFoundInMidStreamOnlyBehindATag)
+// A capture may start within a frame: the rest of it is put up with behind a tag, or with none where it is shorter than
+// a frame; more bytes of no frame are not, since other containers carry such frames too.
+TEST(ContentDetection, MpegAudioIsFoundInMidStreamBehindATagOrLessThanAFrame)
 {
     // The encoder's first frame, which counts the others, is cut in two.
     std::vector<std::byte> bytes = ReadFileBytes(MediaFile(L"tone.mp3"));
@@ -234,7 +237,41 @@ TEST(ContentDetection, MpegAudioIsFoundInMidStreamOnlyBehindATag)
     const auto content = Detect(bytes);
     ASSERT_TRUE(content);
     EXPECT_NEAR(content->seconds, 2.0, 0.1);
-    EXPECT_FALSE(Detect(std::span(secondHalf, bytes.end())));
+    const auto cut = Detect(std::span(secondHalf, bytes.end()));
+    ASSERT_TRUE(cut);
+    EXPECT_STREQ(cut->container, L"MP3");
+
+    // Frames of 1,044 and 1,152 bytes after 300 bytes of noise.
+    const struct
+    {
+        const wchar_t* file;
+        const wchar_t* format;
+        uint32_t samplingRate;
+        double seconds;
+    } kCutClips[] = {
+        {L"tone-320.mp3", L"MP3", 44100, 2.038},
+        {L"tone-384.mp2", L"MP2", 48000, 2.016},
+    };
+    for (const auto& clip : kCutClips)
+    {
+        SCOPED_TRACE(clip.file);
+        const auto found = Detect(WithLead(Lead::Junk, ReadFileBytes(MediaFile(clip.file))));
+        ASSERT_TRUE(found);
+        EXPECT_STREQ(found->container, clip.format);
+        ASSERT_EQ(found->streams.size(), 1u);
+        EXPECT_STREQ(found->streams[0].format, clip.format);
+        EXPECT_EQ(found->streams[0].samplingRate, clip.samplingRate);
+        EXPECT_NEAR(found->seconds, clip.seconds, 0.02);
+    }
+
+    // Frames of 417 bytes after 450 bytes of noise, the second frame still within the head that the gate reads.
+    const std::vector<std::byte> tone = ReadFileBytes(MediaFile(L"tone-cbr.mp3"));
+    const auto frames = std::ranges::find(tone, std::byte{0xFF});
+    const std::vector<BYTE> noise = NoiseBytes(450);
+    std::vector<std::byte> longLead(reinterpret_cast<const std::byte*>(noise.data()),
+                                    reinterpret_cast<const std::byte*>(noise.data() + noise.size()));
+    longLead.insert(longLead.end(), frames, tone.end());
+    EXPECT_FALSE(Detect(longLead));
 }
 
 TEST(ContentDetection, DamagedFilesEndInAResultAndNoiseInARefusal)

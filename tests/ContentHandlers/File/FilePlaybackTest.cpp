@@ -306,6 +306,27 @@ INSTANTIATE_TEST_SUITE_P(Containers, FilePlayback,
                              return name.substr(name.find('.') + 1);
                          });
 
+// Captures of MPEG audio that start within a frame, with no tag before them, play by their names.
+class CutCapture : public FilePlayback
+{
+};
+
+TEST_P(CutCapture, PlaysToItsEndWithSound)
+{
+    const std::string& name = std::get<0>(GetParam());
+    const auto bytes = WithLead(Lead::Junk, ReadFileBytes(MediaFile(Widen(name))));
+    PlayThroughStrings(WriteTempFile(L"cut " + Widen(name), bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(, CutCapture,
+                         testing::Combine(testing::Values("tone-320.mp3", "tone-384.mp2"),
+                                          testing::Values(Route::StringsWithPath)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param);
+                             std::erase_if(name, ispunct);
+                             return name;
+                         });
+
 TEST(AudioTracks, SelectingTheSecondChangesTheTone)
 {
     using Audio = IQVPCRTAudioStreamSelect;
