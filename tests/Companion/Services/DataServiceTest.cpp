@@ -465,6 +465,21 @@ TEST(ContentDetection, MatroskaOfUnknownSizesAndSizesThatLie)
     }
 }
 
+// Where the clusters would begin, noise: nothing is there to play, and no splitter is to be handed the file.
+TEST(ContentDetection, MatroskaWhoseBodyIsNoiseIsRefused)
+{
+    const Bytes cluster = Hex("1F43B675");
+    for (const wchar_t* name : {L"clip.mkv", L"clip-vp8.webm"})
+    {
+        SCOPED_TRACE(name);
+        std::vector<std::byte> bytes = ReadFileBytes(MediaFile(name));
+        const auto body = std::ranges::search(bytes, cluster).begin();
+        ASSERT_NE(body, bytes.end());
+        std::generate(body, bytes.end(), [random = std::mt19937(3)]() mutable { return static_cast<std::byte>(random()); });
+        EXPECT_FALSE(Detect(bytes));
+    }
+}
+
 // A writer that could not seek back leaves the script's duration out; the last tag, found from the end, tells it.
 TEST(ContentDetection, FlvWithoutDurationIsAsLongAsItsLastTag)
 {

@@ -510,10 +510,10 @@ TEST_P(NoisyFile, IsRefusedOrPlaysWhatIsThere)
     EXPECT_HR(S_OK, CanComponentUnload());
 }
 
-// Not Matroska: Wine's parser of it never answers for a noisy body, the file source gives up on it after 20 seconds, and
-// its thread, still waiting, faults as the program ends.
+// Matroska and WebM among them: a parser handed a noisy body may never answer, so such a file is refused before.
 INSTANTIATE_TEST_SUITE_P(, NoisyFile,
-                         testing::Values("tone.flac", "tone.ogg", "clip.ogv", "clip-h264.flv", "clip.ts", "clip.vob"),
+                         testing::Values("tone.flac", "tone.ogg", "clip.ogv", "clip.mkv", "clip-vp8.webm", "clip-h264.flv",
+                                         "clip.ts", "clip.vob"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase_if(name, ispunct);
