@@ -1,5 +1,6 @@
 #include "ContentDetection/Formats.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -26,6 +27,18 @@ enum ElementId : uint32_t
     kOutputSamplingFrequency = 0x78B5,
     kChannels = 0x9F,
     kBitDepth = 0x6264,
+    kCluster = 0x1F43B675,
+};
+
+// What a segment holds besides its info, its track list and its clusters.
+constexpr uint32_t kOtherTopLevelIds[] = {
+    0x114D9B74, // Seek head.
+    0x1C53BB6B, // Cues.
+    0x1043A770, // Chapters.
+    0x1254C367, // Tags.
+    0x1941A469, // Attachments.
+    0xEC,       // Void.
+    0xBF,       // CRC-32.
 };
 
 // What describes a file comes before its clusters; the limit bounds the work for one that has none of it, or whose
@@ -256,13 +269,21 @@ std::optional<ContentDescription> DetectMatroska(Region file)
     if (!segment || segment->id != kSegment)
         return content;
 
-    bool tracksFound = false, infoFound = false;
+    // The walk also looks for a cluster. Where bytes that are no element of a segment come before any, the file holds
+    // nothing to play, and it is refused here: a splitter handed it may wait for ever for the frames of its tracks.
+    bool tracksFound = false, infoFound = false, clusterFound = false;
     Region children = segment->body;
-    for (size_t count = 0; count < kMaxElements && !(tracksFound && infoFound); ++count)
+    for (size_t count = 0; count < kMaxElements && !(tracksFound && infoFound && clusterFound); ++count)
     {
         const auto element = TakeElement(children);
+        if (!element && children.Size() > 0 && !clusterFound)
+            return std::nullopt;
         if (!element)
             break;
+        clusterFound = clusterFound || element->id == kCluster;
+        if (!clusterFound && element->id != kInfo && element->id != kTracks &&
+            std::ranges::find(kOtherTopLevelIds, element->id) == std::end(kOtherTopLevelIds))
+            return std::nullopt;
         if (element->id == kInfo && !infoFound)
         {
             content.seconds = DurationSeconds(element->body);

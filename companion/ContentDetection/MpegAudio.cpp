@@ -174,21 +174,27 @@ std::optional<ContentDescription> DetectMpegAudio(Region file)
     constexpr size_t kMaxJunk = 4096;
     constexpr size_t kRoomForFrames = 12288;
 
-    // Junk other than zeros is only put up with behind a tag: other containers also carry such frames.
+    // Bytes other than zeros before the first frame are put up with behind a tag, or where they are fewer than the
+    // frame's own, as a capture that starts within a frame leaves them: other containers also carry such frames, so a
+    // frame further on is not taken. Nor is a header right after a byte 0xFF, which every byte of a run of them starts.
     const Region afterTags = SkipLeadingTags(file);
     const bool tagged = afterTags.Size() < file.Size();
     const Region audio = WithoutTrailingTags(afterTags);
     Fields fields = audio.Head(kMaxJunk + kRoomForFrames);
+    bool junk = false;
+    uint8_t previous = 0;
     while (!fields.Empty() && fields.Position() <= kMaxJunk)
     {
-        if (const auto frame = ConfirmedFrame(fields))
+        const size_t lead = fields.Position();
+        const auto frame = ConfirmedFrame(fields);
+        if (frame && (tagged || !junk || (lead < frame->size && previous != 0xFF)))
         {
             const wchar_t* name = kLayerNames[frame->layer - 1];
             const StreamDescription stream{StreamType::Audio, name, frame->samplingRate, frame->channels};
-            return ContentDescription{name, {stream}, PlaySeconds(audio.From(fields.Position()), *frame)};
+            return ContentDescription{name, {stream}, PlaySeconds(audio.From(lead), *frame)};
         }
-        if (fields.U8() != 0 && !tagged)
-            break;
+        previous = fields.U8();
+        junk = junk || previous != 0;
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "Support/Media.h"
 #include "Support/OutValue.h"
 #include "Support/ScopedClass.h"
+#include "Support/TestSource.h"
 #include "Support/TestStream.h"
 #include "Support/TransportStreamBuilder.h"
 
@@ -225,7 +226,9 @@ TEST(MimeTypeDictionary, KnowsContentsAndAliases)
     pTypes->Destroy(kDestroyAndFree);
 }
 
-TEST(ContentDetection, MpegAudioIsFoundInMidStreamOnlyBehindATag)
+// A capture may start within a frame: the rest of it is put up with behind a tag, or with none where it is shorter than
+// a frame; more bytes of no frame are not, since other containers carry such frames too.
+TEST(ContentDetection, MpegAudioIsFoundInMidStreamBehindATagOrLessThanAFrame)
 {
     // The encoder's first frame, which counts the others, is cut in two.
     std::vector<std::byte> bytes = ReadFileBytes(MediaFile(L"tone.mp3"));
@@ -236,7 +239,41 @@ TEST(ContentDetection, MpegAudioIsFoundInMidStreamOnlyBehindATag)
     const auto content = Detect(bytes);
     ASSERT_TRUE(content);
     EXPECT_NEAR(content->seconds, 2.0, 0.1);
-    EXPECT_FALSE(Detect(std::span(secondHalf, bytes.end())));
+    const auto cut = Detect(std::span(secondHalf, bytes.end()));
+    ASSERT_TRUE(cut);
+    EXPECT_STREQ(cut->container, L"MP3");
+
+    // Frames of 1,044 and 1,152 bytes after 300 bytes of noise.
+    const struct
+    {
+        const wchar_t* file;
+        const wchar_t* format;
+        uint32_t samplingRate;
+        double seconds;
+    } kCutClips[] = {
+        {L"tone-320.mp3", L"MP3", 44100, 2.038},
+        {L"tone-384.mp2", L"MP2", 48000, 2.016},
+    };
+    for (const auto& clip : kCutClips)
+    {
+        SCOPED_TRACE(clip.file);
+        const auto found = Detect(WithLead(Lead::Junk, ReadFileBytes(MediaFile(clip.file))));
+        ASSERT_TRUE(found);
+        EXPECT_STREQ(found->container, clip.format);
+        ASSERT_EQ(found->streams.size(), 1u);
+        EXPECT_STREQ(found->streams[0].format, clip.format);
+        EXPECT_EQ(found->streams[0].samplingRate, clip.samplingRate);
+        EXPECT_NEAR(found->seconds, clip.seconds, 0.02);
+    }
+
+    // Frames of 417 bytes after 450 bytes of noise, the second frame still within the head that the gate reads.
+    const std::vector<std::byte> tone = ReadFileBytes(MediaFile(L"tone-cbr.mp3"));
+    const auto frames = std::ranges::find(tone, std::byte{0xFF});
+    const std::vector<BYTE> noise = NoiseBytes(450);
+    std::vector<std::byte> longLead(reinterpret_cast<const std::byte*>(noise.data()),
+                                    reinterpret_cast<const std::byte*>(noise.data() + noise.size()));
+    longLead.insert(longLead.end(), frames, tone.end());
+    EXPECT_FALSE(Detect(longLead));
 }
 
 TEST(ContentDetection, DamagedFilesEndInAResultAndNoiseInARefusal)
@@ -427,6 +464,21 @@ TEST(ContentDetection, MatroskaOfUnknownSizesAndSizesThatLie)
         EXPECT_STREQ(content->streams[0].format, L"OPUS");
         EXPECT_EQ(content->streams[0].samplingRate, 48000u);
         EXPECT_EQ(content->streams[0].channels, 6u);
+    }
+}
+
+// Where the clusters would begin, noise: nothing is there to play, and no splitter is to be handed the file.
+TEST(ContentDetection, MatroskaWhoseBodyIsNoiseIsRefused)
+{
+    const Bytes cluster = Hex("1F43B675");
+    for (const wchar_t* name : {L"clip.mkv", L"clip-vp8.webm"})
+    {
+        SCOPED_TRACE(name);
+        std::vector<std::byte> bytes = ReadFileBytes(MediaFile(name));
+        const auto body = std::ranges::search(bytes, cluster).begin();
+        ASSERT_NE(body, bytes.end());
+        std::generate(body, bytes.end(), [random = std::mt19937(3)]() mutable { return static_cast<std::byte>(random()); });
+        EXPECT_FALSE(Detect(bytes));
     }
 }
 

@@ -317,6 +317,27 @@ INSTANTIATE_TEST_SUITE_P(TransportStreams, FilePlayback,
                              return name;
                          });
 
+// Captures of MPEG audio that start within a frame, with no tag before them, play by their names.
+class CutCapture : public FilePlayback
+{
+};
+
+TEST_P(CutCapture, PlaysToItsEndWithSound)
+{
+    const std::string& name = std::get<0>(GetParam());
+    const auto bytes = WithLead(Lead::Junk, ReadFileBytes(MediaFile(Widen(name))));
+    PlayThroughStrings(WriteTempFile(L"cut " + Widen(name), bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(, CutCapture,
+                         testing::Combine(testing::Values("tone-320.mp3", "tone-384.mp2"),
+                                          testing::Values(Route::StringsWithPath)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param);
+                             std::erase_if(name, ispunct);
+                             return name;
+                         });
+
 TEST(AudioTracks, SelectingTheSecondChangesTheTone)
 {
     using Audio = IQVPCRTAudioStreamSelect;
@@ -500,11 +521,10 @@ TEST_P(NoisyFile, IsRefusedOrPlaysWhatIsThere)
     EXPECT_HR(S_OK, CanComponentUnload());
 }
 
-// Not Matroska: Wine's parser of it never answers for a noisy body, the file source gives up on it after 20 seconds, and
-// its thread, still waiting, faults as the program ends.
+// Matroska and WebM among them: a parser handed a noisy body may never answer, so such a file is refused before.
 INSTANTIATE_TEST_SUITE_P(, NoisyFile,
-                         testing::Values("tone.flac", "tone.ogg", "clip.ogv", "clip-h264.flv", "clip.ts", "clip.m2ts",
-                                         "clip.vob"),
+                         testing::Values("tone.flac", "tone.ogg", "clip.ogv", "clip.mkv", "clip-vp8.webm", "clip-h264.flv",
+                                         "clip.ts", "clip.m2ts", "clip.vob"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase_if(name, ispunct);
