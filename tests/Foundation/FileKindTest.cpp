@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
+#include <random>
 
 // For the messages of failed expectations.
 void PrintTo(FileKind kind, std::ostream* os)
@@ -201,4 +203,27 @@ TEST(FileKind, OfHeadsThatBeginAsAnotherKind)
     };
     for (const auto& test : kCases)
         EXPECT_EQ(test.kind, KindOfFile(test.head)) << &test - kCases;
+}
+
+// Quiet sound behind a header of no known kind, as containers that no parser here reads give it: samples a little below
+// and a little above zero make the sync words and headers of ADTS, and a head of some kilobytes holds two in a row by
+// chance.
+TEST(FileKind, QuietSoundBehindAHeaderOfNoKnownKindIsNoMpegAudio)
+{
+    std::mt19937 random(7);
+    std::normal_distribution<double> quiet(0, 10);
+    int toldMpegAudio = 0;
+    for (int file = 0; file < 300; ++file)
+    {
+        std::vector<std::byte> bytes(8);
+        std::ranges::copy(std::as_bytes(std::span("caff\0\1\0", 8)), bytes.begin());
+        while (bytes.size() < kFileKindHeadSize)
+        {
+            const auto sample = static_cast<uint16_t>(static_cast<int16_t>(std::lround(quiet(random))));
+            bytes.push_back(static_cast<std::byte>(sample >> 8));
+            bytes.push_back(static_cast<std::byte>(sample & 0xFF));
+        }
+        toldMpegAudio += KindOfFile(bytes) == FileKind::MpegAudio;
+    }
+    EXPECT_EQ(toldMpegAudio, 0);
 }

@@ -246,6 +246,16 @@ bool StartsWithMpegAudioFrames(ByteSpan head)
     return next && next->kept == frame->kept;
 }
 
+// ADTS frames count only within the first kilobyte, where the longer head is for MPEG audio's longest frames: quiet 16-bit
+// sound is full of ADTS sync words, with lengths of about 2 KB, and a head of several kilobytes holds two of them in a
+// row by chance. Such sound makes no header of MPEG audio's layers, whose bit rate index would be 0 or 15.
+constexpr size_t kAdtsHeadSize = 1024;
+
+bool IsAdts(const AudioFrame& frame)
+{
+    return (frame.kept >> 17 & 3) == 0;
+}
+
 // MPEG audio or ADTS frames, searched for within the head past zero bytes, other bytes or a tag before them. A frame
 // counts where the next one follows it, of the same stream; where the next would start past the head, a frame counts
 // only with nothing but zero bytes before it, since one header alone is easily met in bytes of any kind. Nor does a
@@ -261,7 +271,8 @@ bool HasMpegAudioFrames(ByteSpan head)
         if (!frame)
             continue;
         const size_t next = offset + frame->length;
-        if (next + 4 > head.size())
+        const size_t end = IsAdts(*frame) ? std::min(head.size(), kAdtsHeadSize) : head.size();
+        if (next + 4 > end)
         {
             if (offset == firstByte)
                 return true;
