@@ -1,8 +1,10 @@
 #include "ContentDetection/DetectContent.h"
+#include "ContentDetection/ProgramStream.h"
 #include "ContentDetection/TransportStream.h"
 #include "Fuzzer.h"
 
 #include <cmath>
+#include <memory>
 
 void Fuzz(ByteSpan input)
 {
@@ -10,14 +12,27 @@ void Fuzz(ByteSpan input)
     if (const auto content = ContentDetection::DetectContent(source))
         Require(content->container && std::isfinite(content->seconds) && content->seconds >= 0);
 
-    // Each elementary stream reads through to the size it was indexed at, in reads that split its packets' payloads.
-    const auto programme = ContentDetection::FindTransportProgramme(source);
-    for (const auto& stream : programme ? programme->streams : std::vector<ContentDetection::ElementaryStream>())
+    // Each elementary stream reads through to the size it was indexed at, in reads that split its packets' payloads,
+    // and a read from its middle gives what the reads through gave there.
+    for (const auto find : {ContentDetection::FindTransportStreams, ContentDetection::FindProgramStreams})
     {
-        const ContentDetection::CElementaryPayloads payloads(source, programme->layout, stream.pid);
-        uint64_t total = 0;
-        for (std::vector<std::byte> bytes; !(bytes = payloads.Read(total, 1000)).empty();)
-            total += bytes.size();
-        Require(total == payloads.Size() && total <= input.size());
+        const auto multiplexed = find(source);
+        if (!multiplexed)
+            continue;
+        std::vector<uint16_t> ids;
+        for (const auto& stream : multiplexed->streams)
+            ids.push_back(stream.id);
+        const auto index = std::make_shared<const ContentDetection::CElementaryIndex>(source, multiplexed->walker, ids);
+        for (size_t stream = 0; stream < index->Count(); ++stream)
+        {
+            ContentDetection::CElementaryFile file(index, stream);
+            std::vector<std::byte> all;
+            for (std::vector<std::byte> bytes; !(bytes = file.Read(all.size(), 1000)).empty();)
+                all.insert(all.end(), bytes.begin(), bytes.end());
+            Require(all.size() == file.Size() && all.size() <= input.size());
+            const size_t middle = all.size() / 3;
+            Require(ContentDetection::CElementaryFile(index, stream).Read(middle, 700) ==
+                    std::vector(all.begin() + middle, all.begin() + std::min(all.size(), middle + 700)));
+        }
     }
 }

@@ -364,6 +364,37 @@ CTableScan ScanTables(Region stream, const TransportPackets& layout)
     return scan;
 }
 
+// The payloads of a transport stream's packets; those that begin a packet of the stream without its start code are
+// passed over.
+class CTransportPacketWalker final : public PacketWalker
+{
+public:
+    explicit CTransportPacketWalker(const TransportPackets& layout) : m_layout(layout) {}
+
+    uint64_t Start() const override { return m_layout.start; }
+
+    std::optional<uint64_t> Walk(ByteSpan bytes, uint64_t offset, bool, const Visit& visit) const override
+    {
+        WalkPackets(bytes, m_layout, [&](const Packet& packet, size_t position) {
+            ByteSpan payload = packet.payload;
+            if (payload.empty())
+                return true;
+            if (packet.unitStart)
+            {
+                ByteReader pes(payload);
+                if (!pes.Match(std::string_view("\0\0\1", 3)))
+                    return true;
+                payload = ParsePesBody(pes.Skip(3).Rest()).payload;
+            }
+            return visit({packet.pid, packet.unitStart, payload, offset + position});
+        });
+        return offset + bytes.size() / m_layout.size * m_layout.size;
+    }
+
+private:
+    const TransportPackets m_layout;
+};
+
 } // namespace
 
 std::optional<ContentDescription> DetectTransportStream(Region file)
@@ -388,7 +419,7 @@ std::optional<ContentDescription> DetectTransportStream(Region file)
     return content;
 }
 
-std::optional<TransportProgramme> FindTransportProgramme(ByteSource& source)
+std::optional<MultiplexedStreams> FindTransportStreams(ByteSource& source)
 {
     const Region file(source);
     const auto packets = FindTransportPackets(file.Head(kFileKindHeadSize).Rest());
@@ -397,64 +428,10 @@ std::optional<TransportProgramme> FindTransportProgramme(ByteSource& source)
     const CTableScan scan = ScanTables(file.From(packets->start), *packets);
     if (!scan.Found())
         return std::nullopt;
-    TransportProgramme programme{*packets};
+    MultiplexedStreams programme{std::make_shared<CTransportPacketWalker>(*packets)};
     for (const Elementary& elementary : scan.Found()->streams)
         programme.streams.push_back({elementary.pid, elementary.description});
     return programme;
-}
-
-CElementaryPayloads::CElementaryPayloads(ByteSource& source, const TransportPackets& layout, uint16_t pid)
-    : m_source(source)
-{
-    const uint64_t blockSize = kPacketsARead * layout.size;
-    const uint64_t fileSize = source.Size();
-    for (uint64_t offset = layout.start; offset < fileSize; offset += blockSize)
-    {
-        const std::vector<std::byte> block = source.Read(offset, static_cast<size_t>(blockSize));
-        if (block.empty())
-            break;
-        WalkPackets(block, layout, [&](const Packet& packet, size_t) {
-            if (packet.pid != pid || packet.payload.empty())
-                return true;
-            ByteSpan payload = packet.payload;
-            if (packet.unitStart)
-            {
-                ByteReader pes(payload);
-                if (!pes.Match(std::string_view("\0\0\1", 3)))
-                    return true;
-                payload = ParsePesBody(pes.Skip(3).Rest()).payload;
-                ++m_packetStarts;
-            }
-            else if (m_packetStarts == 0)
-                return true; // Where the first packet of the stream had begun before the file.
-            if (payload.empty())
-                return true;
-            const auto within = static_cast<uint64_t>(payload.data() - block.data());
-            m_pieces.push_back({m_size, offset + within, static_cast<uint32_t>(payload.size())});
-            m_size += payload.size();
-            return true;
-        });
-        if (block.size() < blockSize)
-            break;
-    }
-}
-
-std::vector<std::byte> CElementaryPayloads::Read(uint64_t position, size_t count) const
-{
-    std::vector<std::byte> bytes;
-    auto piece = std::ranges::upper_bound(m_pieces, position, {}, &Piece::position);
-    if (position >= m_size || piece == m_pieces.begin())
-        return bytes;
-    for (--piece; piece != m_pieces.end() && bytes.size() < count; ++piece)
-    {
-        const uint64_t skip = position + bytes.size() - piece->position;
-        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(piece->size - skip, count - bytes.size()));
-        const std::vector<std::byte> part = m_source.Read(piece->fileOffset + skip, wanted);
-        bytes.insert(bytes.end(), part.begin(), part.end());
-        if (part.size() < wanted)
-            break;
-    }
-    return bytes;
 }
 
 } // namespace ContentDetection

@@ -82,3 +82,11 @@ qv_make_media(clip.flv ${picture} ${tone})
 qv_make_media(clip-h264.flv ${picture} ${tone} ${h264} -c:a aac)
 # A transport stream of the kind that the maker's MPEG2 splitter reads.
 qv_make_media(clip.ts ${picture} ${tone} -c:v mpeg2video -q:v 3 -g 10 -c:a mp2)
+# DVD's audio in program streams.
+qv_make_media(clip-ac3.vob ${picture} ${tone} -c:v mpeg2video -q:v 3 -g 10 -c:a ac3)
+qv_make_media(clip-dts.vob ${picture} ${tone} -c:v mpeg2video -q:v 3 -g 10 -c:a dca -strict -2)
+# What ffmpeg copies out of the streams of two of them.
+qv_make_media(clip-ac3.vob.m2v -i clip-ac3.vob -map 0:v -c copy -f mpeg2video DEPENDS clip-ac3.vob)
+qv_make_media(clip-ac3.vob.ac3 -i clip-ac3.vob -map 0:a -c copy -f ac3 DEPENDS clip-ac3.vob)
+qv_make_media(clip.ts.m2v -i clip.ts -map 0:v -c copy -f mpeg2video DEPENDS clip.ts)
+qv_make_media(clip.ts.mp2 -i clip.ts -map 0:a -c copy -f mp2 DEPENDS clip.ts)

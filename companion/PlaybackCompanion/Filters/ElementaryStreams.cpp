@@ -1,5 +1,6 @@
 #include "Filters/ElementaryStreams.h"
 
+#include "ContentDetection/ProgramStream.h"
 #include "ContentDetection/TransportStream.h"
 #include "Filters/AsyncFileSource.h"
 #include "Foundation/Streams/StreamBase.h"
@@ -38,21 +39,21 @@ private:
     const uint64_t m_size;
 };
 
-// A read-only stream over one PID's payloads.
+// A read-only stream over one elementary stream.
 class CElementaryStream : public CStreamBase
 {
 public:
-    void Init(std::shared_ptr<CReaderSource> pSource, std::shared_ptr<const CElementaryPayloads> pPayloads)
+    void Init(std::shared_ptr<CReaderSource> pSource, CElementaryFile file)
     {
         m_pSource = std::move(pSource);
-        m_pPayloads = std::move(pPayloads);
+        m_file.emplace(std::move(file));
     }
 
     STDMETHODIMP Read(void* pBuffer, ULONG count, ULONG* pRead) override
     {
         QV_RETURN_IF_NULL(pBuffer);
         const std::scoped_lock lock(m_lock);
-        const std::vector<std::byte> bytes = m_pPayloads->Read(m_position, count);
+        const std::vector<std::byte> bytes = m_file->Read(m_position, count);
         std::ranges::copy(bytes, static_cast<std::byte*>(pBuffer));
         m_position += bytes.size();
         if (pRead)
@@ -67,7 +68,7 @@ public:
         const std::scoped_lock lock(m_lock);
         const LONGLONG base = origin == STREAM_SEEK_SET   ? 0
                               : origin == STREAM_SEEK_CUR ? static_cast<LONGLONG>(m_position)
-                              : origin == STREAM_SEEK_END ? static_cast<LONGLONG>(m_pPayloads->Size())
+                              : origin == STREAM_SEEK_END ? static_cast<LONGLONG>(m_file->Size())
                                                           : -1;
         QV_RETURN_IF_FALSE(base >= 0, STG_E_INVALIDFUNCTION);
         QV_RETURN_IF_FALSE(move.QuadPart >= -base, STG_E_INVALIDFUNCTION);
@@ -84,7 +85,7 @@ public:
         QV_RETURN_IF_NULL(pStat);
         *pStat = {};
         pStat->type = STGTY_STREAM;
-        pStat->cbSize.QuadPart = m_pPayloads->Size();
+        pStat->cbSize.QuadPart = m_file->Size();
         pStat->grfMode = STGM_READ;
         return S_OK;
     }
@@ -92,11 +93,31 @@ public:
     STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
 
 private:
-    std::mutex m_lock;
-    std::shared_ptr<CReaderSource> m_pSource; // Which the payloads read.
-    std::shared_ptr<const CElementaryPayloads> m_pPayloads;
+    std::mutex m_lock; // Guards the file's reads, and the position.
+    std::shared_ptr<CReaderSource> m_pSource; // Which the file reads.
+    std::optional<CElementaryFile> m_file;
     uint64_t m_position = 0;
 };
+
+// The file as the stream it offers: its payloads, or linear PCM as a WAV file; nothing for a stream that no reader of
+// elementary streams could read.
+std::optional<CElementaryFile> ElementaryFile(const std::shared_ptr<const CElementaryIndex>& pIndex, size_t stream,
+                                              const ElementaryStream& elementary)
+{
+    if (!pIndex->HasWholePacket(stream))
+    {
+        QV_LOG_INFO(L"The stream %u holds no whole packet: it is left out", elementary.id);
+        return std::nullopt;
+    }
+    const StreamDescription& description = elementary.description;
+    if (!description.format || std::wstring_view(description.format) != L"PCM")
+        return CElementaryFile(pIndex, stream);
+    auto pcm = CElementaryFile::OfPcm(pIndex, stream, description);
+    if (!pcm)
+        QV_LOG_INFO(L"The stream %u is linear PCM of %u bits, which is left out", elementary.id,
+                    description.bitsPerSample);
+    return pcm;
+}
 
 } // namespace
 
@@ -111,20 +132,24 @@ try
     QV_RETURN_IF_FALSE(total > 0, VFW_E_UNSUPPORTED_STREAM);
 
     const auto pFile = std::make_shared<CReaderSource>(pReader, static_cast<uint64_t>(total));
-    const std::optional<TransportProgramme> programme = FindTransportProgramme(*pFile);
-    QV_RETURN_IF_FALSE(programme && !programme->streams.empty(), VFW_E_UNSUPPORTED_STREAM);
+    std::optional<MultiplexedStreams> multiplexed = FindTransportStreams(*pFile);
+    if (!multiplexed)
+        multiplexed = FindProgramStreams(*pFile);
+    if (!multiplexed)
+        return S_FALSE;
+    QV_RETURN_IF_FALSE(!multiplexed->streams.empty(), VFW_E_UNSUPPORTED_STREAM);
 
-    for (const ElementaryStream& stream : programme->streams)
+    std::vector<uint16_t> ids;
+    std::ranges::transform(multiplexed->streams, std::back_inserter(ids), &ElementaryStream::id);
+    const auto pIndex = std::make_shared<const CElementaryIndex>(*pFile, multiplexed->walker, ids);
+    for (size_t stream = 0; stream < multiplexed->streams.size(); ++stream)
     {
-        const auto pPayloads = std::make_shared<const CElementaryPayloads>(*pFile, programme->layout, stream.pid);
-        if (!pPayloads->HasWholePacket())
-        {
-            QV_LOG_INFO(L"The stream of PID %u holds no whole packet: it is left out", stream.pid);
+        std::optional<CElementaryFile> file = ElementaryFile(pIndex, stream, multiplexed->streams[stream]);
+        if (!file)
             continue;
-        }
         CComPtr<CElementaryStream> pStream;
         QV_RETURN_IF_FAILED(CreateComObject(&pStream));
-        pStream->Init(pFile, pPayloads);
+        pStream->Init(pFile, std::move(*file));
 
         CComPtr<CAsyncFileSource> pElementarySource;
         QV_RETURN_IF_FAILED(CreateUnknown<CAsyncFileSource>(&pElementarySource));

@@ -1,9 +1,10 @@
-// The elementary streams of a transport stream, each offered as a file of its own, for the system's splitters that
-// read such streams but not the transport stream itself.
+// The elementary streams of a transport or program stream, each offered as a file of its own, for the system's
+// splitters that read such streams where they read the whole file not at all, or not to its end.
 #pragma once
 
 #include "Platform/Filters/BaseFilter.h"
 
-// One source for each stream of the first programme that the transport stream behind SOURCE carries, with one output
-// pin that offers that stream's bytes. VFW_E_UNSUPPORTED_STREAM when the file describes no programme.
+// One source for each stream of the first programme of the transport stream, or of the program stream, behind SOURCE,
+// with one output pin that offers that stream's bytes. S_FALSE and none when the file is neither;
+// VFW_E_UNSUPPORTED_STREAM when it offers no stream.
 HRESULT OpenElementaryStreams(IPin* pSource, std::vector<CComPtr<IBaseFilter>>& sources);

@@ -155,15 +155,22 @@ HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
     const std::optional<FileKind> kind = DirectShowHelper::KindOfFileBehind(pSource);
     QV_RETURN_IF_FALSE(!kind || TakesKind(m_classId, *kind), VFW_E_UNSUPPORTED_STREAM);
     if (kind == FileKind::MpegPackets)
-        return OpenTransportStream(pSource);
+    {
+        const HRESULT hr = OpenElementaryStreams(pSource);
+        return hr == S_FALSE ? VFW_E_UNSUPPORTED_STREAM : hr;
+    }
+    // A program stream whose streams none of them takes is still theirs to read whole.
+    if (kind == FileKind::MpegStream && OpenElementaryStreams(pSource) == S_OK)
+        return S_OK;
     return OpenWithSystemSplitter(pSource, type, kind);
 }
 
-// The system's splitters read the elementary streams of a transport stream where they read no transport stream: each
-// stream goes to a splitter of its own. A stream that none takes is left out.
-HRESULT CSystemSplitter::OpenTransportStream(IPin* pSource)
+// The system's splitters read the elementary streams of a transport stream where they read no transport stream, and
+// of a program stream where they stop before its end: each stream goes to a splitter of its own. A stream that none
+// takes is left out. S_FALSE where the file is neither, such as an elementary stream of video.
+HRESULT CSystemSplitter::OpenElementaryStreams(IPin* pSource)
 {
-    if (const HRESULT hr = QV_LOG_IF_FAILED(OpenElementaryStreams(pSource, m_elementarySources)); FAILED(hr))
+    if (const HRESULT hr = QV_LOG_IF_FAILED(::OpenElementaryStreams(pSource, m_elementarySources)); hr != S_OK)
     {
         Close();
         return hr;

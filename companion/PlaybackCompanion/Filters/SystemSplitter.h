@@ -36,7 +36,7 @@ private:
     class CInputPin;
 
     HRESULT Open(IPin* pSource, const CMediaType& type);
-    HRESULT OpenTransportStream(IPin* pSource);
+    HRESULT OpenElementaryStreams(IPin* pSource);
     HRESULT OpenWithSystemSplitter(IPin* pSource, const CMediaType& type, std::optional<FileKind> kind);
     HRESULT TrySplitter(IBaseFilter* pSplitter, IPin* pSource, const CMediaType& type);
     bool AreOutputsRenderable(size_t first) const;

@@ -317,6 +317,17 @@ INSTANTIATE_TEST_SUITE_P(TransportStreams, FilePlayback,
                              return name;
                          });
 
+// Program streams, whose elementary streams go to the system's splitters one by one too: MPEG-2 video with AC-3, DTS
+// and linear PCM, and MPEG-1 video with MP2.
+INSTANTIATE_TEST_SUITE_P(ProgramStreams, FilePlayback,
+                         testing::Combine(testing::Values("clip-ac3.vob", "clip-dts.vob", "clip-lpcm.vob", "clip.mpg"),
+                                          testing::Values(Route::StringsWithPath)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param);
+                             std::erase_if(name, ispunct);
+                             return name;
+                         });
+
 // Captures of MPEG audio that start within a frame, with no tag before them, play by their names.
 class CutCapture : public FilePlayback
 {
