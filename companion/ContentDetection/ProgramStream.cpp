@@ -107,9 +107,9 @@ private:
 };
 
 // Walks the packs and packets of the bytes, passing each packet's stream number, the bytes after its length and where
-// it begins, till VISIT says no more. Bytes that are not a packet are passed over up to the next start code. Gives where
-// the walk ended; where the bytes are to hold WHOLE packets, before the pack or packet that they cut short. Nothing at
-// the end code.
+// it begins, till VISIT says no more. Bytes that are not a packet are passed over up to the next start code. Gives
+// where the walk ended; where the bytes are to hold WHOLE packets, before the pack or packet that they cut short.
+// Nothing at the end code.
 template <class Visit>
 std::optional<size_t> WalkPackets(ByteSpan bytes, bool mpeg2, bool whole, Visit visit)
 {

@@ -93,7 +93,7 @@ public:
     STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
 
 private:
-    std::mutex m_lock; // Guards the file's reads, and the position.
+    std::mutex m_lock;                        // Guards the file's reads, and the position.
     std::shared_ptr<CReaderSource> m_pSource; // Which the file reads.
     std::optional<CElementaryFile> m_file;
     uint64_t m_position = 0;

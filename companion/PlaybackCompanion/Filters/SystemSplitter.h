@@ -50,7 +50,8 @@ private:
 
     const CLSID m_classId;
     // Guarded by the filter lock; set while the input is connected.
-    // One hidden splitter, or one for each elementary stream of a transport stream, whose sources come with them.
+    // One hidden splitter, or one for each elementary stream of a transport or program stream, whose sources come with
+    // them.
     std::vector<CComPtr<IBaseFilter>> m_splitters;
     std::vector<size_t> m_firstOutputs; // Of each hidden splitter.
     std::vector<CComPtr<IBaseFilter>> m_elementarySources;

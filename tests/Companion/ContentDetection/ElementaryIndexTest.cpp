@@ -41,7 +41,8 @@ testing::AssertionResult SameBytes(const Bytes& actual, const Bytes& expected)
 }
 
 // The index of the streams found, or nothing where they are not those expected.
-std::shared_ptr<const CElementaryIndex> IndexOf(ByteSource& source, const std::optional<MultiplexedStreams>& multiplexed,
+std::shared_ptr<const CElementaryIndex> IndexOf(ByteSource& source,
+                                                const std::optional<MultiplexedStreams>& multiplexed,
                                                 const std::vector<uint16_t>& expected)
 {
     std::vector<uint16_t> ids;
