@@ -403,6 +403,31 @@ std::optional<TransportProgramme> FindTransportProgramme(ByteSource& source)
     return programme;
 }
 
+std::map<uint16_t, uint64_t> FirstPresentationTimes(ByteSource& source, const TransportPackets& layout,
+                                                    std::span<const uint16_t> pids)
+{
+    std::map<uint16_t, uint64_t> times;
+    const auto wanted = [&](uint16_t pid) { return std::ranges::find(pids, pid) != pids.end() && !times.contains(pid); };
+    const auto allFound = [&] { return std::ranges::all_of(pids, [&](uint16_t pid) { return times.contains(pid); }); };
+    const uint64_t blockSize = kPacketsARead * layout.size;
+    for (uint64_t offset = layout.start; !allFound() && offset < source.Size(); offset += blockSize)
+    {
+        const std::vector<std::byte> block = source.Read(offset, static_cast<size_t>(blockSize));
+        WalkPackets(block, layout, [&](const Packet& packet, size_t) {
+            ByteReader pes(packet.payload);
+            if (packet.unitStart && wanted(packet.pid) && pes.Match(std::string_view("\0\0\1", 3)))
+            {
+                if (const auto time = ParsePesBody(pes.Skip(3).Rest()).presentationTime)
+                    times[packet.pid] = *time;
+            }
+            return !allFound();
+        });
+        if (block.size() < blockSize)
+            break;
+    }
+    return times;
+}
+
 CElementaryPayloads::CElementaryPayloads(ByteSource& source, const TransportPackets& layout, uint16_t pid)
     : m_source(source)
 {

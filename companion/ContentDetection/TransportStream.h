@@ -4,6 +4,8 @@
 #include "ContentDetection/DetectContent.h"
 #include "Foundation/Bytes/FileKind.h"
 
+#include <map>
+
 namespace ContentDetection
 {
 
@@ -21,6 +23,11 @@ struct TransportProgramme
 
 // Nothing when the file is no transport stream or describes no programme.
 std::optional<TransportProgramme> FindTransportProgramme(ByteSource& source);
+
+// The time stamp of the first PES packet of each of the PIDs that carries one, in 90 kHz units: that of the first frame
+// of its payloads, which begin with a PES packet. Reads only as far into the file as it must.
+std::map<uint16_t, uint64_t> FirstPresentationTimes(ByteSource& source, const TransportPackets& layout,
+                                                    std::span<const uint16_t> pids);
 
 // The payloads of the packets of one PID, their packets' headers left out, one after another as a byte stream.
 class CElementaryPayloads

@@ -100,7 +100,8 @@ private:
 
 } // namespace
 
-HRESULT OpenElementaryStreams(IPin* pSource, std::vector<CComPtr<IBaseFilter>>& sources)
+HRESULT OpenElementaryStreams(IPin* pSource, std::vector<CComPtr<IBaseFilter>>& sources,
+                              std::vector<std::optional<uint64_t>>& firstTimes)
 try
 {
     CComQIPtr<IAsyncReader> pReader(pSource);
@@ -113,6 +114,10 @@ try
     const auto pFile = std::make_shared<CReaderSource>(pReader, static_cast<uint64_t>(total));
     const std::optional<TransportProgramme> programme = FindTransportProgramme(*pFile);
     QV_RETURN_IF_FALSE(programme && !programme->streams.empty(), VFW_E_UNSUPPORTED_STREAM);
+    std::vector<uint16_t> pids;
+    for (const ElementaryStream& stream : programme->streams)
+        pids.push_back(stream.pid);
+    const std::map<uint16_t, uint64_t> times = FirstPresentationTimes(*pFile, programme->layout, pids);
 
     for (const ElementaryStream& stream : programme->streams)
     {
@@ -131,6 +136,8 @@ try
         if (FAILED(QV_LOG_IF_FAILED(pElementarySource->OpenStream(pStream, nullptr))))
             continue;
         sources.emplace_back(pElementarySource);
+        const auto time = times.find(stream.pid);
+        firstTimes.push_back(time != times.end() ? std::optional(time->second) : std::nullopt);
     }
     QV_RETURN_IF_FALSE(!sources.empty(), VFW_E_UNSUPPORTED_STREAM);
     return S_OK;
