@@ -1,6 +1,6 @@
 // Where one stream of a programme begins in the programme's time. A splitter that reads the stream alone times it from
-// its own first frame, and the graph times all the programme's streams from the earliest of them, so a stream that begins
-// later is moved by its start on every way that a time takes: the stamps of its samples, its segments and its positions.
+// its own first frame, and the graph times all the programme's streams from the earliest of them, so every time of a
+// stream that begins later is moved by its start: the stamps of its samples, its segments, its positions and length.
 // All times in 100 ns units.
 #pragma once
 
@@ -55,5 +55,5 @@ private:
     REFERENCE_TIME m_start = 0;
     // Set by the thread that seeks and read by the streaming thread, which the seek's flush and restart order.
     std::atomic<REFERENCE_TIME> m_sought = 0;
-    std::atomic<REFERENCE_TIME> m_shift = 0; // Until the first segment, which begins at the start of both, the start.
+    std::atomic<REFERENCE_TIME> m_shift = 0; // The start, until the first segment, which begins at 0 in both times.
 };

@@ -157,9 +157,12 @@ TEST_P(SeekingTransportStreamSplitter, GoesOnFromTheTargetWhilePausedOrRunningAn
     LONGLONG duration = 0;
     ASSERT_OK(m_graph.Seeking()->GetDuration(&duration));
 
+    // Once the pause is complete: under Wine 8 a seek made while it still goes on leaves now and then the MPEG-2 video
+    // without pictures, its parser saying that it finished a frame of no bytes.
     ASSERT_OK(m_graph.Control()->Pause());
-    ASSERT_OK(m_graph.Seek(kUnitsPerSecond));
     OAFilterState state = State_Stopped;
+    ASSERT_OK(m_graph.Control()->GetState(static_cast<LONG>(kTimeout.count()), &state));
+    ASSERT_OK(m_graph.Seek(kUnitsPerSecond));
     ASSERT_OK(m_graph.Control()->GetState(static_cast<LONG>(kTimeout.count()), &state));
     EXPECT_NEAR(1.0, Position(), 0.1);
     ASSERT_OK(m_graph.RunToEnd());
