@@ -158,7 +158,7 @@ TEST_P(SeekingTransportStreamSplitter, GoesOnFromTheTargetWhilePausedOrRunningAn
     ASSERT_OK(m_graph.Seeking()->GetDuration(&duration));
 
     // Once the pause is complete: under Wine 8 a seek made while it still goes on leaves now and then the MPEG-2 video
-    // without pictures, its parser saying that it finished a frame of no bytes.
+    // without pictures, its parser saying that it finished a frame of no bytes, as a seek to the end does more rarely.
     ASSERT_OK(m_graph.Control()->Pause());
     OAFilterState state = State_Stopped;
     ASSERT_OK(m_graph.Control()->GetState(static_cast<LONG>(kTimeout.count()), &state));
