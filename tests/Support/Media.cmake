@@ -83,4 +83,4 @@ qv_make_media(clip-h264.flv ${picture} ${tone} ${h264} -c:a aac)
 # A transport stream of the kind that the maker's MPEG2 splitter reads.
 qv_make_media(clip.ts ${picture} ${tone} -c:v mpeg2video -q:v 3 -g 10 -c:a mp2)
 # Its sound begins half a second after its picture, as the time stamps of their first packets say.
-qv_make_media(late-sound.ts ${picture} -itsoffset 0.5 ${tone} -c:v mpeg2video -q:v 3 -g 10 -c:a mp2)
+qv_make_media(late-sound.ts ${picture} -itsoffset 0.5 ${tone} ${h264} -c:a mp2)

@@ -20,12 +20,12 @@ void PrintTo(const TransportClip& clip, std::ostream* pStream)
     *pStream << clip.name;
 }
 
-const TransportClip kClips[] = {
-    {"Mpeg2Mp2", L"clip.ts"},
-    {"H264Aac", L"clip-aac.ts"},
-    // Its sound begins half a second after its picture.
+// H.264 with MP2 whose sound begins half a second after its picture, and H.264 with AAC.
+const TransportClip kH264Clips[] = {
     {"LateSound", L"late-sound.ts"},
+    {"H264Aac", L"clip-aac.ts"},
 };
+const TransportClip kMpeg2Clip = {"Mpeg2Mp2", L"clip.ts"};
 
 // Ample for the seeks of the system's splitter in a stream without an index, which find their place from its rate.
 constexpr double kSeekSlack = 0.5;
@@ -150,15 +150,15 @@ TEST_P(TransportStreamSplitter, PlaysEachStreamFromWhereItBeginsInTheProgramme)
     EXPECT_NEAR(m_starts.video + 2, LastSampleEnd(*m_pVideo), 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(, TransportStreamSplitter, testing::ValuesIn(kClips), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, TransportStreamSplitter, testing::Values(kH264Clips[0], kH264Clips[1], kMpeg2Clip),
+                         testing::PrintToStringParamName());
 
 TEST_P(SeekingTransportStreamSplitter, GoesOnFromTheTargetWhilePausedOrRunningAndFromTheEndBackToTheStart)
 {
     LONGLONG duration = 0;
     ASSERT_OK(m_graph.Seeking()->GetDuration(&duration));
 
-    // Once the pause is complete: under Wine 8 a seek made while it still goes on leaves now and then the MPEG-2 video
-    // without pictures, its parser saying that it finished a frame of no bytes, as a seek to the end does more rarely.
+    // Once the pause is complete, as a host seeks.
     ASSERT_OK(m_graph.Control()->Pause());
     OAFilterState state = State_Stopped;
     ASSERT_OK(m_graph.Control()->GetState(static_cast<LONG>(kTimeout.count()), &state));
@@ -172,8 +172,9 @@ TEST_P(SeekingTransportStreamSplitter, GoesOnFromTheTargetWhilePausedOrRunningAn
     // the end as its position after it has ended, until it runs again.
     ASSERT_OK(m_graph.Control()->Stop());
     ASSERT_OK(m_graph.Seek(0));
+    const size_t rendered = m_pVideo->SampleCount(); // A seek while stopped flushes nothing.
     ASSERT_OK(m_graph.Control()->Run());
-    ASSERT_TRUE(WaitUntil([&] { return m_pVideo->SampleCount() >= 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_pVideo->SampleCount() >= rendered + 5; }));
     ASSERT_OK(m_graph.Seek(2 * kUnitsPerSecond / 10));
     EXPECT_NEAR(0.2, Position(), kSeekSlack);
     ASSERT_OK(m_graph.RunToEnd());
@@ -186,4 +187,8 @@ TEST_P(SeekingTransportStreamSplitter, GoesOnFromTheTargetWhilePausedOrRunningAn
     ExpectToGoOnFrom(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, SeekingTransportStreamSplitter, testing::ValuesIn(kClips), testing::PrintToStringParamName());
+// Not the MPEG-2 clip: under Wine 8 GStreamer's parser of MPEG-2 video now and then says that it finished a frame of no
+// bytes after a seek, made while paused, while running or to the end, and the video shows no more pictures (in about
+// one run of this test in fifteen).
+INSTANTIATE_TEST_SUITE_P(, SeekingTransportStreamSplitter, testing::ValuesIn(kH264Clips),
+                         testing::PrintToStringParamName());
