@@ -1,4 +1,5 @@
 #include "ContentDetection/DetectContent.h"
+#include "ContentDetection/Pes.h"
 #include "ContentDetection/ProgramStream.h"
 #include "ContentDetection/TransportStream.h"
 #include "Fuzzer.h"
@@ -34,5 +35,13 @@ void Fuzz(ByteSpan input)
             Require(ContentDetection::CElementaryFile(index, stream).Read(middle, 700) ==
                     std::vector(all.begin() + middle, all.begin() + std::min(all.size(), middle + 700)));
         }
+
+        // Each stream's first time stamp, and where that puts the stream in the programme.
+        std::vector<std::optional<uint64_t>> firstTimes;
+        for (size_t stream = 0; stream < index->Count(); ++stream)
+            firstTimes.push_back(index->FirstTime(stream));
+        const auto starts = ContentDetection::StreamStarts(firstTimes);
+        Require(starts.size() == firstTimes.size() &&
+                std::ranges::all_of(starts, [](uint64_t start) { return start <= uint64_t{1} << 32; }));
     }
 }

@@ -60,7 +60,11 @@ CElementaryIndex::CElementaryIndex(ByteSource& source, std::shared_ptr<const Pac
         if (stream == m_streams.end())
             return true;
         if (packet.unitStart)
+        {
             ++stream->unitStarts;
+            if (!stream->firstTime)
+                stream->firstTime = packet.presentationTime;
+        }
         else if (stream->unitStarts == 0)
             return true; // Where the first packet of the stream had begun before the file.
         if (packet.payload.empty())

@@ -25,6 +25,7 @@ struct StreamPacket
     bool unitStart; // Its payload is that of a new packet of the stream, whose header has been left out.
     ByteSpan payload;
     uint64_t offset; // Of the packet in the file, from which a walk can begin.
+    std::optional<uint64_t> presentationTime = {}; // Of a new packet of the stream whose header has one, in 90 kHz units.
 };
 
 // How the packets of one kind of multiplexed file are walked, from the start of any packet on.
@@ -66,6 +67,8 @@ public:
     // Whether a packet of the stream ends where another begins: a stream whose one packet the file ends in may be no
     // more than a part of a frame, which not every reader of elementary streams comes through.
     bool HasWholePacket(size_t stream) const { return m_streams.at(stream).unitStarts > 1; }
+    // The time stamp of the first packet of the stream that has one: that of its first frame, in 90 kHz units.
+    std::optional<uint64_t> FirstTime(size_t stream) const { return m_streams.at(stream).firstTime; }
 
     // Fewer bytes than asked for past the end, or when the file gives fewer. LAST is where the previous read of the
     // same reader ended, from which one that follows it walks on; this read leaves its own end there.
@@ -77,6 +80,7 @@ private:
         uint16_t id;
         uint64_t size = 0;
         size_t unitStarts = 0;
+        std::optional<uint64_t> firstTime;
         size_t packetsSincePlace = 0;
         std::vector<Place> places; // The first at the stream's first payload.
     };

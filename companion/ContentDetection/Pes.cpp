@@ -94,6 +94,31 @@ double SecondsBetween(uint64_t first, uint64_t last, double unitsPerSecond, uint
     return Seconds(static_cast<double>(last >= first ? last - first : last + wrap - first), unitsPerSecond);
 }
 
+std::vector<uint64_t> StreamStarts(std::span<const std::optional<uint64_t>> firstTimes)
+{
+    constexpr uint64_t kWrap = uint64_t{1} << 33;
+    const auto reference = std::ranges::find_if(firstTimes, [](const auto& time) { return time.has_value(); });
+    std::vector<std::optional<int64_t>> afterReference;
+    for (const std::optional<uint64_t>& time : firstTimes)
+    {
+        if (!time)
+        {
+            afterReference.emplace_back();
+            continue;
+        }
+        const uint64_t ahead = (*time - **reference) % kWrap;
+        afterReference.push_back(ahead > kWrap / 2 ? static_cast<int64_t>(ahead) - static_cast<int64_t>(kWrap)
+                                                   : static_cast<int64_t>(ahead));
+    }
+    int64_t earliest = 0;
+    for (const std::optional<int64_t>& ahead : afterReference)
+        earliest = std::min(earliest, ahead.value_or(0));
+    std::vector<uint64_t> starts;
+    for (const std::optional<int64_t>& ahead : afterReference)
+        starts.push_back(ahead ? static_cast<uint64_t>(*ahead - earliest) : 0);
+    return starts;
+}
+
 const wchar_t* VideoFormatOfPayload(ByteSpan payload, const wchar_t* otherwise)
 {
     constexpr uint8_t kSequenceHeader = 0xB3;

@@ -21,6 +21,11 @@ std::optional<uint64_t> ParseTimeStamp(ByteReader& reader);
 // The playing time between the first and the last of two time stamps, allowing for one wrap of the 33-bit clock.
 double SecondsBetween(uint64_t first, uint64_t last, double unitsPerSecond, uint64_t wrap);
 
+// How long after the earliest of the streams of one programme each begins, in 90 kHz units, from the first time stamp
+// of each. The 33-bit clock may wrap between them: of two stamps, the later is the one less than half its span ahead.
+// A stream without a time stamp is taken to begin with the earliest.
+std::vector<uint64_t> StreamStarts(std::span<const std::optional<uint64_t>> firstTimes);
+
 // The format of the video whose first bytes a packet carries, if they tell it.
 const wchar_t* VideoFormatOfPayload(ByteSpan payload, const wchar_t* otherwise);
 

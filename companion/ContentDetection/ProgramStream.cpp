@@ -197,17 +197,21 @@ CPacketScan ScanHead(Region stream, bool mpeg2)
     return scan;
 }
 
-// The stream that a packet's payload belongs to, and the payload without a private stream's header.
-std::optional<std::pair<uint16_t, ByteSpan>> ElementaryPayload(uint8_t id, ByteSpan body)
+// The stream that a packet's payload belongs to, and the payload without a private stream's header, as a packet of
+// the stream that begins a new one.
+std::optional<StreamPacket> ElementaryPayload(uint8_t id, ByteSpan body, uint64_t offset)
 {
-    if (id >= 0xC0 && id <= 0xEF)
-        return std::pair(uint16_t{id}, ParsePesBody(body).payload);
-    const ByteSpan payload = id == kPrivateStream ? ParsePesBody(body).payload : ByteSpan();
-    if (payload.empty())
+    if (id != kPrivateStream && (id < 0xC0 || id > 0xEF))
         return std::nullopt;
-    const auto substream = static_cast<uint8_t>(payload[0]);
-    return std::pair(static_cast<uint16_t>(kPrivateStream << 8 | substream),
-                     payload.subspan(std::min(PrivateHeaderSize(substream), payload.size())));
+    const PesPacket pes = ParsePesBody(body);
+    if (id != kPrivateStream)
+        return StreamPacket{id, true, pes.payload, offset, pes.presentationTime};
+    if (pes.payload.empty())
+        return std::nullopt;
+    const auto substream = static_cast<uint8_t>(pes.payload[0]);
+    return StreamPacket{static_cast<uint16_t>(kPrivateStream << 8 | substream), true,
+                        pes.payload.subspan(std::min(PrivateHeaderSize(substream), pes.payload.size())), offset,
+                        pes.presentationTime};
 }
 
 class CProgramPacketWalker final : public PacketWalker
@@ -220,8 +224,8 @@ public:
     std::optional<uint64_t> Walk(ByteSpan bytes, uint64_t offset, bool last, const Visit& visit) const override
     {
         const auto end = WalkPackets(bytes, m_packs.mpeg2, !last, [&](uint8_t id, ByteSpan body, size_t start) {
-            const auto packet = ElementaryPayload(id, body);
-            return !packet || visit({packet->first, true, packet->second, offset + start});
+            const auto packet = ElementaryPayload(id, body, offset + start);
+            return !packet || visit(*packet);
         });
         return end ? std::optional(offset + *end) : std::nullopt;
     }

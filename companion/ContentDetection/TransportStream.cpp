@@ -379,14 +379,17 @@ public:
             ByteSpan payload = packet.payload;
             if (payload.empty())
                 return true;
+            std::optional<uint64_t> presentationTime;
             if (packet.unitStart)
             {
                 ByteReader pes(payload);
                 if (!pes.Match(std::string_view("\0\0\1", 3)))
                     return true;
-                payload = ParsePesBody(pes.Skip(3).Rest()).payload;
+                const PesPacket pesPacket = ParsePesBody(pes.Skip(3).Rest());
+                payload = pesPacket.payload;
+                presentationTime = pesPacket.presentationTime;
             }
-            return visit({packet.pid, packet.unitStart, payload, offset + position});
+            return visit({packet.pid, packet.unitStart, payload, offset + position, presentationTime});
         });
         return offset + bytes.size() / m_layout.size * m_layout.size;
     }

@@ -90,3 +90,5 @@ qv_make_media(clip-ac3.vob.m2v -i clip-ac3.vob -map 0:v -c copy -f mpeg2video DE
 qv_make_media(clip-ac3.vob.ac3 -i clip-ac3.vob -map 0:a -c copy -f ac3 DEPENDS clip-ac3.vob)
 qv_make_media(clip.ts.m2v -i clip.ts -map 0:v -c copy -f mpeg2video DEPENDS clip.ts)
 qv_make_media(clip.ts.mp2 -i clip.ts -map 0:a -c copy -f mp2 DEPENDS clip.ts)
+# Its sound begins half a second after its picture, as the time stamps of their first packets say.
+qv_make_media(late-sound.ts ${picture} -itsoffset 0.5 ${tone} ${h264} -c:a mp2)

@@ -121,7 +121,8 @@ std::optional<CElementaryFile> ElementaryFile(const std::shared_ptr<const CEleme
 
 } // namespace
 
-HRESULT OpenElementaryStreams(IPin* pSource, std::vector<CComPtr<IBaseFilter>>& sources)
+HRESULT OpenElementaryStreams(IPin* pSource, std::vector<CComPtr<IBaseFilter>>& sources,
+                              std::vector<std::optional<uint64_t>>& firstTimes)
 try
 {
     CComQIPtr<IAsyncReader> pReader(pSource);
@@ -156,6 +157,7 @@ try
         if (FAILED(QV_LOG_IF_FAILED(pElementarySource->OpenStream(pStream, nullptr))))
             continue;
         sources.emplace_back(pElementarySource);
+        firstTimes.push_back(pIndex->FirstTime(stream));
     }
     QV_RETURN_IF_FALSE(!sources.empty(), VFW_E_UNSUPPORTED_STREAM);
     return S_OK;

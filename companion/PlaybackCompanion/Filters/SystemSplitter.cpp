@@ -1,5 +1,6 @@
 #include "Filters/SystemSplitter.h"
 
+#include "ContentDetection/Pes.h"
 #include "Filters/ElementaryStreams.h"
 #include "Filters/RegisteredFilters.h"
 #include "Filters/SplitterOutputPin.h"
@@ -8,6 +9,7 @@
 #include "Helper/Sources/SystemParsers.h"
 #include "Outside/SourceFilterClasses.h"
 #include "Platform/Filters/PinQueries.h"
+#include "Platform/Filters/Samples.h"
 #include "RuntimeLogger/Log.h"
 
 #include <initializer_list>
@@ -15,6 +17,7 @@
 namespace
 {
 constexpr wchar_t kHiddenName[] = L"Splitter";
+constexpr REFERENCE_TIME kPesClockRate = 90'000;
 
 // The maker's splitters of one family of containers, with the kinds of file that each takes. The ES parser and the
 // MP4 splitter take whatever a system's splitter reads.
@@ -107,19 +110,19 @@ STDMETHODIMP CSystemSplitter::JoinFilterGraph(IFilterGraph* pGraph, LPCWSTR name
     return ForEachSplitter([&](IBaseFilter* pSplitter) { return pSplitter->JoinFilterGraph(pGraph, kHiddenName); });
 }
 
-HRESULT CSystemSplitter::ChangeAllStreams(const CSplitterOutputPin& asking, const SeekingChange& change)
+HRESULT CSystemSplitter::ChangeAllStreams(CSplitterOutputPin& asking, const SeekingChange& change)
 {
     const std::scoped_lock lock(FilterLock());
-    for (const CSplitterOutputPin* pOutput : m_outputs)
+    for (CSplitterOutputPin* pOutput : m_outputs)
     {
-        if (const auto pSeeking = pOutput->HiddenSeeking(); pSeeking && pOutput != &asking)
+        if (const auto pSeeking = pOutput->StreamSeeking(); pSeeking && pOutput != &asking)
             change(pSeeking);
     }
-    const auto pSeeking = asking.HiddenSeeking();
+    const auto pSeeking = asking.StreamSeeking();
     return pSeeking ? change(pSeeking) : E_NOTIMPL;
 }
 
-HRESULT CSystemSplitter::Reposition(const CSplitterOutputPin& asking, const SeekingChange& change)
+HRESULT CSystemSplitter::Reposition(CSplitterOutputPin& asking, const SeekingChange& change)
 {
     const std::scoped_lock lock(FilterLock());
     if (IsStopped() || m_splitters.empty())
@@ -167,25 +170,50 @@ HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
 
 // The system's splitters read the elementary streams of a transport stream where they read no transport stream, and
 // of a program stream where they stop before its end: each stream goes to a splitter of its own. A stream that none
-// takes is left out. S_FALSE where the file is neither, such as an elementary stream of video.
+// takes is left out. S_FALSE where the file is neither, such as an elementary stream of video. Each of them times its
+// stream from the stream's first frame, so the outputs of a stream that begins later than the earliest of the others
+// are moved by that.
 HRESULT CSystemSplitter::OpenElementaryStreams(IPin* pSource)
 {
-    if (const HRESULT hr = QV_LOG_IF_FAILED(::OpenElementaryStreams(pSource, m_elementarySources)); hr != S_OK)
+    std::vector<std::optional<uint64_t>> firstTimes;
+    if (const HRESULT hr = QV_LOG_IF_FAILED(::OpenElementaryStreams(pSource, m_elementarySources, firstTimes));
+        hr != S_OK)
     {
         Close();
         return hr;
     }
     const CMediaType streamType(MEDIATYPE_Stream, GUID_NULL);
-    for (const CComPtr<IBaseFilter>& pElementarySource : m_elementarySources)
+    std::vector<size_t> firstOutputs;
+    std::vector<std::optional<uint64_t>> openedTimes;
+    for (size_t index = 0; index < m_elementarySources.size(); ++index)
     {
-        const auto outputs = PinsOf(pElementarySource, PINDIR_OUTPUT);
-        if (outputs.size() == 1)
-            QV_LOG_IF_FAILED(OpenWithSystemSplitter(outputs.front(), streamType, std::nullopt));
+        const auto outputs = PinsOf(m_elementarySources[index], PINDIR_OUTPUT);
+        const size_t firstOutput = m_outputs.size();
+        if (outputs.size() == 1 &&
+            SUCCEEDED(QV_LOG_IF_FAILED(OpenWithSystemSplitter(outputs.front(), streamType, std::nullopt))))
+        {
+            firstOutputs.push_back(firstOutput);
+            openedTimes.push_back(firstTimes[index]);
+        }
     }
-    if (!m_splitters.empty())
-        return S_OK;
-    Close();
-    return VFW_E_UNSUPPORTED_STREAM;
+    if (m_splitters.empty())
+    {
+        Close();
+        return VFW_E_UNSUPPORTED_STREAM;
+    }
+
+    const std::vector<uint64_t> starts = ContentDetection::StreamStarts(openedTimes);
+    firstOutputs.push_back(m_outputs.size());
+    for (size_t stream = 0; stream < starts.size(); ++stream)
+    {
+        const REFERENCE_TIME start = static_cast<REFERENCE_TIME>(starts[stream]) * kUnitsPerSecond / kPesClockRate;
+        if (start != 0)
+            QV_LOG_INFO(L"Stream %u of the programme begins %I64d ms after the earliest", static_cast<unsigned>(stream),
+                        start / kUnitsPerMillisecond);
+        for (size_t output = firstOutputs[stream]; output < firstOutputs[stream + 1]; ++output)
+            m_outputs[output]->SetStreamStart(start);
+    }
+    return S_OK;
 }
 
 // A splitter whose outputs need nothing more is preferred: there may be no decoder or colour converter for another's.

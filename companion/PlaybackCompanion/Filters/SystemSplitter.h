@@ -26,11 +26,11 @@ public:
 
     // Changes all streams alike, connected or not: a splitter has one position, and may take it from any of its pins.
     // Gives the result for the asking pin.
-    HRESULT ChangeAllStreams(const CSplitterOutputPin& asking, const SeekingChange& change);
+    HRESULT ChangeAllStreams(CSplitterOutputPin& asking, const SeekingChange& change);
 
     // Makes the change with the hidden splitter stopped and the outputs flushing, then lets it go on. Not every
     // splitter restarts all its streams after a seek that it gets while streaming.
-    HRESULT Reposition(const CSplitterOutputPin& asking, const SeekingChange& change);
+    HRESULT Reposition(CSplitterOutputPin& asking, const SeekingChange& change);
 
 private:
     class CInputPin;
