@@ -433,6 +433,24 @@ TEST(ContentDetection, TellsStreamsBuiltByHand)
     }
 }
 
+// H.264 in its byte-stream format is a container that the splitters' tables name; MPEG-1 and MPEG-2 video elementary
+// streams are named by none, and stay of no known kind.
+TEST(ContentDetection, TellsH264ElementaryStreamsAndNoMpegVideoOnes)
+{
+    EXPECT_EQ(GetObjectMediaTypeFromUri(FileUri(MediaFile(L"clip.h264")).c_str()).ToString(),
+              L"CONTAINER.H264{VIDEO.MPEG4_H264}");
+    const auto clip = ReadFileBytes(MediaFile(L"clip.h264"));
+    for (const auto& bytes : {ReadFileBytes(MediaFile(L"clip-aud.h264")), WithLead(Lead::Zeros, clip)})
+    {
+        const auto content = Detect(bytes);
+        ASSERT_TRUE(content);
+        EXPECT_STREQ(content->container, L"H264");
+        ASSERT_EQ(content->streams.size(), 1u);
+        EXPECT_STREQ(content->streams[0].format, L"MPEG4_H264");
+    }
+    EXPECT_FALSE(Detect(ReadFileBytes(MediaFile(L"clip.m2v"))));
+}
+
 TEST(ContentDetection, CutClipsKeepTheirStreams)
 {
     for (const Clip& clip : kClips)
