@@ -342,6 +342,9 @@ TEST(ContentDetection, TellsTheStreamsOfEachContainer)
         {L"clip-hevc.ts", L"MPEG2_TS", {L"MPEGH_H265", L"EAC3"}, 44100, 2, 0, 2.006},
         {L"clip.m2ts", L"MPEG2_TTS", {L"MPEG4_H264", L"AC3"}, 44100, 2, 0, 2.020},
         {L"clip.dv", L"DV", {L"DV", L"PCM"}, 44100, 2, 16, 2.000},
+        // ffprobe counts a hundred frames of 20 ms in each.
+        {L"tone.amr", L"AMR", {L"AMR"}, 8000, 1, 0, 2.000},
+        {L"tone.awb", L"AWB", {L"AMR_WB"}, 16000, 1, 0, 2.000},
     };
     for (const auto& test : kCases)
     {
