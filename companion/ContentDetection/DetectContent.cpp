@@ -38,6 +38,7 @@ constexpr KindReader kReaders[] = {
     {FileKind::Flac, DetectFlac},
     {FileKind::Matroska, DetectMatroska},
     {FileKind::Flash, DetectFlv},
+    {FileKind::H264, DetectH264},
 };
 
 } // namespace

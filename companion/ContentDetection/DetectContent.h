@@ -1,5 +1,6 @@
 // Tells the container and streams of a media file from its contents: WAV, AIFF, AVI, MP4, ASF, MPEG audio, AAC,
-// AC-3, MPEG program and transport streams, DV, AMR, MIDI, Ogg, FLAC, Matroska (and WebM) and FLV.
+// AC-3, MPEG program and transport streams, DV, AMR, MIDI, Ogg, FLAC, Matroska (and WebM), FLV and H.264 elementary
+// streams.
 // Independent of the platform, like everything in this folder but ContentProperties.
 #pragma once
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ContentDetection/DetectContent.h"
+#include "Foundation/Bytes/BitReader.h"
 
 namespace ContentDetection
 {
@@ -24,6 +25,7 @@ std::optional<ContentDescription> DetectOgg(Region file);
 std::optional<ContentDescription> DetectFlac(Region file);
 std::optional<ContentDescription> DetectMatroska(Region file);
 std::optional<ContentDescription> DetectFlv(Region file);
+std::optional<ContentDescription> DetectH264(Region file);
 
 // From a WAVEFORMATEX and a BITMAPINFOHEADER.
 StreamDescription DescribeWaveFormat(Region format);
@@ -73,37 +75,5 @@ using FrameSizeOf = FrameSize (*)(ByteReader frameStart);
 // The playing time of frames that follow each other from the start of the audio: exact when the frames of the region's
 // first bytes reach its end, else what those frames give for the whole region's size.
 double SecondsOfFrames(Region audio, uint32_t samplingRate, FrameSizeOf frameSizeOf);
-
-// Reads a field of bits, the first bit the highest. Past the end it gives zeros and clears Ok().
-class BitReader
-{
-public:
-    explicit BitReader(ByteSpan bytes) : m_bytes(bytes) {}
-
-    bool Ok() const { return m_ok; }
-
-    uint32_t Bits(unsigned count)
-    {
-        uint32_t value = 0;
-        for (unsigned bit = 0; bit < count; ++bit, ++m_position)
-        {
-            if (m_position / 8 >= m_bytes.size())
-            {
-                m_ok = false;
-                return 0;
-            }
-            value = value << 1 | (static_cast<uint8_t>(m_bytes[m_position / 8]) >> (7 - m_position % 8) & 1);
-        }
-        return value;
-    }
-
-    bool Flag() { return Bits(1) != 0; }
-    void Skip(unsigned count) { Bits(count); }
-
-private:
-    ByteSpan m_bytes;
-    size_t m_position = 0;
-    bool m_ok = true;
-};
 
 } // namespace ContentDetection

@@ -1,5 +1,7 @@
 #include "ContentDetection/Pes.h"
 
+#include "Foundation/Bytes/H264Stream.h"
+
 #include <algorithm>
 
 namespace ContentDetection
@@ -35,13 +37,10 @@ size_t AfterFirstStartCode(ByteSpan bytes)
 bool BeginsWithH264SequenceParameters(ByteSpan bytes)
 {
     constexpr uint8_t kDelimiter = 0x09;
-    constexpr uint8_t kSequenceParameters = 0x67;
-    constexpr uint8_t kProfiles[] = {44, 66, 77, 83, 86, 88, 100, 110, 118, 122, 128, 244};
     ByteSpan unit = bytes.subspan(AfterFirstStartCode(bytes));
     if (!unit.empty() && unit[0] == std::byte{kDelimiter})
         unit = unit.subspan(AfterFirstStartCode(unit));
-    return unit.size() >= 2 && unit[0] == std::byte{kSequenceParameters} &&
-           std::ranges::find(kProfiles, static_cast<uint8_t>(unit[1])) != std::end(kProfiles);
+    return IsH264SequenceParameterSet(unit);
 }
 
 } // namespace

@@ -10,7 +10,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 wine_packages=(wine wine64 libgl1 libegl1 libgl1-mesa-dri ffmpeg gstreamer1.0-libav gstreamer1.0-plugins-good
     gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly)
 build_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev libboost-dev
-    googletest cmake ninja-build ccache iso-codes xvfb xauth gcc libasound2-dev libc6-dev-i386)
+    googletest cmake ninja-build ccache iso-codes xvfb xauth gcc libasound2-dev libc6-dev-i386 gstreamer1.0-tools)
 
 install_packages() {
     local package missing=()

@@ -42,6 +42,8 @@ TEST(FileKind, OfEachMediumOfTheBuild)
         {L"clip.mkv", FileKind::Matroska},
         {L"clip-vp9.webm", FileKind::Matroska},
         {L"clip.flv", FileKind::Flash},
+        {L"clip.h264", FileKind::H264},
+        {L"clip-aud.h264", FileKind::H264},
     };
     for (const auto& [name, kind] : kMedia)
     {
@@ -94,6 +96,7 @@ TEST(FileKind, OfFilesLaidOutByOtherWriters)
     } kCases[] = {
         {L"clip.vob", zerosFirst, FileKind::MpegStream},
         {L"clip.m2v", zerosFirst, FileKind::MpegStream},
+        {L"clip.h264", zerosFirst, FileKind::H264},
         {L"tone.mp3", zerosFirst, FileKind::MpegAudio},
         {L"tone.mp3", junkFirst, FileKind::MpegAudio},
         {L"tone.mp3", tagFirst, FileKind::MpegAudio},
@@ -226,4 +229,50 @@ TEST(FileKind, QuietSoundBehindAHeaderOfNoKnownKindIsNoMpegAudio)
         toldMpegAudio += KindOfFile(bytes) == FileKind::MpegAudio;
     }
     EXPECT_EQ(toldMpegAudio, 0);
+}
+
+// An H.264 stream begins with its parameter sets, a sequence's before the picture's that refers to it, and both before
+// the first slice; an access unit delimiter may come first, and supplemental information among them. Heads that only
+// begin like one are streams of start codes of another kind, as MPEG video is, and so is noise behind a start code and
+// the beginning of a sequence parameter set.
+TEST(FileKind, OfH264StreamsByTheOrderOfTheirFirstUnits)
+{
+    using Support::Hex;
+    using Support::operator+;
+    const auto sequence = Hex("00000001 67 42C01E 8C8D40"); // Baseline profile, level 3, set 0.
+    const auto picture = Hex("00000001 68 CE3C80");         // Set 0, of sequence set 0.
+    const auto slice = Hex("000001 65 888400 FF");          // Of an IDR picture.
+    const auto delimiter = Hex("00000001 09 F0");
+    const auto information = Hex("000001 06 0501 AA 80");
+    const struct
+    {
+        Support::Bytes head;
+        FileKind kind;
+    } kCases[] = {
+        {sequence + picture + slice, FileKind::H264},
+        {delimiter + sequence + picture + slice, FileKind::H264},
+        {sequence + information + picture + slice, FileKind::H264},
+        {sequence + picture, FileKind::H264}, // The head ends before the first slice.
+        {picture + sequence + slice, FileKind::MpegStream},
+        {sequence + slice + picture, FileKind::MpegStream},
+        {sequence + delimiter + picture + slice, FileKind::MpegStream},
+        {sequence + Hex("00000001 68 A880") + slice, FileKind::MpegStream},           // Of sequence set 1.
+        {Hex("00000001 67 43C01E 8C8D40") + picture + slice, FileKind::MpegStream},   // Of no profile.
+        {Hex("00000001 07 42C01E 8C8D40") + picture + slice, FileKind::MpegStream},   // Of no reference level.
+        {Hex("00000001 67 42C11E 8C8D40") + picture + slice, FileKind::MpegStream},   // A reserved bit set.
+        {sequence + Hex("000001 0C FFFF80") + picture + slice, FileKind::MpegStream}, // Filler data.
+    };
+    for (const auto& test : kCases)
+        EXPECT_EQ(test.kind, KindOfFile(test.head)) << &test - kCases;
+
+    std::mt19937 random(11);
+    int toldH264 = 0;
+    for (int head = 0; head < 300; ++head)
+    {
+        Support::Bytes bytes = sequence;
+        while (bytes.size() < kFileKindHeadSize)
+            bytes.push_back(static_cast<std::byte>(random()));
+        toldH264 += KindOfFile(bytes) == FileKind::H264;
+    }
+    EXPECT_EQ(toldH264, 0);
 }

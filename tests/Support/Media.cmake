@@ -48,6 +48,9 @@ qv_make_media(tone.wv ${tone} -c:a wavpack)
 qv_make_media(clip.dv ${picture} ${tone} -s 720x576 -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le)
 qv_make_media(tone.aac ${tone} -c:a aac)
 qv_make_media(clip.m2v ${picture} -c:v mpeg2video -q:v 3)
+# H.264 as ffmpeg writes it, and with a delimiter before each picture, as broadcasters send it.
+qv_make_media(clip.h264 ${picture} ${h264})
+qv_make_media(clip-aud.h264 ${picture} ${h264} -bsf:v h264_metadata=aud=insert)
 # More of the MPEG family, Dolby's and DV, as the data service tells them.
 qv_make_media(tone.mp2 ${tone} -c:a mp2)
 qv_make_media(tone-384.mp2 ${tone} -c:a mp2 -b:a 384k -ar 48000)
@@ -62,6 +65,15 @@ qv_make_media(clip-aac.ts ${picture} ${tone} ${h264} -c:a aac)
 qv_make_media(clip.m2ts ${picture} ${tone} ${h264} -c:a ac3 -mpegts_m2ts_mode 1)
 qv_make_media(clip-hevc.ts ${picture} ${tone} -c:v libx265 -preset ultrafast -x265-params log-level=none -c:a eac3)
 qv_make_media(tone-cbr.mp3 ${tone} -write_xing 0 -id3v2_version 0)
+# AMR, narrow and wide band, of which ffmpeg here has no encoder: GStreamer's encoders write it into 3GPP, and ffmpeg
+# copies it into AMR's own format from there. Two seconds of 440 Hz at half of full scale, in frames of 20 ms.
+set(amr_tone audiotestsrc freq=440 volume=0.5 num-buffers=100)
+qv_make_gstreamer_media(tone-amr.3gp ${amr_tone} samplesperbuffer=160
+    ! audio/x-raw,format=S16LE,rate=8000,channels=1 ! amrnbenc ! 3gppmux)
+qv_make_gstreamer_media(tone-awb.3gp ${amr_tone} samplesperbuffer=320
+    ! audio/x-raw,format=S16LE,rate=16000,channels=1 ! voamrwbenc ! 3gppmux)
+qv_make_media(tone.amr -i tone-amr.3gp -c:a copy DEPENDS tone-amr.3gp)
+qv_make_media(tone.awb -i tone-awb.3gp -c:a copy -f amr DEPENDS tone-awb.3gp)
 # Ogg, FLAC, Matroska, WebM and FLV, with the codecs that each is met with.
 qv_make_media(tone.ogg ${tone} -c:a libvorbis)
 qv_make_media(tone.opus ${tone} -c:a libopus)
@@ -79,6 +91,7 @@ qv_make_media(clip-av1.mkv ${picture} ${tone} -c:v libaom-av1 -cpu-used 8 -c:a l
 qv_make_media(clip-vp8.webm ${picture} ${tone} -c:v libvpx -c:a libvorbis)
 qv_make_media(clip-vp9.webm ${picture} ${tone} -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a libopus)
 qv_make_media(clip.flv ${picture} ${tone})
+qv_make_media(clip.3g2 ${picture} ${tone} ${h264} -c:a aac)
 qv_make_media(clip-h264.flv ${picture} ${tone} ${h264} -c:a aac)
 # A transport stream of the kind that the maker's MPEG2 splitter reads.
 qv_make_media(clip.ts ${picture} ${tone} -c:v mpeg2video -q:v 3 -g 10 -c:a mp2)

@@ -1,5 +1,7 @@
 #include "Foundation/Bytes/FileKind.h"
 
+#include "Foundation/Bytes/H264Stream.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -300,6 +302,8 @@ FileKind KindOfFile(ByteSpan head)
         return *atom;
     if (PacketsFromTheStart(head))
         return FileKind::MpegPackets;
+    if (BeginsH264Stream(head))
+        return FileKind::H264;
     if (IsMpegStreamAfterZeros(head))
         return FileKind::MpegStream;
     if (IsDv(ByteReader(head)))
@@ -342,8 +346,9 @@ const char* FileKindName(FileKind kind)
         "AMR",
         "WavPack",
         "DV",
+        "H.264",
     };
-    static_assert(std::size(kNames) == static_cast<size_t>(FileKind::Dv) + 1);
+    static_assert(std::size(kNames) == static_cast<size_t>(FileKind::H264) + 1);
     const auto index = static_cast<size_t>(kind);
     return index < std::size(kNames) ? kNames[index] : "unknown";
 }

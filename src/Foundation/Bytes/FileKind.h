@@ -16,7 +16,7 @@ enum class FileKind
     Midi,
     MpegAudio,   // MPEG audio frames or AAC in ADTS, also after other bytes or a tag; an ID3 tag; AAC in ADIF.
     MpegStream,  // An MPEG program stream or video elementary stream, also after zero bytes, or other elementary
-                 // streams of start codes.
+                 // streams of start codes than H.264's.
     MpegPackets, // A transport stream of 188-byte packets, 192-byte ones that carry a time first, or 204-byte ones that
                  // carry a check after.
     IsoMedia,    // MP4, QuickTime.
@@ -29,7 +29,8 @@ enum class FileKind
     Dts,
     Amr,
     WavPack,
-    Dv, // Raw DV, a stream of DIF blocks.
+    Dv,   // Raw DV, a stream of DIF blocks.
+    H264, // An H.264 elementary stream of start codes.
 };
 
 // How many first bytes KindOfFile looks at; a shorter head is read as far as it goes. Enough for two MPEG audio frames

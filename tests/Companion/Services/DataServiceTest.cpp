@@ -342,6 +342,9 @@ TEST(ContentDetection, TellsTheStreamsOfEachContainer)
         {L"clip-hevc.ts", L"MPEG2_TS", {L"MPEGH_H265", L"EAC3"}, 44100, 2, 0, 2.006},
         {L"clip.m2ts", L"MPEG2_TTS", {L"MPEG4_H264", L"AC3"}, 44100, 2, 0, 2.020},
         {L"clip.dv", L"DV", {L"DV", L"PCM"}, 44100, 2, 16, 2.000},
+        // ffprobe counts a hundred frames of 20 ms in each.
+        {L"tone.amr", L"AMR", {L"AMR"}, 8000, 1, 0, 2.000},
+        {L"tone.awb", L"AWB", {L"AMR_WB"}, 16000, 1, 0, 2.000},
     };
     for (const auto& test : kCases)
     {
@@ -431,6 +434,24 @@ TEST(ContentDetection, TellsStreamsBuiltByHand)
         EXPECT_EQ(content->streams[0].channels, test.channels);
         EXPECT_NEAR(content->seconds, test.seconds, 0.02);
     }
+}
+
+// H.264 in its byte-stream format is a container that the splitters' tables name; MPEG-1 and MPEG-2 video elementary
+// streams are named by none, and stay of no known kind.
+TEST(ContentDetection, TellsH264ElementaryStreamsAndNoMpegVideoOnes)
+{
+    EXPECT_EQ(GetObjectMediaTypeFromUri(FileUri(MediaFile(L"clip.h264")).c_str()).ToString(),
+              L"CONTAINER.H264{VIDEO.MPEG4_H264}");
+    const auto clip = ReadFileBytes(MediaFile(L"clip.h264"));
+    for (const auto& bytes : {ReadFileBytes(MediaFile(L"clip-aud.h264")), WithLead(Lead::Zeros, clip)})
+    {
+        const auto content = Detect(bytes);
+        ASSERT_TRUE(content);
+        EXPECT_STREQ(content->container, L"H264");
+        ASSERT_EQ(content->streams.size(), 1u);
+        EXPECT_STREQ(content->streams[0].format, L"MPEG4_H264");
+    }
+    EXPECT_FALSE(Detect(ReadFileBytes(MediaFile(L"clip.m2v"))));
 }
 
 TEST(ContentDetection, CutClipsKeepTheirStreams)
