@@ -183,6 +183,7 @@ HRESULT CQVPCContentHandlerDirectShowBase::ListFilters(std::vector<CComPtr<IBase
 HRESULT CQVPCContentHandlerDirectShowBase::CreateFilterGraph()
 {
     return DirectShowHelper::BuildFirstGraphsOneAtATime([this](bool& bReachedGraph) {
+        StartAheadOfBuilding();
         QV_RETURN_IF_FAILED(m_graph.Create());
         // From here on the handler builds in the system's graph, on the source it was given.
         bReachedGraph = true;

@@ -27,6 +27,7 @@ public:
     HRESULT SetWMDRMSecret(ULONG ulSecret);
 
 protected:
+    void StartAheadOfBuilding() override;
     HRESULT BuildDirectShowGraph(IGraphBuilder* pGraph) override;
     HRESULT HandleDirectShowEvent(long lEventCode, LONG_PTR lParam1, LONG_PTR lParam2) override;
 

@@ -51,16 +51,20 @@ CComPtr<IPin> FindSubpicturePin(IBaseFilter* pSplitter)
 }
 } // namespace
 
+// The video's flags always have the renderer depend on the display adapter. The answer takes a good part of a second,
+// so it is asked for before the graph and the system's device lists are made, and comes while the source opens.
+void CQVFileContentHandler::StartAheadOfBuilding()
+{
+    if (HasVideo() && !m_bDisableVideoRendering)
+        AskAdapterAhead();
+}
+
 HRESULT CQVFileContentHandler::BuildDirectShowGraph(IGraphBuilder* pGraph)
 {
     QV_TRACE_METHOD();
     HRESULT hr = S_OK;
     QV_LOG_FAILURE_ON_EXIT(hr);
     QV_RETURN_IF_NULL(pGraph);
-
-    // The video's flags always have the renderer depend on the display adapter.
-    if (HasVideo() && !m_bDisableVideoRendering)
-        AskAdapterAhead();
 
     CMediaTypeDescriptor mediaType;
     CComPtr<IBaseFilter> pSplitter;

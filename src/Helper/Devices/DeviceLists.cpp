@@ -76,13 +76,21 @@ void FillDeviceListsOnce()
 {
     static std::once_flag filled;
     std::call_once(filled, [] {
-        // Each of our DLLs has this code and a flag of its own: a mutex of the process keeps their first fills apart.
+        // Each of our DLLs has this code and a flag of its own: a mutex of the process keeps their first fills apart,
+        // and an event of the process, set once one of them has filled the lists, spares the other a second fill. The
+        // event lasts while either DLL is loaded; once neither is, the next one fills them again, which does no harm.
         const std::wstring name = L"Local\\PlaybackComponent.DeviceLists." + std::to_wstring(GetCurrentProcessId());
+        static const UniqueHandle hFilled(CreateEventW(nullptr, TRUE, FALSE, (name + L".Filled").c_str()));
         const UniqueHandle hMutex(CreateMutexW(nullptr, FALSE, name.c_str()));
         // A thread that ended while it held the mutex hands it over as abandoned: it is held all the same.
         const DWORD waited = hMutex ? WaitForSingleObject(hMutex.get(), INFINITE) : WAIT_FAILED;
         const bool held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-        FillDeviceLists();
+        if (!hFilled || WaitForSingleObject(hFilled.get(), 0) != WAIT_OBJECT_0)
+        {
+            FillDeviceLists();
+            if (hFilled)
+                SetEvent(hFilled.get());
+        }
         if (held)
             ReleaseMutex(hMutex.get());
     });
