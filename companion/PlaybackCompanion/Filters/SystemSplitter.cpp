@@ -148,11 +148,8 @@ void CSystemSplitter::TellDownstream(HRESULT (STDMETHODCALLTYPE IPin::*message)(
     }
 }
 
-// A splitter whose outputs need nothing more is preferred: there may be no decoder or colour converter for another's.
-// The system's splitters give up on a file of a kind that none of them reads only once they have tried to read it, and
-// some of them do not come through that whole: Wine's are handed no file of an unknown kind, and the system's parsers
-// only those of the kinds that each reads. A splitter of one family of containers takes no other kind, as the maker's
-// does not.
+// A splitter of one family of containers takes no other kind, as the maker's does not. Transport and program streams
+// go to the system's splitters stream by stream.
 HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
 {
     const std::optional<FileKind> kind = DirectShowHelper::KindOfFileBehind(pSource);
@@ -219,8 +216,7 @@ HRESULT CSystemSplitter::OpenElementaryStreams(IPin* pSource)
 // A splitter whose outputs need nothing more is preferred: there may be no decoder or colour converter for another's.
 // The system's splitters give up on a file of a kind that none of them reads only once they have tried to read it, and
 // some of them do not come through that whole: Wine's are handed no file of an unknown kind, and the system's parsers
-// only those of the kinds that each reads. A splitter of one family of containers takes no other kind, as the maker's
-// does not.
+// only those of the kinds that each reads.
 HRESULT CSystemSplitter::OpenWithSystemSplitter(IPin* pSource, const CMediaType& type, std::optional<FileKind> kind)
 {
     // A stream that cannot be read at will, or not yet, is handed to them as before.
