@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 namespace ContentDetection
 {
@@ -19,6 +20,7 @@ enum ElementId : uint32_t
     kDuration = 0x4489,
     kTracks = 0x1654AE6B,
     kTrackEntry = 0xAE,
+    kTrackNumber = 0xD7,
     kTrackType = 0x83,
     kCodecId = 0x86,
     kCodecPrivate = 0x63A2,
@@ -28,6 +30,9 @@ enum ElementId : uint32_t
     kChannels = 0x9F,
     kBitDepth = 0x6264,
     kCluster = 0x1F43B675,
+    kSimpleBlock = 0xA3,
+    kBlockGroup = 0xA0,
+    kBlock = 0xA1,
 };
 
 // What a segment holds besides its info, its track list and its clusters.
@@ -39,6 +44,16 @@ constexpr uint32_t kOtherTopLevelIds[] = {
     0x1941A469, // Attachments.
     0xEC,       // Void.
     0xBF,       // CRC-32.
+};
+
+// What a cluster holds before its first block.
+constexpr uint32_t kClusterLeadIds[] = {
+    0xE7,   // Timecode.
+    0x5854, // Silent tracks.
+    0xA7,   // Position.
+    0xAB,   // Previous size.
+    0xEC,   // Void.
+    0xBF,   // CRC-32.
 };
 
 // What describes a file comes before its clusters; the limit bounds the work for one that has none of it, or whose
@@ -53,6 +68,7 @@ struct Element
 {
     uint32_t id;
     Region body; // One of unknown size runs to the end of its parent.
+    std::optional<uint64_t> claimed; // The size that it claims, which may be more than there is; none when unknown.
 };
 
 // The length of a variable-size integer from its first byte; 0 when it claims more than the longest.
@@ -82,7 +98,9 @@ std::optional<Element> TakeElement(Region& rest)
     const bool sizeUnknown = size == marker - 1;
     const Region body = rest.From(fields.Position());
     rest = sizeUnknown ? body : body.From(size);
-    return Element{id, sizeUnknown ? body : body.First(size)};
+    if (sizeUnknown)
+        return Element{id, body, std::nullopt};
+    return Element{id, body.First(size), size};
 }
 
 // The children of a master element. One of unknown size is entered in place, so that its children come in the list
@@ -248,6 +266,72 @@ double DurationSeconds(Region info)
     return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
 }
 
+// Adds the track's number to the list; false when the entry has none.
+bool NumberTrack(Region entry, std::vector<uint64_t>& numbers)
+{
+    for (const Element& element : Children(entry))
+    {
+        if (element.id == kTrackNumber)
+        {
+            numbers.push_back(Unsigned(element.body));
+            return true;
+        }
+    }
+    return false;
+}
+
+// The number of the track that a block is of, which its body begins with.
+std::optional<uint64_t> TrackOfBlock(Region body)
+{
+    Fields fields = body.Head(kMaxSizeLength);
+    const uint8_t first = fields.U8();
+    const size_t length = VintLength(first, kMaxSizeLength);
+    uint64_t number = first & (0xFF >> length);
+    for (size_t count = 1; count < length; ++count)
+        number = number << 8 | fields.U8();
+    if (!fields.Ok() || length == 0)
+        return std::nullopt;
+    return number;
+}
+
+// Whether a simple block, or the block of a block group, is of one of the tracks.
+bool IsBlockOfTracks(const Element& element, const std::vector<uint64_t>& tracks)
+{
+    Region block = element.body;
+    if (element.id == kBlockGroup)
+    {
+        const std::vector<Element> children = Children(element.body);
+        const auto found = std::ranges::find(children, kBlock, &Element::id);
+        if (found == children.end())
+            return false;
+        block = found->body;
+    }
+    const auto track = TrackOfBlock(block);
+    return track && std::ranges::find(tracks, *track) != tracks.end();
+}
+
+// Whether the cluster opens with a block of one of the tracks, or ends before a block. Bytes before its first block
+// that are no element of a cluster, an element that claims more than the whole cluster, or a first block of a track that
+// the file does not list, are noise: a splitter handed such a file may wait for ever for the frames of its tracks. The
+// tracks are known where every one of them has its number and the track list came before; otherwise any block passes.
+bool OpensWithBlock(const Element& cluster, const std::vector<uint64_t>& tracks)
+{
+    Region rest = cluster.body;
+    for (size_t count = 0; count < kMaxElements; ++count)
+    {
+        const auto element = TakeElement(rest);
+        if (!element)
+            return rest.Size() == 0;
+        if (cluster.claimed && (!element->claimed || *element->claimed > *cluster.claimed))
+            return false;
+        if (element->id == kSimpleBlock || element->id == kBlockGroup)
+            return tracks.empty() || IsBlockOfTracks(*element, tracks);
+        if (std::ranges::find(kClusterLeadIds, element->id) == std::end(kClusterLeadIds))
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<ContentDescription> DetectMatroska(Region file)
@@ -269,9 +353,11 @@ std::optional<ContentDescription> DetectMatroska(Region file)
     if (!segment || segment->id != kSegment)
         return content;
 
-    // The walk also looks for a cluster. Where bytes that are no element of a segment come before any, the file holds
-    // nothing to play, and it is refused here: a splitter handed it may wait for ever for the frames of its tracks.
+    // The walk also looks for a cluster. Where bytes that are no element of a segment come before any, or the first one
+    // opens with noise, the file holds nothing to play, and it is refused here: a splitter handed it may wait for ever
+    // for the frames of its tracks.
     bool tracksFound = false, infoFound = false, clusterFound = false;
+    std::vector<uint64_t> trackNumbers; // Empty unless each track listed before the first cluster has its number.
     Region children = segment->body;
     for (size_t count = 0; count < kMaxElements && !(tracksFound && infoFound && clusterFound); ++count)
     {
@@ -280,6 +366,8 @@ std::optional<ContentDescription> DetectMatroska(Region file)
             return std::nullopt;
         if (!element)
             break;
+        if (element->id == kCluster && !clusterFound && !OpensWithBlock(*element, trackNumbers))
+            return std::nullopt;
         clusterFound = clusterFound || element->id == kCluster;
         if (!clusterFound && element->id != kInfo && element->id != kTracks &&
             std::ranges::find(kOtherTopLevelIds, element->id) == std::end(kOtherTopLevelIds))
@@ -292,12 +380,17 @@ std::optional<ContentDescription> DetectMatroska(Region file)
         else if (element->id == kTracks && !tracksFound)
         {
             size_t entries = 0;
+            bool numbered = true;
             for (const Element& entry : Children(element->body))
             {
                 const bool described = entry.id == kTrackEntry && entries++ < kMaxTracks;
                 if (const auto stream = described ? DescribeTrack(entry.body) : std::nullopt)
                     content.streams.push_back(*stream);
+                if (entry.id == kTrackEntry)
+                    numbered = numbered && described && NumberTrack(entry.body, trackNumbers);
             }
+            if (!numbered || clusterFound)
+                trackNumbers.clear();
             tracksFound = true;
         }
     }

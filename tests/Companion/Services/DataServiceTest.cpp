@@ -488,18 +488,45 @@ TEST(ContentDetection, MatroskaOfUnknownSizesAndSizesThatLie)
     }
 }
 
-// Where the clusters would begin, noise: nothing is there to play, and no splitter is to be handed the file.
+// Where the clusters would begin, or in the first one before its first block is whole, noise: nothing is there to play,
+// and no splitter is to be handed the file. Wine's parser handed one waits for ever for the frames of its tracks. Noise
+// after the first block leaves a file that is told, for what is there.
 TEST(ContentDetection, MatroskaWhoseBodyIsNoiseIsRefused)
 {
-    const Bytes cluster = Hex("1F43B675");
     for (const wchar_t* name : {L"clip.mkv", L"clip-vp8.webm"})
     {
-        SCOPED_TRACE(name);
-        std::vector<std::byte> bytes = ReadFileBytes(MediaFile(name));
-        const auto body = std::ranges::search(bytes, cluster).begin();
-        ASSERT_NE(body, bytes.end());
-        std::generate(body, bytes.end(), [random = std::mt19937(3)]() mutable { return static_cast<std::byte>(random()); });
-        EXPECT_FALSE(Detect(bytes));
+        const std::vector<std::byte> bytes = ReadFileBytes(MediaFile(name));
+        const auto cluster = std::ranges::search(bytes, Hex("1F43B675")).begin();
+        // The first block follows the cluster's time code of 0.
+        const Bytes timeCode = Hex("E78100A3");
+        const auto block = std::search(cluster, bytes.end(), timeCode.begin(), timeCode.end()) + 3;
+        ASSERT_LT(block + 1, bytes.end()) << name;
+        ASSERT_NE(std::to_integer<int>(block[1]) & 0x80, 0) << name; // A size of one byte.
+        const auto blockEnd = block + 2 + (std::to_integer<int>(block[1]) & 0x7F);
+
+        const struct
+        {
+            const char* pszFrom;
+            std::vector<std::byte>::const_iterator from;
+            bool bTold;
+        } cases[] = {
+            {"the first cluster", cluster, false},
+            {"its size", cluster + 4, false},
+            {"its first block's size", block + 1, false},
+            {"that block's track", block + 2, false},
+            {"the second block", blockEnd, true},
+        };
+        for (const auto& [pszFrom, from, bTold] : cases)
+        {
+            for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
+            {
+                SCOPED_TRACE(testing::Message() << name << ", noise from " << pszFrom << ", seed " << seed);
+                std::vector<std::byte> noisy = bytes;
+                std::generate(noisy.begin() + (from - bytes.begin()), noisy.end(),
+                              [random = std::mt19937(seed)]() mutable { return static_cast<std::byte>(random()); });
+                EXPECT_EQ(bTold, Detect(noisy).has_value());
+            }
+        }
     }
 }
 
