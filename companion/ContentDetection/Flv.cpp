@@ -38,6 +38,7 @@ struct Tag
 {
     uint8_t type;
     uint32_t milliseconds;
+    uint32_t streamId; // Always 0 as written.
     Region body;
 };
 
@@ -48,9 +49,10 @@ std::optional<Tag> ReadTag(Region at)
     const uint32_t size = header.U24BE();
     const uint32_t time = header.U24BE();
     const uint32_t milliseconds = time | uint32_t{header.U8()} << 24;
+    const uint32_t streamId = header.U24BE();
     if (!header.Ok())
         return std::nullopt;
-    return Tag{type, milliseconds, at.From(kTagHeaderSize).First(size)};
+    return Tag{type, milliseconds, streamId, at.From(kTagHeaderSize).First(size)};
 }
 
 // The flags of formats other than AAC know only four rates, and so do not tell 48 kHz from 44.1 kHz: the script's
@@ -203,6 +205,10 @@ std::optional<ContentDescription> DetectFlv(Region file)
         const auto tag = ReadTag(rest);
         if (!tag)
             break;
+        // Where the tags that tell the streams would be, noise: nothing is there to play, and Wine's parser handed
+        // such a file waits for ever for the frames of its streams.
+        if ((tag->type != kAudioTag && tag->type != kVideoTag && tag->type != kScriptTag) || tag->streamId != 0)
+            return std::nullopt;
         if (tag->type == kScriptTag && count == 0)
             metaData = ReadMetaData(tag->body);
         else if (tag->type == kAudioTag && !audio && tag->body.Size() > 0)

@@ -530,6 +530,50 @@ TEST(ContentDetection, MatroskaWhoseBodyIsNoiseIsRefused)
     }
 }
 
+// Noise from the first or the second tag of media on, before the tags of both streams have come: no splitter is to be
+// handed the file, since Wine's parser handed one waits for ever. Noise after them leaves a file that is told.
+TEST(ContentDetection, FlvWhoseTagsAreNoiseIsRefused)
+{
+    for (const wchar_t* name : {L"clip.flv", L"clip-h264.flv"})
+    {
+        const std::vector<std::byte> bytes = ReadFileBytes(MediaFile(name));
+        // The tags, each of 11 bytes of header, its body and its size again, begin after the header and a size of 0.
+        std::vector<size_t> tags;
+        for (size_t at = 9 + 4; at + 11 <= bytes.size() && tags.size() < 4;)
+        {
+            tags.push_back(at);
+            const size_t size = std::to_integer<size_t>(bytes[at + 1]) << 16 |
+                                std::to_integer<size_t>(bytes[at + 2]) << 8 | std::to_integer<size_t>(bytes[at + 3]);
+            at += 11 + size + 4;
+        }
+        ASSERT_EQ(tags.size(), 4u) << name;
+        ASSERT_EQ(std::to_integer<int>(bytes[tags[0]]), 18) << name; // The script.
+        ASSERT_NE(std::to_integer<int>(bytes[tags[1]]), std::to_integer<int>(bytes[tags[2]])) << name;
+
+        const struct
+        {
+            const char* pszFrom;
+            size_t from;
+            bool bTold;
+        } cases[] = {
+            {"the first tag of media", tags[1], false},
+            {"the second", tags[2], false},
+            {"the third", tags[3], true},
+        };
+        for (const auto& [pszFrom, from, bTold] : cases)
+        {
+            for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
+            {
+                SCOPED_TRACE(testing::Message() << name << ", noise from " << pszFrom << ", seed " << seed);
+                std::vector<std::byte> noisy = bytes;
+                std::generate(noisy.begin() + static_cast<std::ptrdiff_t>(from), noisy.end(),
+                              [random = std::mt19937(seed)]() mutable { return static_cast<std::byte>(random()); });
+                EXPECT_EQ(bTold, Detect(noisy).has_value());
+            }
+        }
+    }
+}
+
 // A writer that could not seek back leaves the script's duration out; the last tag, found from the end, tells it.
 TEST(ContentDetection, FlvWithoutDurationIsAsLongAsItsLastTag)
 {
