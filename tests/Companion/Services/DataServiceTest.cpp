@@ -34,6 +34,8 @@ constexpr Sample kSamples[] = {
     {L"clip.wmv", L"CONTAINER.ASF{VIDEO.WMV,AUDIO.WMA}"},
     {L"two-tracks.mp4", L"CONTAINER.MPEG4{VIDEO.MPEG4_H264,AUDIO.AAC,AUDIO.AAC}"},
     {L"audio-first.mov", L"CONTAINER.MOV{VIDEO.MPEG4_H264,AUDIO.AAC}"},
+    {L"tone-eac3.mp4", L"CONTAINER.MPEG4{AUDIO.EAC3}"},
+    {L"clip-vp9.mp4", L"CONTAINER.MPEG4{VIDEO.VP9,AUDIO.FLAC}"},
     {L"tone.mp2", L"CONTAINER.MP2{AUDIO.MP2}"},
     {L"tone.aac", L"CONTAINER.AAC_ADTS{AUDIO.AAC}"},
     {L"tone.ac3", L"CONTAINER.AC3{AUDIO.AC3}"},
