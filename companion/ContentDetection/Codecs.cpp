@@ -20,7 +20,8 @@ constexpr Codec<std::string_view> kFourCCs[] = {
     {"jpeg", L"MJPEG"},      {"dvsd", L"DV"},         {"wmv1", L"WMV"},        {"wmv2", L"WMV"},
     {"wmv3", L"WMV"},        {"wvc1", L"VC1"},        {"mp4a", L"AAC"},        {"alac", L"ALAC"},
     {"ac-3", L"AC3"},        {".mp3", L"MP3"},        {"none", L"PCM"},        {"sowt", L"PCM"},
-    {"twos", L"PCM"},        {"lpcm", L"PCM"},
+    {"twos", L"PCM"},        {"lpcm", L"PCM"},        {"samr", L"AMR"},        {"sawb", L"AMR_WB"},
+    {"ec-3", L"EAC3"},       {"flac", L"FLAC"},       {"vp09", L"VP9"},
 };
 
 constexpr Codec<uint16_t> kWaveFormatTags[] = {

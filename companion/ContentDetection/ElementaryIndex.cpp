@@ -17,6 +17,7 @@ constexpr size_t kFirstRead = 16 << 10;
 constexpr size_t kLargestRead = 256 << 10;
 
 constexpr size_t kWaveHeaderSize = 44;
+constexpr uint32_t kPcmBits = 16; // Of the linear PCM that reads as a WAV file.
 
 std::vector<std::byte> WaveHeader(const StreamDescription& pcm, uint64_t dataSize)
 {
@@ -140,14 +141,18 @@ CElementaryFile::CElementaryFile(std::shared_ptr<const CElementaryIndex> index, 
 {
 }
 
+bool CElementaryFile::OffersPcm(const StreamDescription& pcm)
+{
+    return pcm.bitsPerSample == kPcmBits && pcm.channels != 0 && pcm.samplingRate != 0;
+}
+
 std::optional<CElementaryFile> CElementaryFile::OfPcm(std::shared_ptr<const CElementaryIndex> index, size_t stream,
                                                       const StreamDescription& pcm)
 {
-    constexpr uint32_t kBits = 16;
-    if (pcm.bitsPerSample != kBits || pcm.channels == 0 || pcm.samplingRate == 0)
+    if (!OffersPcm(pcm))
         return std::nullopt;
     CElementaryFile file(std::move(index), stream);
-    const uint32_t blockAlign = pcm.channels * kBits / 8;
+    const uint32_t blockAlign = pcm.channels * kPcmBits / 8;
     file.m_dataSize -= file.m_dataSize % blockAlign;
     file.m_header = WaveHeader(pcm, file.m_dataSize);
     file.m_bSwapped = true;

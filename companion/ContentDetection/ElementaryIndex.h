@@ -99,7 +99,9 @@ class CElementaryFile
 {
 public:
     CElementaryFile(std::shared_ptr<const CElementaryIndex> index, size_t stream);
-    // Nothing for PCM of another size, or whose rate or channels are not known.
+    // Whether linear PCM of the description reads as a WAV file: of 16 bits, its rate and channels known.
+    static bool OffersPcm(const StreamDescription& pcm);
+    // Nothing for PCM that does not.
     static std::optional<CElementaryFile> OfPcm(std::shared_ptr<const CElementaryIndex> index, size_t stream,
                                                 const StreamDescription& pcm);
 

@@ -12,6 +12,8 @@ namespace
 {
 
 constexpr uint8_t kSync = 0x47;
+// A packet itself, without the time before it or the check after it that some files add.
+constexpr size_t kPacketSize = 188;
 constexpr uint16_t kPatPid = 0;
 constexpr uint8_t kPatTable = 0x00;
 constexpr uint8_t kPmtTable = 0x02;
@@ -322,8 +324,7 @@ void WalkPackets(ByteSpan bytes, const TransportPackets& layout, Visit visit)
 {
     for (size_t offset = 0; offset + layout.size <= bytes.size(); offset += layout.size)
     {
-        ByteReader reader(bytes.subspan(offset, layout.size));
-        if (const auto packet = ParsePacket(reader.Skip(layout.syncOffset)))
+        if (const auto packet = ParsePacket(ByteReader(bytes.subspan(offset + layout.syncOffset, kPacketSize))))
         {
             if (!visit(*packet, offset))
                 return;

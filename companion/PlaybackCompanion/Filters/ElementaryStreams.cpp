@@ -139,6 +139,17 @@ try
     if (!multiplexed)
         return S_FALSE;
     QV_RETURN_IF_FALSE(!multiplexed->streams.empty(), VFW_E_UNSUPPORTED_STREAM);
+    // The system's splitter reads linear PCM of 20 and 24 bits within the whole file, and no reader of elementary
+    // streams here reads it alone: such a file is left whole, so that its sound is not lost.
+    if (std::ranges::any_of(multiplexed->streams, [](const ElementaryStream& elementary) {
+            const StreamDescription& description = elementary.description;
+            return description.format && std::wstring_view(description.format) == L"PCM" &&
+                   !CElementaryFile::OffersPcm(description);
+        }))
+    {
+        QV_LOG_INFO(L"A stream of linear PCM that reads as no WAV file: the file is read whole");
+        return S_FALSE;
+    }
 
     std::vector<uint16_t> ids;
     std::ranges::transform(multiplexed->streams, std::back_inserter(ids), &ElementaryStream::id);

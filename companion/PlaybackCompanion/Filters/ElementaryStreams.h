@@ -6,7 +6,7 @@
 
 // One source for each stream of the first programme of the transport stream, or of the program stream, behind SOURCE,
 // with one output pin that offers that stream's bytes, and beside each the time stamp of the stream's first frame
-// (90 kHz), where it has one. S_FALSE and none when the file is neither; VFW_E_UNSUPPORTED_STREAM when it offers no
-// stream.
+// (90 kHz), where it has one. S_FALSE and none when the file is neither, or has a stream that is read only within
+// the whole file; VFW_E_UNSUPPORTED_STREAM when it offers no stream.
 HRESULT OpenElementaryStreams(IPin* pSource, std::vector<CComPtr<IBaseFilter>>& sources,
                               std::vector<std::optional<uint64_t>>& firstTimes);

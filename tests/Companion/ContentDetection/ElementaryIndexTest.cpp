@@ -82,6 +82,20 @@ void ExpectReads(CElementaryFile file, const Bytes& expected)
     }
 }
 
+// Each packet of 188 bytes after as many bytes, such as a time of four, and before as many more, such as a check of
+// sixteen, none of them a sync byte.
+Bytes InPackets(const Bytes& packets, size_t before, size_t after)
+{
+    Bytes framed;
+    for (size_t offset = 0; offset < packets.size(); offset += 188)
+    {
+        Append(framed, Bytes(before, std::byte{0xA5}));
+        Append(framed, Slice(packets, offset, 188));
+        Append(framed, Bytes(after, std::byte{0x5A}));
+    }
+    return framed;
+}
+
 // A PES packet of its own header with a time stamp, and the payload.
 Bytes ProgramStreamPacket(uint8_t id, const Bytes& payload)
 {
@@ -95,7 +109,8 @@ Bytes ProgramStreamPacket(uint8_t id, const Bytes& payload)
 
 // The programme's video and audio in PES packets of many sizes; before them a packet of the video that goes on with a
 // packet begun before the file, and among them one of the video whose sync byte is damaged. Each stream reads as its
-// payloads, less those two packets'.
+// payloads, less those two packets', in packets of 188 bytes, of 192 that begin with a time and of 204 that end in a
+// check.
 TEST(ElementaryIndex, ReadsEachStreamOfATransportStreamAsItsPayloads)
 {
     constexpr size_t kFirstPart = 184 - 14; // Of a PES packet, after its header.
@@ -125,12 +140,17 @@ TEST(ElementaryIndex, ReadsEachStreamOfATransportStreamAsItsPayloads)
         Append(audio, audioPayload);
     }
 
-    MemorySource source(file);
-    const auto index = IndexOf(source, FindTransportStreams(source), {0x101, 0x102});
-    ASSERT_TRUE(index);
-    EXPECT_TRUE(index->HasWholePacket(0));
-    ExpectReads(CElementaryFile(index, 0), video);
-    ExpectReads(CElementaryFile(index, 1), audio);
+    for (const auto& [before, after] : {std::pair<size_t, size_t>{0, 0}, {4, 0}, {0, 16}})
+    {
+        SCOPED_TRACE(188 + before + after);
+        const Bytes packets = InPackets(file, before, after);
+        MemorySource source(packets);
+        const auto index = IndexOf(source, FindTransportStreams(source), {0x101, 0x102});
+        ASSERT_TRUE(index);
+        EXPECT_TRUE(index->HasWholePacket(0));
+        ExpectReads(CElementaryFile(index, 0), video);
+        ExpectReads(CElementaryFile(index, 1), audio);
+    }
 }
 
 // Packs of MPEG-2 video, AC-3 and linear PCM in the private stream, a padding packet and bytes that are no packet

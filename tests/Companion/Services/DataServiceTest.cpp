@@ -34,6 +34,8 @@ constexpr Sample kSamples[] = {
     {L"clip.wmv", L"CONTAINER.ASF{VIDEO.WMV,AUDIO.WMA}"},
     {L"two-tracks.mp4", L"CONTAINER.MPEG4{VIDEO.MPEG4_H264,AUDIO.AAC,AUDIO.AAC}"},
     {L"audio-first.mov", L"CONTAINER.MOV{VIDEO.MPEG4_H264,AUDIO.AAC}"},
+    {L"tone-eac3.mp4", L"CONTAINER.MPEG4{AUDIO.EAC3}"},
+    {L"clip-vp9.mp4", L"CONTAINER.MPEG4{VIDEO.VP9,AUDIO.FLAC}"},
     {L"tone.mp2", L"CONTAINER.MP2{AUDIO.MP2}"},
     {L"tone.aac", L"CONTAINER.AAC_ADTS{AUDIO.AAC}"},
     {L"tone.ac3", L"CONTAINER.AC3{AUDIO.AC3}"},
@@ -452,6 +454,30 @@ TEST(ContentDetection, TellsH264ElementaryStreamsAndNoMpegVideoOnes)
         EXPECT_STREQ(content->streams[0].format, L"MPEG4_H264");
     }
     EXPECT_FALSE(Detect(ReadFileBytes(MediaFile(L"clip.m2v"))));
+}
+
+// The narrow- and wide-band AMR that GStreamer writes in 3GPP files, of which ffprobe says each is mono.
+TEST(ContentDetection, TellsAmrIn3gppFiles)
+{
+    const struct
+    {
+        const wchar_t* file;
+        const wchar_t* mediaType;
+        uint32_t samplingRate;
+    } kCases[] = {
+        {L"tone-amr.3gp", L"CONTAINER.3GPP{AUDIO.AMR}", 8000},
+        {L"tone-awb.3gp", L"CONTAINER.3GPP{AUDIO.AMR_WB}", 16000},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.file);
+        EXPECT_EQ(GetObjectMediaTypeFromUri(FileUri(MediaFile(test.file)).c_str()).ToString(), test.mediaType);
+        const auto content = Detect(ReadFileBytes(MediaFile(test.file)));
+        ASSERT_TRUE(content && content->streams.size() == 1);
+        EXPECT_EQ(content->streams[0].samplingRate, test.samplingRate);
+        EXPECT_EQ(content->streams[0].channels, 1u);
+        EXPECT_NEAR(content->seconds, 2.0, 0.03);
+    }
 }
 
 TEST(ContentDetection, CutClipsKeepTheirStreams)

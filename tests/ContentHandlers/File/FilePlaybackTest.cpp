@@ -332,9 +332,10 @@ INSTANTIATE_TEST_SUITE_P(TransportStreams, FilePlayback,
                          });
 
 // Program streams, whose elementary streams go to the system's splitters one by one too: MPEG-2 video with AC-3, DTS
-// and linear PCM, and MPEG-1 video with MP2.
+// and linear PCM, and MPEG-1 video with MP2; and one with linear PCM of 24 bits, which is read whole.
 INSTANTIATE_TEST_SUITE_P(ProgramStreams, FilePlayback,
-                         testing::Combine(testing::Values("clip-ac3.vob", "clip-dts.vob", "clip-lpcm.vob", "clip.mpg"),
+                         testing::Combine(testing::Values("clip-ac3.vob", "clip-dts.vob", "clip-lpcm.vob",
+                                                          "clip-lpcm24.vob", "clip.mpg"),
                                           testing::Values(Route::StringsWithPath)),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param);
