@@ -16,6 +16,12 @@ constexpr uint64_t kFileBytesBetweenPlaces = 1 << 20;
 constexpr size_t kFirstRead = 16 << 10;
 constexpr size_t kLargestRead = 256 << 10;
 
+// Of each stream's first packets, the time stamps that are kept to find its first; two stamps of one stream agree when
+// they lie within a time that no packet holds as much of.
+constexpr size_t kTimesKept = 3;
+constexpr uint64_t kClockWrap = uint64_t{1} << 33;
+constexpr uint64_t kTimesAgreeing = 10 * 90'000;
+
 constexpr size_t kWaveHeaderSize = 44;
 constexpr uint32_t kPcmBits = 16; // Of the linear PCM that reads as a WAV file.
 
@@ -63,8 +69,8 @@ CElementaryIndex::CElementaryIndex(ByteSource& source, std::shared_ptr<const Pac
         if (packet.unitStart)
         {
             ++stream->unitStarts;
-            if (!stream->firstTime)
-                stream->firstTime = packet.presentationTime;
+            if (packet.presentationTime && stream->firstTimes.size() < kTimesKept)
+                stream->firstTimes.push_back(*packet.presentationTime);
         }
         else if (stream->unitStarts == 0)
             return true; // Where the first packet of the stream had begun before the file.
@@ -80,6 +86,21 @@ CElementaryIndex::CElementaryIndex(ByteSource& source, std::shared_ptr<const Pac
         stream->size += packet.payload.size();
         return true;
     });
+}
+
+std::optional<uint64_t> CElementaryIndex::FirstTime(size_t stream) const
+{
+    const std::vector<uint64_t>& times = m_streams.at(stream).firstTimes;
+    if (times.size() == 1)
+        return times.front();
+    for (size_t index = 0; index + 1 < times.size(); ++index)
+    {
+        // The clock has 33 bits, which divide the 64 of the difference.
+        const uint64_t apart = (times[index + 1] - times[index]) % kClockWrap;
+        if (std::min(apart, kClockWrap - apart) <= kTimesAgreeing)
+            return times[index];
+    }
+    return std::nullopt;
 }
 
 void CElementaryIndex::WalkFrom(uint64_t offset, size_t firstRead, const PacketWalker::Visit& visit) const

@@ -67,8 +67,10 @@ public:
     // Whether a packet of the stream ends where another begins: a stream whose one packet the file ends in may be no
     // more than a part of a frame, which not every reader of elementary streams comes through.
     bool HasWholePacket(size_t stream) const { return m_streams.at(stream).unitStarts > 1; }
-    // The time stamp of the first packet of the stream that has one: that of its first frame, in 90 kHz units.
-    std::optional<uint64_t> FirstTime(size_t stream) const { return m_streams.at(stream).firstTime; }
+    // The time stamp of the stream's first frame, in 90 kHz units: the first of its packets' stamps that the next one
+    // agrees with, since one damaged stamp would move the stream by hours. Nothing where the stream has none, or none
+    // that agree.
+    std::optional<uint64_t> FirstTime(size_t stream) const;
 
     // Fewer bytes than asked for past the end, or when the file gives fewer. LAST is where the previous read of the
     // same reader ended, from which one that follows it walks on; this read leaves its own end there.
@@ -80,7 +82,7 @@ private:
         uint16_t id;
         uint64_t size = 0;
         size_t unitStarts = 0;
-        std::optional<uint64_t> firstTime;
+        std::vector<uint64_t> firstTimes; // Of its first few packets that have one.
         size_t packetsSincePlace = 0;
         std::vector<Place> places; // The first at the stream's first payload.
     };

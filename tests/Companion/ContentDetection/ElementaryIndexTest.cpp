@@ -229,3 +229,47 @@ TEST(ElementaryIndex, ReadsTheStreamsOfClipsAsFfmpegCopiesThem)
         }
     }
 }
+
+// One damaged time stamp at a stream's start would put it hours after the others: the stream's first time is that of
+// the first of its packets that the next one agrees with.
+TEST(ElementaryIndex, TellsAStreamsFirstTimeByTheStampsThatAgree)
+{
+    const Bytes clip = ReadFileBytes(MediaFile(L"clip.ts"));
+    const auto firstTimes = [](const Bytes& file) {
+        MemorySource source(file);
+        const auto index = IndexOf(source, FindTransportStreams(source), {0x100, 0x101});
+        std::vector<std::optional<uint64_t>> times;
+        for (size_t stream = 0; index && stream < index->Count(); ++stream)
+            times.push_back(index->FirstTime(stream));
+        return times;
+    };
+    const std::vector<std::optional<uint64_t>> whole = firstTimes(clip);
+    ASSERT_EQ(whole.size(), 2u);
+    ASSERT_TRUE(whole[0] && whole[1]);
+
+    for (const uint16_t pid : {uint16_t{0x100}, uint16_t{0x101}})
+    {
+        SCOPED_TRACE(testing::Message() << "PID " << pid);
+        // The first packet of the PID that begins a PES packet; its time stamp lies 9 bytes into that packet.
+        size_t at = 0;
+        for (; at + 188 <= clip.size(); at += 188)
+        {
+            const auto byte = [&](size_t offset) { return std::to_integer<unsigned>(clip[at + offset]); };
+            if ((byte(1) & 0x40) && ((byte(1) & 0x1F) << 8 | byte(2)) == pid)
+                break;
+        }
+        ASSERT_LT(at + 188, clip.size());
+        const auto control = std::to_integer<unsigned>(clip[at + 3]) >> 4 & 3;
+        const size_t payload = at + 4 + (control & 2 ? 1 + std::to_integer<size_t>(clip[at + 4]) : 0);
+        ASSERT_EQ(std::to_integer<unsigned>(clip[payload + 7]) & 0x80, 0x80u); // It has one.
+
+        Bytes damaged = clip;
+        damaged[payload + 9] |= std::byte{0x06}; // Two of its highest bits, some six hours later.
+        const std::vector<std::optional<uint64_t>> times = firstTimes(damaged);
+        ASSERT_EQ(times.size(), 2u);
+        const size_t stream = pid == 0x100 ? 0 : 1;
+        EXPECT_EQ(times[1 - stream], whole[1 - stream]);
+        ASSERT_TRUE(times[stream]);
+        EXPECT_NEAR(static_cast<double>(*times[stream]), static_cast<double>(*whole[stream]), 90'000.0);
+    }
+}
