@@ -152,8 +152,20 @@ std::optional<ByteReader> SectionBody(ByteSpan section, uint8_t table)
     return body;
 }
 
+std::optional<AudioFrame> DescribeAnyAudioFrame(ByteSpan frame)
+{
+    for (const AudioFrameReader describe : {DescribeAdtsFrame, DescribeDolbyFrame, DescribeMpegAudioFrame})
+    {
+        if (auto described = describe(frame))
+            return described;
+    }
+    return std::nullopt;
+}
+
 Programme ParseProgramMap(ByteReader body)
 {
+    constexpr uint8_t kPrivateData = 0x06;
+
     Programme programme;
     programme.clockPid = body.U16BE() & 0x1FFF;
     body.Skip(body.U16BE() & 0x0FFF);
@@ -162,14 +174,29 @@ Programme ParseProgramMap(ByteReader body)
         const uint8_t type = body.U8();
         const uint16_t pid = body.U16BE() & 0x1FFF;
         const ByteReader descriptors = body.Sub(body.U16BE() & 0x0FFF);
+        // A type that the standard leaves to others, such as the one that Blu-ray discs give E-AC-3, is told by the
+        // descriptor that registers its format, as private data is.
         const auto row = std::ranges::find(kStreamTypes, type, &StreamKind::type);
-        const StreamKind* kind = row != std::end(kStreamTypes) ? row
-                                 : type == 0x06                ? KindOfPrivateStream(descriptors)
-                                                               : nullptr;
-        if (kind)
+        if (const StreamKind* kind = row != std::end(kStreamTypes) ? row : KindOfPrivateStream(descriptors))
             programme.streams.push_back({pid, {kind->streamType, kind->format}, kind->frameDescriber});
+        // Writers of Blu-ray's layout put the MPEG audio and AAC that it does not know as private data with no
+        // descriptor; such a stream is told by its frames, or left out when they tell nothing.
+        else if (type == kPrivateData)
+            programme.streams.push_back({pid, {StreamType::Audio}, DescribeAnyAudioFrame});
     }
     return programme;
+}
+
+// The streams of the programme that have been told.
+std::vector<const Elementary*> ToldStreams(const Programme& programme)
+{
+    std::vector<const Elementary*> told;
+    for (const Elementary& stream : programme.streams)
+    {
+        if (stream.description.format)
+            told.push_back(&stream);
+    }
+    return told;
 }
 
 // Follows the tables and the first packets of each stream through the packets of the file.
@@ -414,8 +441,8 @@ std::optional<ContentDescription> DetectTransportStream(Region file)
     const auto& programme = scan.Found();
     if (!programme)
         return content;
-    for (const Elementary& elementary : programme->streams)
-        content.streams.push_back(elementary.description);
+    for (const Elementary* elementary : ToldStreams(*programme))
+        content.streams.push_back(elementary->description);
     const auto first = scan.FirstClock(programme->clockPid);
     const auto last = first ? LastClock(stream, layout, programme->clockPid) : std::nullopt;
     if (last)
@@ -433,8 +460,8 @@ std::optional<MultiplexedStreams> FindTransportStreams(ByteSource& source)
     if (!scan.Found())
         return std::nullopt;
     MultiplexedStreams programme{std::make_shared<CTransportPacketWalker>(*packets)};
-    for (const Elementary& elementary : scan.Found()->streams)
-        programme.streams.push_back({elementary.pid, elementary.description});
+    for (const Elementary* elementary : ToldStreams(*scan.Found()))
+        programme.streams.push_back({elementary->pid, elementary->description});
     return programme;
 }
 

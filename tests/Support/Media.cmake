@@ -65,6 +65,11 @@ qv_make_media(clip-h264.vob ${picture} ${tone} ${h264} -c:a mp2)
 qv_make_media(clip-mpeg4.vob ${picture} ${tone} -c:v mpeg4 -q:v 3 -c:a mp2)
 qv_make_media(clip-aac.ts ${picture} ${tone} ${h264} -c:a aac)
 qv_make_media(clip.m2ts ${picture} ${tone} ${h264} -c:a ac3 -mpegts_m2ts_mode 1)
+# In packets of 192 bytes ffmpeg writes AAC and MP2 as private data with no descriptor, and E-AC-3 under Blu-ray's own
+# stream type.
+qv_make_media(clip-aac.m2ts ${picture} ${tone} ${h264} -c:a aac -mpegts_m2ts_mode 1)
+qv_make_media(clip-mp2.m2ts ${picture} ${tone} ${h264} -c:a mp2 -mpegts_m2ts_mode 1)
+qv_make_media(clip-eac3.m2ts ${picture} ${tone} ${h264} -c:a eac3 -mpegts_m2ts_mode 1)
 qv_make_media(clip-hevc.ts ${picture} ${tone} -c:v libx265 -preset ultrafast -x265-params log-level=none -c:a eac3)
 qv_make_media(tone-cbr.mp3 ${tone} -write_xing 0 -id3v2_version 0)
 # AMR, narrow and wide band, of which ffmpeg here has no encoder: GStreamer's encoders write it into 3GPP, and ffmpeg

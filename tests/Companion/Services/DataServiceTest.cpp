@@ -343,6 +343,9 @@ TEST(ContentDetection, TellsTheStreamsOfEachContainer)
         {L"channel-h264.ts", L"MPEG2_TS", {L"MPEG4_H264", L"AC3"}, 48000, 2, 0, 2.005},
         {L"clip-hevc.ts", L"MPEG2_TS", {L"MPEGH_H265", L"EAC3"}, 44100, 2, 0, 2.006},
         {L"clip.m2ts", L"MPEG2_TTS", {L"MPEG4_H264", L"AC3"}, 44100, 2, 0, 2.020},
+        {L"clip-aac.m2ts", L"MPEG2_TTS", {L"MPEG4_H264", L"AAC"}, 44100, 2, 0, 2.023},
+        {L"clip-mp2.m2ts", L"MPEG2_TTS", {L"MPEG4_H264", L"MP2"}, 44100, 2, 0, 2.011},
+        {L"clip-eac3.m2ts", L"MPEG2_TTS", {L"MPEG4_H264", L"EAC3"}, 44100, 2, 0, 2.006},
         {L"clip.dv", L"DV", {L"DV", L"PCM"}, 44100, 2, 16, 2.000},
         // ffprobe counts a hundred frames of 20 ms in each.
         {L"tone.amr", L"AMR", {L"AMR"}, 8000, 1, 0, 2.000},

@@ -321,9 +321,9 @@ INSTANTIATE_TEST_SUITE_P(Containers, FilePlayback,
                          });
 
 // Transport streams, whose elementary streams the MPEG2 splitter hands to the system's splitters one by one: MPEG-2
-// video with MP2, H.264 with AAC, and H.264 with AC-3 in packets of 192 bytes.
+// video with MP2, H.264 with AAC, and H.264 with AC-3 and with AAC in packets of 192 bytes.
 INSTANTIATE_TEST_SUITE_P(TransportStreams, FilePlayback,
-                         testing::Combine(testing::Values("clip.ts", "clip-aac.ts", "clip.m2ts"),
+                         testing::Combine(testing::Values("clip.ts", "clip-aac.ts", "clip.m2ts", "clip-aac.m2ts"),
                                           testing::Values(Route::StringsWithPath)),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param);
