@@ -25,7 +25,8 @@ constexpr Codec<std::string_view> kFourCCs[] = {
     {"twos", L"PCM"},        {"lpcm", L"PCM"},        {"samr", L"AMR"},        {"sawb", L"AMR_WB"},
     {"ec-3", L"EAC3"},       {"flac", L"FLAC"},       {"vp09", L"VP9"},        {"av01", L"AV1"},
     {"opus", L"OPUS"},       {"mpg4", L"MPEG4_P2"},   {"mp41", L"MPEG4_P2"},   {"mp42", L"MPEG4_P2"},
-    {"mp43", L"MPEG4_P2"},   {"div3", L"MPEG4_P2"},   {"div4", L"MPEG4_P2"},
+    {"mp43", L"MPEG4_P2"},   {"div3", L"MPEG4_P2"},   {"div4", L"MPEG4_P2"},   {".mp2", L"MP2"},
+    {".mp1", L"MP1"},
 };
 
 constexpr Codec<uint16_t> kWaveFormatTags[] = {

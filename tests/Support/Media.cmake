@@ -99,6 +99,7 @@ qv_make_media(clip-mpeg1.mp4 ${picture} ${tone} -c:v mpeg1video -q:v 3 -c:a libm
 qv_make_media(clip-mjpeg.mp4 ${picture} ${tone} -c:v mjpeg -c:a aac)
 qv_make_media(tone-opus.mp4 ${tone} -c:a libopus)
 qv_make_media(clip-av1.mp4 ${picture} ${tone} -c:v libaom-av1 -cpu-used 8 -c:a libopus)
+qv_make_media(tone-mp2.mov ${tone} -c:a mp2)
 # Microsoft's MPEG-4 video, versions 3 (MP43) and 2 (MP42), and IMA ADPCM sound.
 qv_make_media(clip-msmpeg4.avi ${picture} ${tone} -c:v msmpeg4 -q:v 3 -c:a pcm_s16le)
 qv_make_media(clip-msmpeg4v2.avi ${picture} ${tone} -c:v msmpeg4v2 -q:v 3 -c:a pcm_s16le)

@@ -43,6 +43,7 @@ constexpr Sample kSamples[] = {
     {L"clip-mjpeg.mp4", L"CONTAINER.MPEG4{VIDEO.MJPEG,AUDIO.AAC}"},
     {L"tone-opus.mp4", L"CONTAINER.MPEG4{AUDIO.OPUS}", 48000},
     {L"clip-av1.mp4", L"CONTAINER.MPEG4{VIDEO.AV1,AUDIO.OPUS}", 48000},
+    {L"tone-mp2.mov", L"CONTAINER.MOV{AUDIO.MP2}"},
     {L"clip-msmpeg4.avi", L"CONTAINER.AVI{VIDEO.MPEG4_P2,AUDIO.PCM}"},
     {L"clip-msmpeg4v2.avi", L"CONTAINER.AVI{VIDEO.MPEG4_P2,AUDIO.PCM}"},
     {L"tone-ima.wav", L"CONTAINER.WAVE{AUDIO.UNKNOWN}"},
