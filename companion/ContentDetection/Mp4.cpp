@@ -97,6 +97,12 @@ StreamDescription DescribeAudioEntry(const Chunk& entry, Region firstSample)
     stream.samplingRate = fields.Skip(4).U16BE();
     if (version == 0)
         RefineFromDescriptors(FindBox(entry.body.From(kEntrySize), {"esds"}), firstSample, stream);
+    // An AC-3 or E-AC-3 entry claims two channels whatever it holds, too; its frames know better.
+    if (entry.id == "ac-3" || entry.id == "ec-3")
+    {
+        if (const auto frame = DescribeDolbyFrame(firstSample.Head(16).Rest()))
+            stream.channels = frame->stream.channels;
+    }
     return stream;
 }
 

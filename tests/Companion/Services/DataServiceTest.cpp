@@ -346,6 +346,8 @@ TEST(ContentDetection, TellsTheStreamsOfEachContainer)
         {L"tone.aac", L"AAC_ADTS", {L"AAC"}, 44100, 2, 0, 2.044},
         {L"tone.ac3", L"AC3", {L"AC3"}, 44100, 2, 0, 2.020},
         {L"tone.eac3", L"AC3", {L"EAC3"}, 44100, 2, 0, 2.025},
+        {L"surround-ac3.mp4", L"MPEG4", {L"AC3"}, 48000, 6, 16, 2.011},
+        {L"surround-eac3.mp4", L"MPEG4", {L"EAC3"}, 48000, 6, 16, 2.011},
         {L"clip.mpg", L"MPEG1", {L"MPEG1", L"MP2"}, 44100, 2, 0, 2.011},
         {L"clip.vob", L"MPEG2_PS", {L"MPEG2", L"MP2"}, 44100, 2, 0, 2.011},
         {L"tone.vob", L"MPEG2_PS", {L"MP2"}, 44100, 2, 0, 2.011},
