@@ -12,6 +12,8 @@ struct Codec
     const wchar_t* format;
 };
 
+// Microsoft's variants of MPEG-4 video (MPG4 and MP41, MP42, MP43 and DIV3, DIV4) have no format name of their own, and
+// are told as the MPEG-4 video they were drawn from.
 constexpr Codec<std::string_view> kFourCCs[] = {
     {"avc1", L"MPEG4_H264"}, {"avc3", L"MPEG4_H264"}, {"h264", L"MPEG4_H264"}, {"x264", L"MPEG4_H264"},
     {"hev1", L"MPEGH_H265"}, {"hvc1", L"MPEGH_H265"}, {"hevc", L"MPEGH_H265"}, {"h263", L"MPEG4_H263"},
@@ -21,7 +23,10 @@ constexpr Codec<std::string_view> kFourCCs[] = {
     {"wmv3", L"WMV"},        {"wvc1", L"VC1"},        {"mp4a", L"AAC"},        {"alac", L"ALAC"},
     {"ac-3", L"AC3"},        {".mp3", L"MP3"},        {"none", L"PCM"},        {"sowt", L"PCM"},
     {"twos", L"PCM"},        {"lpcm", L"PCM"},        {"samr", L"AMR"},        {"sawb", L"AMR_WB"},
-    {"ec-3", L"EAC3"},       {"flac", L"FLAC"},       {"vp09", L"VP9"},
+    {"ec-3", L"EAC3"},       {"flac", L"FLAC"},       {"vp09", L"VP9"},        {"av01", L"AV1"},
+    {"opus", L"OPUS"},       {"mpg4", L"MPEG4_P2"},   {"mp41", L"MPEG4_P2"},   {"mp42", L"MPEG4_P2"},
+    {"mp43", L"MPEG4_P2"},   {"div3", L"MPEG4_P2"},   {"div4", L"MPEG4_P2"},   {".mp2", L"MP2"},
+    {".mp1", L"MP1"},
 };
 
 constexpr Codec<uint16_t> kWaveFormatTags[] = {
@@ -46,18 +51,23 @@ const wchar_t* FormatOfFourCC(std::string_view code)
     return FormatOf(kFourCCs, std::string_view(lowerCase));
 }
 
-StreamDescription DescribeWaveFormat(Region format)
+uint16_t WaveFormatTag(Region format)
 {
     constexpr uint16_t kExtensible = 0xFFFE;
 
     Fields fields = format.Head(26);
-    StreamDescription stream{StreamType::Audio};
     const uint16_t tag = fields.U16LE();
+    // The sub-format's identifier begins with the real tag.
+    return tag == kExtensible ? fields.Skip(22).U16LE() : tag;
+}
+
+StreamDescription DescribeWaveFormat(Region format)
+{
+    Fields fields = format.From(2).Head(14);
+    StreamDescription stream{StreamType::Audio, FormatOf(kWaveFormatTags, WaveFormatTag(format))};
     stream.channels = fields.U16LE();
     stream.samplingRate = fields.U32LE();
     stream.bitsPerSample = fields.Skip(6).U16LE();
-    // The sub-format's identifier begins with the real tag.
-    stream.format = FormatOf(kWaveFormatTags, tag == kExtensible ? fields.Skip(8).U16LE() : tag);
     return stream;
 }
 

@@ -29,6 +29,8 @@ std::optional<ContentDescription> DetectH264(Region file);
 
 // From a WAVEFORMATEX and a BITMAPINFOHEADER.
 StreamDescription DescribeWaveFormat(Region format);
+// A WAVEFORMATEX's tag; an extensible one's is that of its sub-format.
+uint16_t WaveFormatTag(Region format);
 StreamDescription DescribeBitmapHeader(Region header);
 
 // What follows the ID3 tags at the start of the file, if any.

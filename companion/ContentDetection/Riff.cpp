@@ -46,6 +46,35 @@ void AddAviStream(Region streamList, ContentDescription& content)
     content.seconds = std::max(content.seconds, Seconds(length * scale, rate));
 }
 
+// Players count compressed sound by the samples that its "fact" chunk counts, or failing that, for IMA ADPCM, by its
+// whole blocks; the byte rate that the format claims is exact for PCM alone, and is what else there is.
+double WaveSeconds(Region body, Region format)
+{
+    constexpr uint16_t kPcm = 0x0001, kFloat = 0x0003, kImaAdpcm = 0x0011;
+
+    Fields fields = format.From(2).Head(18);
+    const uint16_t channels = fields.U16LE();
+    const uint32_t samplingRate = fields.U32LE();
+    const uint32_t bytesPerSecond = fields.U32LE();
+    const uint16_t blockSize = fields.U16LE();
+    const uint16_t extraSize = fields.Skip(2).U16LE();
+    uint32_t samplesPerBlock = fields.U16LE();
+
+    const uint64_t dataSize = body.Find(kRiff, "data").Size();
+    const uint16_t tag = WaveFormatTag(format);
+    if (tag == kPcm || tag == kFloat)
+        return Seconds(dataSize, bytesPerSecond);
+    if (const uint32_t samples = body.Find(kRiff, "fact").Head(4).U32LE(); samples > 0)
+        return Seconds(samples, samplingRate);
+    if (tag != kImaAdpcm || channels == 0 || blockSize <= 4 * channels)
+        return Seconds(dataSize, bytesPerSecond);
+
+    // Each channel's block holds a header of one sample and then two samples a byte.
+    if (extraSize < 2 || samplesPerBlock == 0)
+        samplesPerBlock = (blockSize - 4 * channels) * 2 / channels + 1;
+    return Seconds(static_cast<double>(dataSize / blockSize) * samplesPerBlock, samplingRate);
+}
+
 } // namespace
 
 std::optional<ContentDescription> DetectWave(Region file)
@@ -57,9 +86,8 @@ std::optional<ContentDescription> DetectWave(Region file)
     ContentDescription content{L"WAVE"};
     if (const Region format = body->Find(kRiff, "fmt "); format.Size() > 0)
     {
-        const uint32_t bytesPerSecond = format.From(8).Head(4).U32LE();
         content.streams.push_back(DescribeWaveFormat(format));
-        content.seconds = Seconds(body->Find(kRiff, "data").Size(), bytesPerSecond);
+        content.seconds = WaveSeconds(*body, format);
     }
     return content;
 }

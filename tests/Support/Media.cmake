@@ -93,6 +93,17 @@ qv_make_media(clip-av1.mkv ${picture} ${tone} -c:v libaom-av1 -cpu-used 8 -c:a l
 qv_make_media(clip-vp8.webm ${picture} ${tone} -c:v libvpx -c:a libvorbis)
 qv_make_media(clip-vp9.webm ${picture} ${tone} -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a libopus)
 qv_make_media(clip-vp9.mp4 ${picture} ${tone} -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a flac -strict -2)
+# What MP4's sample entries of the MPEG family hold beside MPEG-4 video and AAC, and the newer codecs of its own.
+qv_make_media(clip-mpeg2.mp4 ${picture} ${tone} -c:v mpeg2video -q:v 3 -c:a mp2)
+qv_make_media(clip-mpeg1.mp4 ${picture} ${tone} -c:v mpeg1video -q:v 3 -c:a libmp3lame)
+qv_make_media(clip-mjpeg.mp4 ${picture} ${tone} -c:v mjpeg -c:a aac)
+qv_make_media(tone-opus.mp4 ${tone} -c:a libopus)
+qv_make_media(clip-av1.mp4 ${picture} ${tone} -c:v libaom-av1 -cpu-used 8 -c:a libopus)
+qv_make_media(tone-mp2.mov ${tone} -c:a mp2)
+# Microsoft's MPEG-4 video, versions 3 (MP43) and 2 (MP42), and IMA ADPCM sound.
+qv_make_media(clip-msmpeg4.avi ${picture} ${tone} -c:v msmpeg4 -q:v 3 -c:a pcm_s16le)
+qv_make_media(clip-msmpeg4v2.avi ${picture} ${tone} -c:v msmpeg4v2 -q:v 3 -c:a pcm_s16le)
+qv_make_media(tone-ima.wav ${tone} -c:a adpcm_ima_wav)
 qv_make_media(clip.flv ${picture} ${tone})
 qv_make_media(clip.3g2 ${picture} ${tone} ${h264} -c:a aac)
 qv_make_media(clip-h264.flv ${picture} ${tone} ${h264} -c:a aac)

@@ -22,9 +22,11 @@ struct Sample
 {
     const wchar_t* name;
     const wchar_t* mediaType;
+    long samplingRate = 44100;
 };
 
-// Each lasts two seconds, and its last stream is stereo at 44.1 kHz.
+// Each lasts two seconds, and its last stream is stereo, at 44.1 kHz unless said. MPEG audio in MP4 is of the layer
+// that its frames say, whatever its object type; ffprobe tells it by the stream that ffmpeg copies out.
 constexpr Sample kSamples[] = {
     {L"tone.wav", L"CONTAINER.WAVE{AUDIO.PCM}"},
     {L"tone.aiff", L"CONTAINER.AIFF{AUDIO.PCM}"},
@@ -36,6 +38,15 @@ constexpr Sample kSamples[] = {
     {L"audio-first.mov", L"CONTAINER.MOV{VIDEO.MPEG4_H264,AUDIO.AAC}"},
     {L"tone-eac3.mp4", L"CONTAINER.MPEG4{AUDIO.EAC3}"},
     {L"clip-vp9.mp4", L"CONTAINER.MPEG4{VIDEO.VP9,AUDIO.FLAC}"},
+    {L"clip-mpeg2.mp4", L"CONTAINER.MPEG4{VIDEO.MPEG2,AUDIO.MP2}"},
+    {L"clip-mpeg1.mp4", L"CONTAINER.MPEG4{VIDEO.MPEG1,AUDIO.MP3}"},
+    {L"clip-mjpeg.mp4", L"CONTAINER.MPEG4{VIDEO.MJPEG,AUDIO.AAC}"},
+    {L"tone-opus.mp4", L"CONTAINER.MPEG4{AUDIO.OPUS}", 48000},
+    {L"clip-av1.mp4", L"CONTAINER.MPEG4{VIDEO.AV1,AUDIO.OPUS}", 48000},
+    {L"tone-mp2.mov", L"CONTAINER.MOV{AUDIO.MP2}"},
+    {L"clip-msmpeg4.avi", L"CONTAINER.AVI{VIDEO.MPEG4_P2,AUDIO.PCM}"},
+    {L"clip-msmpeg4v2.avi", L"CONTAINER.AVI{VIDEO.MPEG4_P2,AUDIO.PCM}"},
+    {L"tone-ima.wav", L"CONTAINER.WAVE{AUDIO.UNKNOWN}"},
     {L"tone.mp2", L"CONTAINER.MP2{AUDIO.MP2}"},
     {L"tone.aac", L"CONTAINER.AAC_ADTS{AUDIO.AAC}"},
     {L"tone.ac3", L"CONTAINER.AC3{AUDIO.AC3}"},
@@ -122,7 +133,7 @@ Bytes Element(uint32_t id, const Bytes& body, std::optional<uint64_t> size = std
 
 TEST(DataService, MediaTypeComesFromTheContentsByEveryWay)
 {
-    for (const auto& [name, mediaType] : kSamples)
+    for (const auto& [name, mediaType, samplingRate] : kSamples)
     {
         const auto bytes = ReadFileBytes(MediaFile(name));
         const std::wstring path = WriteTempFile(std::wstring(name) + L".txt", bytes);
@@ -177,7 +188,7 @@ TEST(DataService, MetaDataHasDurationAndAudioFormatAndCanBeCopied)
         const CPropertyContainerAccessor general(ValueOf(pCopy, &IQVDSMetaData::GetGeneralMetaData));
         const CPropertyContainerAccessor audio(ValueOf(pCopy, &IQVDSMetaData::GetStreamMetaData, last));
         EXPECT_EQ(general.GetLong(mdDuration), 2);
-        EXPECT_EQ(audio.GetLong(mdSamplingRate), 44100);
+        EXPECT_EQ(audio.GetLong(mdSamplingRate), sample.samplingRate);
         EXPECT_EQ(audio.GetLong(mdNumberOfChannels), 2);
     }
 }
@@ -344,6 +355,8 @@ TEST(ContentDetection, TellsTheStreamsOfEachContainer)
         {L"clip-hevc.ts", L"MPEG2_TS", {L"MPEGH_H265", L"EAC3"}, 44100, 2, 0, 2.006},
         {L"clip.m2ts", L"MPEG2_TTS", {L"MPEG4_H264", L"AC3"}, 44100, 2, 0, 2.020},
         {L"clip.dv", L"DV", {L"DV", L"PCM"}, 44100, 2, 16, 2.000},
+        // Its header claims 16,000 bytes a second, which would make it 5.568 s long.
+        {L"tone-ima.wav", L"WAVE", {nullptr}, 44100, 2, 4, 2.006},
         // ffprobe counts a hundred frames of 20 ms in each.
         {L"tone.amr", L"AMR", {L"AMR"}, 8000, 1, 0, 2.000},
         {L"tone.awb", L"AWB", {L"AMR_WB"}, 16000, 1, 0, 2.000},
@@ -367,8 +380,8 @@ TEST(ContentDetection, TellsTheStreamsOfEachContainer)
 }
 
 // Streams that no writer at hand makes, and layouts that ffmpeg does not write: AMR, MIDI, ADIF, MPEG audio behind an
-// APE tag, before tags at the end or with a VBRI header, and a transport stream whose audio packets do not begin with a
-// frame, as broadcasters send them.
+// APE tag, before tags at the end or with a VBRI header, a transport stream whose audio packets do not begin with a
+// frame, as broadcasters send them, and IMA ADPCM without a count of its samples.
 TEST(ContentDetection, TellsStreamsBuiltByHand)
 {
     using Support::Bytes;
@@ -404,6 +417,13 @@ TEST(ContentDetection, TellsStreamsBuiltByHand)
         Support::SectionPackets(0x100, {Support::Section(0x02, 1, Hex("E101 F000 03E101F000"))}) +
         Support::PesPackets(0x101, 0xC0, 0, cutFrames, counter);
 
+    // Stereo IMA ADPCM at 44.1 kHz in 87 blocks of 1,024 bytes and a piece of one, whose header claims 16,000 bytes a
+    // second. Each block holds 1,017 samples: the header's count, or 1 + 2 * (1,024 - 8) / 2.
+    const auto imaFormat = Hex("'fmt ' 10000000 1100 0200 44AC0000 803E0000 0004 0400");
+    const auto imaCountedFormat = Hex("'fmt ' 14000000 1100 0200 44AC0000 803E0000 0004 0400 0200 F903");
+    const auto imaData = Hex("'data' F45D0100") + Bytes(87 * 1024 + 500);
+    const auto ima = [&](const Bytes& format) { return Hex("'RIFF' 00000000 'WAVE'") + format + imaData; };
+
     const struct
     {
         Bytes file;
@@ -423,6 +443,8 @@ TEST(ContentDetection, TellsStreamsBuiltByHand)
         {tagsAtTheEnd, L"MP3", L"MP3", 44100, 2, 2.038},
         {vbri, L"MP3", L"MP3", 44100, 2, 100 * 1152 / 44100.0},
         {transportStream, L"MPEG2_TS", L"MP2", 44100, 2, 0},
+        {ima(imaFormat), L"WAVE", nullptr, 44100, 2, 87 * 1017 / 44100.0},
+        {ima(imaCountedFormat), L"WAVE", nullptr, 44100, 2, 87 * 1017 / 44100.0},
     };
     for (const auto& test : kCases)
     {
