@@ -211,6 +211,28 @@ TEST_P(SeekingTransportStreamSplitter, GoesOnFromTheTargetWhilePausedOrRunningAn
     EXPECT_NEAR(Duration(), Position(), kFrame);
 }
 
+// The graph seeks each of its streams in turn, the picture's and the sound's, and each seek of the splitter moves all
+// of them: one seek of the graph flushes the picture as often as one seek of the splitter's output of it.
+TEST_P(SeekingTransportStreamSplitter, FlushesEachStreamOnceForASeekOfTheGraph)
+{
+    ASSERT_OK(m_graph.Control()->Pause());
+    OAFilterState state = State_Stopped;
+    ASSERT_OK(m_graph.Control()->GetState(static_cast<LONG>(kTimeout.count()), &state));
+
+    const CComQIPtr<IMediaSeeking> pVideoOutput(m_pVideo->Input().GetConnected());
+    ASSERT_TRUE(pVideoOutput);
+    LONGLONG target = kUnitsPerSecond / 2;
+    int flushes = m_pVideo->BeginFlushCount();
+    ASSERT_OK(pVideoOutput->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
+    const int ofTheOutput = m_pVideo->BeginFlushCount() - std::exchange(flushes, m_pVideo->BeginFlushCount());
+    EXPECT_GT(ofTheOutput, 0);
+
+    ASSERT_OK(m_graph.Seek(kUnitsPerSecond));
+    EXPECT_EQ(ofTheOutput, m_pVideo->BeginFlushCount() - flushes);
+    ASSERT_OK(m_graph.RunToEnd());
+    ExpectToGoOnFrom(1.0);
+}
+
 // A host may seek again at once, or from another thread while the graph is still flushing for the first seek. Each
 // case ends where its last seek went.
 TEST_P(SeekingTransportStreamSplitter, GoesOnFromTheLastOfSeeksMadeOneUponAnother)
