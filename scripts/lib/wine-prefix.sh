@@ -13,17 +13,30 @@
 # services and whatever else of the prefix's still runs going after a KILL of the script: this one ends with the script
 # however it ends, every Wine process of the prefix first (tied-server). It serves once it has said its number.
 start_server() {
-    local pipe=$WINEPREFIX.server-ready server=
-    rm -f "$pipe" && mkfifo "$pipe"
-    # Out of the script's process group, so that a KILL to that group leaves it the time to stop the server.
-    set -m
-    setpriv --pdeathsig TERM -- "$root/scripts/lib/tied-server" $$ "${wine_root_command[@]}" >"$pipe" 8>&- &
-    server_process=$!
-    set +m
-    read -r server <"$pipe" || true
-    rm -f "$pipe"
-    [ -n "$server" ] && [ -n "$(process_start "$server")" ] || fail "The Wine server of $WINEPREFIX did not start."
-    note_server
+    local pipe=$WINEPREFIX.server-ready server attempt
+    for attempt in 1 2; do
+        rm -f "$pipe" && mkfifo "$pipe"
+        # Out of the script's process group, so that a KILL to that group leaves it the time to stop the server.
+        set -m
+        setpriv --pdeathsig TERM -- "$root/scripts/lib/tied-server" $$ "${wine_root_command[@]}" >"$pipe" 7>&- 8>&- &
+        server_process=$!
+        set +m
+        server=
+        read -r server <"$pipe" || true
+        rm -f "$pipe"
+        if [ -n "$server" ] && [ -n "$(process_start "$server")" ]; then
+            note_server
+            return 0
+        fi
+        reap_server
+        # A server ends at once where another holds the prefix: one that a Wine process of the prefix started by itself,
+        # say, as it came up while the last run's server was ending.
+        [ "$attempt" = 2 ] || {
+            say "The Wine server of $WINEPREFIX did not start; stopping any other of the prefix and starting it again."
+            stop_stray_servers
+        }
+    done
+    fail "The Wine server of $WINEPREFIX did not start."
 }
 
 # Waits for the end of what start_server started, which wineserver -k ends.
@@ -68,11 +81,23 @@ prepare_prefix() {
     cp "$WINEPREFIX/.update-timestamp" "$WINEPREFIX/.complete"
 }
 
+# At the end of a script that failed while Wine was starting: what went wrong is in the prefix's log, among Wine's own
+# output, so its end goes to the script's own standard error, which start_wine keeps as descriptor 7 meanwhile.
+report_failed_start() {
+    local status=$?
+    [ -n "${wine_starting:-}" ] || return 0
+    wine_starting=
+    {
+        say "Wine did not start on $WINEPREFIX (status $status). The end of $WINEPREFIX.log:"
+        tail -n 20 "$WINEPREFIX.log" 2>/dev/null || true
+    } >&7 2>&7 || true
+}
+
 # start_wine [--user-devices]: with the option, the user's display and sound are used where they exist.
 start_wine() {
     local version library
     raise_open_files
-    version=$(wine_major_version)
+    version=$(wine_major_version) && [ -n "$version" ] || fail "Wine did not tell its version (wine --version)."
     # Each architecture has a prefix of its own; the 32-bit one is made as a 32-bit Windows.
     local prefix=$root/build/wine$version
     if [ "$wine_arch" = x86 ]; then
@@ -93,7 +118,7 @@ start_wine() {
     flock -n 8 || { say "Waiting for another script that uses $WINEPREFIX"; flock 8; }
     stop_wine # A script that was killed may have left its server behind, tied to a display that is gone.
     stop_stray_servers
-    trap stop_wine EXIT
+    trap 'report_failed_start; stop_wine' EXIT
     trap 'exit 130' INT TERM HUP
 
     local user_devices=${1:-}
@@ -104,6 +129,8 @@ start_wine() {
         use_null_sound
     fi
 
+    exec 7>&2
+    wine_starting=1
     {
         start_server
         # Wine brings a prefix up to date at its first start after its own setup file changed (a root's packages were
@@ -120,5 +147,7 @@ start_wine() {
             library=
         done
     } >"$WINEPREFIX.log" 2>&1 </dev/null
+    wine_starting=
+    exec 7>&-
     [ -z "$library" ] || fail "Registering $library.dll failed, see $WINEPREFIX.log"
 }

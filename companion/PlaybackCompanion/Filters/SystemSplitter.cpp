@@ -37,7 +37,8 @@ bool TakesKind(REFCLSID classId, FileKind kind)
 {
     const auto splitter = std::ranges::find_if(
         kContainerSplitters, [&](const ContainerSplitter& container) { return *container.pClsid == classId; });
-    return splitter == std::end(kContainerSplitters) || std::ranges::find(splitter->kinds, kind) != splitter->kinds.end();
+    return splitter == std::end(kContainerSplitters) ||
+           std::ranges::find(splitter->kinds, kind) != splitter->kinds.end();
 }
 } // namespace
 
@@ -85,6 +86,7 @@ STDMETHODIMP CSystemSplitter::Stop()
 {
     const std::scoped_lock lock(FilterLock());
     RETURN_IF_FAILED(CBaseFilter::Stop());
+    ++m_stateChanges;
     return ForEachSplitter([](IBaseFilter* pSplitter) { return pSplitter->Stop(); });
 }
 
@@ -92,6 +94,7 @@ STDMETHODIMP CSystemSplitter::Pause()
 {
     const std::scoped_lock lock(FilterLock());
     RETURN_IF_FAILED(CBaseFilter::Pause());
+    ++m_stateChanges;
     return ForEachSplitter([](IBaseFilter* pSplitter) { return pSplitter->Pause(); });
 }
 
@@ -99,6 +102,7 @@ STDMETHODIMP CSystemSplitter::Run(REFERENCE_TIME start)
 {
     const std::scoped_lock lock(FilterLock());
     RETURN_IF_FAILED(CBaseFilter::Run(start));
+    ++m_stateChanges;
     m_runStart = start;
     return ForEachSplitter([&](IBaseFilter* pSplitter) { return pSplitter->Run(start); });
 }
@@ -122,11 +126,23 @@ HRESULT CSystemSplitter::ChangeAllStreams(CSplitterOutputPin& asking, const Seek
     return pSeeking ? change(pSeeking) : E_NOTIMPL;
 }
 
-HRESULT CSystemSplitter::Reposition(CSplitterOutputPin& asking, const SeekingChange& change)
+// A second flush and restart straight after the first is not only wasted: under Wine 8, GStreamer's parser of MPEG-2
+// video, stopped and sent back again as it begins at the new place, now and then finishes a frame of no bytes and
+// shows no more pictures.
+HRESULT CSystemSplitter::Reposition(CSplitterOutputPin& asking, const SeekTarget& target, const SeekingChange& change,
+                                    const SeekingChange& answer)
 {
     const std::scoped_lock lock(FilterLock());
     if (IsStopped() || m_splitters.empty())
         return ChangeAllStreams(asking, change);
+    if (m_lastReposition && m_lastReposition->target == target && m_lastReposition->stateChange == m_stateChanges &&
+        std::ranges::find(m_lastReposition->asking, &asking) == m_lastReposition->asking.end())
+    {
+        m_lastReposition->asking.push_back(&asking);
+        const auto pSeeking = asking.StreamSeeking();
+        return pSeeking ? answer(pSeeking) : E_NOTIMPL;
+    }
+    m_lastReposition.reset();
 
     TellDownstream(&IPin::BeginFlush);
     QV_LOG_IF_FAILED(ForEachSplitter([](IBaseFilter* pSplitter) { return pSplitter->Stop(); }));
@@ -136,6 +152,8 @@ HRESULT CSystemSplitter::Reposition(CSplitterOutputPin& asking, const SeekingCha
     QV_RETURN_IF_FAILED(ForEachSplitter([&](IBaseFilter* pSplitter) {
         return State() == State_Running ? pSplitter->Run(m_runStart) : pSplitter->Pause();
     }));
+    if (SUCCEEDED(hr))
+        m_lastReposition = Reposited{target, m_stateChanges, {&asking}};
     return hr;
 }
 
@@ -162,7 +180,28 @@ HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
     // A program stream whose streams none of them takes is still theirs to read whole.
     if (kind == FileKind::MpegStream && OpenElementaryStreams(pSource) == S_OK)
         return S_OK;
+    if (kind)
+    {
+        if (const HRESULT hr = OpenIntactPart(pSource, type, *kind); hr != S_FALSE)
+            return hr;
+    }
     return OpenWithSystemSplitter(pSource, type, kind);
+}
+
+// The system's splitters walk an FLV or Matroska file from one header to the next, and where noise or the end of the
+// file comes in place of one, may wait for ever: they are handed the part before it, which they read to its end.
+HRESULT CSystemSplitter::OpenIntactPart(IPin* pSource, const CMediaType& type, FileKind kind)
+{
+    CComPtr<IBaseFilter> pPart;
+    if (const HRESULT hr = QV_LOG_IF_FAILED(::OpenIntactPart(pSource, kind, type, pPart)); hr != S_OK)
+        return hr;
+    m_elementarySources.emplace_back(pPart);
+    const auto outputs = PinsOf(pPart, PINDIR_OUTPUT);
+    const HRESULT hr =
+        outputs.size() == 1 ? OpenWithSystemSplitter(outputs.front(), type, kind) : VFW_E_UNSUPPORTED_STREAM;
+    if (FAILED(hr))
+        Close();
+    return hr;
 }
 
 // The system's splitters read the elementary streams of a transport stream where they read no transport stream, and
@@ -292,6 +331,7 @@ void CSystemSplitter::CloseFrom(size_t first)
     }
     m_splitters.resize(first);
     m_firstOutputs.resize(first);
+    m_lastReposition.reset();
 }
 
 void CSystemSplitter::Close()
