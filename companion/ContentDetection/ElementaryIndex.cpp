@@ -16,9 +16,9 @@ constexpr uint64_t kFileBytesBetweenPlaces = 1 << 20;
 constexpr size_t kFirstRead = 16 << 10;
 constexpr size_t kLargestRead = 256 << 10;
 
-// Of each stream's first packets, the time stamps that are kept to find its first; two stamps of one stream agree when
-// they lie within a time that no packet holds as much of.
-constexpr size_t kTimesKept = 3;
+// Of each stream's first packets, the time stamps that are kept to find its first, which a damaged stamp or two among
+// them leave enough of; two stamps of one stream agree when they lie within a time that no few packets hold as much of.
+constexpr size_t kTimesKept = 6;
 constexpr uint64_t kClockWrap = uint64_t{1} << 33;
 constexpr uint64_t kTimesAgreeing = 10 * 90'000;
 
@@ -93,12 +93,15 @@ std::optional<uint64_t> CElementaryIndex::FirstTime(size_t stream) const
     const std::vector<uint64_t>& times = m_streams.at(stream).firstTimes;
     if (times.size() == 1)
         return times.front();
-    for (size_t index = 0; index + 1 < times.size(); ++index)
-    {
+    const auto agree = [](uint64_t first, uint64_t second) {
         // The clock has 33 bits, which divide the 64 of the difference.
-        const uint64_t apart = (times[index + 1] - times[index]) % kClockWrap;
-        if (std::min(apart, kClockWrap - apart) <= kTimesAgreeing)
-            return times[index];
+        const uint64_t apart = (second - first) % kClockWrap;
+        return std::min(apart, kClockWrap - apart) <= kTimesAgreeing;
+    };
+    for (auto time = times.begin(); time != times.end(); ++time)
+    {
+        if (std::any_of(std::next(time), times.end(), [&](uint64_t later) { return agree(*time, later); }))
+            return *time;
     }
     return std::nullopt;
 }

@@ -67,9 +67,9 @@ public:
     // Whether a packet of the stream ends where another begins: a stream whose one packet the file ends in may be no
     // more than a part of a frame, which not every reader of elementary streams comes through.
     bool HasWholePacket(size_t stream) const { return m_streams.at(stream).unitStarts > 1; }
-    // The time stamp of the stream's first frame, in 90 kHz units: the first of its packets' stamps that the next one
-    // agrees with, since one damaged stamp would move the stream by hours. Nothing where the stream has none, or none
-    // that agree.
+    // The time stamp of the stream's first frame, in 90 kHz units: the first of its first few packets' stamps that a
+    // later one of them agrees with, since one damaged stamp would move the stream by hours. The one stamp of a stream
+    // that has no more; nothing where the stream has none, or none that agree.
     std::optional<uint64_t> FirstTime(size_t stream) const;
 
     // Fewer bytes than asked for past the end, or when the file gives fewer. LAST is where the previous read of the

@@ -72,4 +72,4 @@ use_wine() {
     enter_wine_root "$target"
 }
 
-in_wine() { "${wine_root_command[@]}" wine "$@" 8>&-; }
+in_wine() { "${wine_root_command[@]}" wine "$@" 7>&- 8>&-; }

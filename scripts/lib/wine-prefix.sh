@@ -17,7 +17,7 @@ start_server() {
     rm -f "$pipe" && mkfifo "$pipe"
     # Out of the script's process group, so that a KILL to that group leaves it the time to stop the server.
     set -m
-    setpriv --pdeathsig TERM -- "$root/scripts/lib/tied-server" $$ "${wine_root_command[@]}" >"$pipe" 8>&- &
+    setpriv --pdeathsig TERM -- "$root/scripts/lib/tied-server" $$ "${wine_root_command[@]}" >"$pipe" 7>&- 8>&- &
     server_process=$!
     set +m
     read -r server <"$pipe" || true
@@ -68,11 +68,23 @@ prepare_prefix() {
     cp "$WINEPREFIX/.update-timestamp" "$WINEPREFIX/.complete"
 }
 
+# At the end of a script that failed while Wine was starting: what went wrong is in the prefix's log, among Wine's own
+# output, so its end goes to the script's own standard error, which start_wine keeps as descriptor 7 meanwhile.
+report_failed_start() {
+    local status=$?
+    [ -n "${wine_starting:-}" ] || return 0
+    wine_starting=
+    {
+        say "Wine did not start on $WINEPREFIX (status $status). The end of $WINEPREFIX.log:"
+        tail -n 20 "$WINEPREFIX.log" 2>/dev/null || true
+    } >&7 2>&7 || true
+}
+
 # start_wine [--user-devices]: with the option, the user's display and sound are used where they exist.
 start_wine() {
     local version library
     raise_open_files
-    version=$(wine_major_version)
+    version=$(wine_major_version) && [ -n "$version" ] || fail "Wine did not tell its version (wine --version)."
     # Each architecture has a prefix of its own; the 32-bit one is made as a 32-bit Windows.
     local prefix=$root/build/wine$version
     if [ "$wine_arch" = x86 ]; then
@@ -93,7 +105,7 @@ start_wine() {
     flock -n 8 || { say "Waiting for another script that uses $WINEPREFIX"; flock 8; }
     stop_wine # A script that was killed may have left its server behind, tied to a display that is gone.
     stop_stray_servers
-    trap stop_wine EXIT
+    trap 'report_failed_start; stop_wine' EXIT
     trap 'exit 130' INT TERM HUP
 
     local user_devices=${1:-}
@@ -104,6 +116,8 @@ start_wine() {
         use_null_sound
     fi
 
+    exec 7>&2
+    wine_starting=1
     {
         start_server
         # Wine brings a prefix up to date at its first start after its own setup file changed (a root's packages were
@@ -120,5 +134,7 @@ start_wine() {
             library=
         done
     } >"$WINEPREFIX.log" 2>&1 </dev/null
+    wine_starting=
+    exec 7>&-
     [ -z "$library" ] || fail "Registering $library.dll failed, see $WINEPREFIX.log"
 }

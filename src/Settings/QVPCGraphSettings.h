@@ -121,7 +121,7 @@ public:
     LoggedLanguage m_lDefaultAudioLanguage;
     LoggedLanguage m_lDefaultSubpictureLanguage;
 
-    // Read by UpdateGraphSettingsFile.
+    // Read by UpdateGraphSettingsFile, on a host thread under the setup lock, also while a graph is being built.
     bool m_bDisableAudioRendering = false;
     bool m_bDisableVideoRendering = false;
 

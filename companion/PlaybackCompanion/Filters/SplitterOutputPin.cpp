@@ -39,7 +39,19 @@ try
 {
     const auto seek = RepeatableSeek(pCurrent, currentFlags, pStop, stopFlags);
     const bool moves = (currentFlags & AM_SEEKING_PositioningBitsMask) != AM_SEEKING_NoPositioning;
-    return moves ? m_splitter.Reposition(*this, seek) : m_splitter.ChangeAllStreams(*this, seek);
+    if (!moves)
+        return m_splitter.ChangeAllStreams(*this, seek);
+    const auto answer = [=](IMediaSeeking* pStream) {
+        LONGLONG current = 0;
+        LONGLONG stop = 0;
+        RETURN_IF_FAILED(pStream->GetPositions(&current, &stop));
+        if (currentFlags & AM_SEEKING_ReturnTime)
+            ReturnValue(pCurrent, current);
+        if (stopFlags & AM_SEEKING_ReturnTime)
+            ReturnValue(pStop, stop);
+        return S_OK;
+    };
+    return m_splitter.Reposition(*this, SeekTarget(pCurrent, currentFlags, pStop, stopFlags), seek, answer);
 }
 QV_CATCH_RETURN()
 

@@ -85,6 +85,7 @@ STDMETHODIMP CSystemSplitter::Stop()
 {
     const std::scoped_lock lock(FilterLock());
     RETURN_IF_FAILED(CBaseFilter::Stop());
+    ++m_stateChanges;
     return ForEachSplitter([](IBaseFilter* pSplitter) { return pSplitter->Stop(); });
 }
 
@@ -92,6 +93,7 @@ STDMETHODIMP CSystemSplitter::Pause()
 {
     const std::scoped_lock lock(FilterLock());
     RETURN_IF_FAILED(CBaseFilter::Pause());
+    ++m_stateChanges;
     return ForEachSplitter([](IBaseFilter* pSplitter) { return pSplitter->Pause(); });
 }
 
@@ -99,6 +101,7 @@ STDMETHODIMP CSystemSplitter::Run(REFERENCE_TIME start)
 {
     const std::scoped_lock lock(FilterLock());
     RETURN_IF_FAILED(CBaseFilter::Run(start));
+    ++m_stateChanges;
     m_runStart = start;
     return ForEachSplitter([&](IBaseFilter* pSplitter) { return pSplitter->Run(start); });
 }
@@ -122,11 +125,23 @@ HRESULT CSystemSplitter::ChangeAllStreams(CSplitterOutputPin& asking, const Seek
     return pSeeking ? change(pSeeking) : E_NOTIMPL;
 }
 
-HRESULT CSystemSplitter::Reposition(CSplitterOutputPin& asking, const SeekingChange& change)
+// A second flush and restart straight after the first is not only wasted: under Wine 8, GStreamer's parser of MPEG-2
+// video, stopped and sent back again as it begins at the new place, now and then finishes a frame of no bytes and
+// shows no more pictures.
+HRESULT CSystemSplitter::Reposition(CSplitterOutputPin& asking, const SeekTarget& target, const SeekingChange& change,
+                                    const SeekingChange& answer)
 {
     const std::scoped_lock lock(FilterLock());
     if (IsStopped() || m_splitters.empty())
         return ChangeAllStreams(asking, change);
+    if (m_lastReposition && m_lastReposition->target == target && m_lastReposition->stateChange == m_stateChanges &&
+        std::ranges::find(m_lastReposition->asking, &asking) == m_lastReposition->asking.end())
+    {
+        m_lastReposition->asking.push_back(&asking);
+        const auto pSeeking = asking.StreamSeeking();
+        return pSeeking ? answer(pSeeking) : E_NOTIMPL;
+    }
+    m_lastReposition.reset();
 
     TellDownstream(&IPin::BeginFlush);
     QV_LOG_IF_FAILED(ForEachSplitter([](IBaseFilter* pSplitter) { return pSplitter->Stop(); }));
@@ -136,6 +151,8 @@ HRESULT CSystemSplitter::Reposition(CSplitterOutputPin& asking, const SeekingCha
     QV_RETURN_IF_FAILED(ForEachSplitter([&](IBaseFilter* pSplitter) {
         return State() == State_Running ? pSplitter->Run(m_runStart) : pSplitter->Pause();
     }));
+    if (SUCCEEDED(hr))
+        m_lastReposition = Reposited{target, m_stateChanges, {&asking}};
     return hr;
 }
 
@@ -292,6 +309,7 @@ void CSystemSplitter::CloseFrom(size_t first)
     }
     m_splitters.resize(first);
     m_firstOutputs.resize(first);
+    m_lastReposition.reset();
 }
 
 void CSystemSplitter::Close()

@@ -29,8 +29,11 @@ public:
     HRESULT ChangeAllStreams(CSplitterOutputPin& asking, const SeekingChange& change);
 
     // Makes the change with the hidden splitter stopped and the outputs flushing, then lets it go on. Not every
-    // splitter restarts all its streams after a seek that it gets while streaming.
-    HRESULT Reposition(CSplitterOutputPin& asking, const SeekingChange& change);
+    // splitter restarts all its streams after a seek that it gets while streaming. The graph seeks each of its streams
+    // in turn: the same seek asked through another output that has not asked since, with no change of state between,
+    // found all of them there already, and ANSWER gives that output its positions.
+    HRESULT Reposition(CSplitterOutputPin& asking, const SeekTarget& target, const SeekingChange& change,
+                       const SeekingChange& answer);
 
 private:
     class CInputPin;
@@ -57,4 +60,14 @@ private:
     std::vector<CComPtr<IBaseFilter>> m_elementarySources;
     std::vector<CSplitterOutputPin*> m_outputs;
     REFERENCE_TIME m_runStart = 0;
+
+    // Guarded by the filter lock. The last seek that moved the streams, and the outputs that have asked for it.
+    struct Reposited
+    {
+        SeekTarget target;
+        uint64_t stateChange;
+        std::vector<const CSplitterOutputPin*> asking;
+    };
+    std::optional<Reposited> m_lastReposition;
+    uint64_t m_stateChanges = 0;
 };

@@ -204,7 +204,8 @@ public:
 protected:
     // What handlers override.
     // On the graph thread, in the building's turn, before the graph is made (which fills the system's device lists
-    // first): starts work that the building needs later, to go on elsewhere meanwhile.
+    // first): takes the settings that the building goes by, and starts work that it needs later, to go on elsewhere
+    // meanwhile.
     virtual void StartAheadOfBuilding() {}
     virtual HRESULT BuildDirectShowGraph(IGraphBuilder* pGraphBuilder) = 0;
     virtual HRESULT PostBuildDirectShowGraph();

@@ -39,6 +39,15 @@ protected:
     void AddPlaybackInterfaces();
     FileSelectionCallbacks MakeSelectionCallbacks();
 
+    // The settings that turn audio or video rendering off, as they were when the graph's building began: the whole
+    // building and its last steps go by one reading of them. Written and read on the graph thread alone.
+    struct RenderingSwitches
+    {
+        bool bNoAudio = false;
+        bool bNoVideo = false;
+    };
+    RenderingSwitches m_building;
+
 private:
     void InspectSource();
     void ExtractDuration(bool bLocal);

@@ -51,12 +51,17 @@ CComPtr<IPin> FindSubpicturePin(IBaseFilter* pSplitter)
 }
 } // namespace
 
-// The video's flags always have the renderer depend on the display adapter. The answer takes a good part of a second,
-// so it is asked for before the graph and the system's device lists are made, and comes while the source opens.
+// The switches are taken under the setup lock, under which a host thread may read the settings again meanwhile. The
+// video's flags, whatever the file, have the renderer depend on the display adapter. The answer takes a good part of a
+// second, so it is asked for before the graph and the system's device lists are made, and comes while the source opens.
 void CQVFileContentHandler::StartAheadOfBuilding()
 {
-    if (HasVideo() && !m_bDisableVideoRendering)
-        AskAdapterAhead();
+    {
+        const std::scoped_lock lock(m_setupLock);
+        m_building = {.bNoAudio = m_bDisableAudioRendering, .bNoVideo = m_bDisableVideoRendering};
+    }
+    if (HasVideo() && !m_building.bNoVideo)
+        AskAdapterAhead(FileVideoFlags(CMediaTypeDescriptor(), false));
 }
 
 HRESULT CQVFileContentHandler::BuildDirectShowGraph(IGraphBuilder* pGraph)
@@ -153,14 +158,14 @@ bool CQVFileContentHandler::BuildAudio(IGraphBuilder* pGraph, IBaseFilter* pSpli
         return false;
     }
 
-    if (!m_bDisableAudioRendering && SUCCEEDED(RenderAudioPins(pGraph, audioPins, mediaType)))
+    if (!m_building.bNoAudio && SUCCEEDED(RenderAudioPins(pGraph, audioPins, mediaType)))
         return true;
 
     QV_LOG_INFO(L"There will be no audio!");
     // A decoder whose output leads nowhere would stop the splitter, and the video with it.
     for (IPin* pPin : audioPins)
         DirectShowHelper::DeleteSubgraphFromOutputPin(pGraph, pPin);
-    return m_bDisableAudioRendering;
+    return m_building.bNoAudio;
 }
 
 HRESULT CQVFileContentHandler::RenderMidi(IGraphBuilder* pGraph, IBaseFilter* pSplitter)
@@ -192,12 +197,12 @@ HRESULT CQVFileContentHandler::BuildVideo(IGraphBuilder* pGraph, IBaseFilter* pS
     const CComPtr<IPin> pSubpicturePin = FindSubpicturePin(pSplitter);
     const long nFlags = FileVideoFlags(mediaType, IsSurfaceAllocatorRendering());
 
-    if (m_bDisableVideoRendering)
+    if (m_building.bNoVideo)
         QV_LOG_INFO(L"There will be no video!");
-    const HRESULT hr = m_bDisableVideoRendering
+    const HRESULT hr = m_building.bNoVideo
                            ? QV_LOG_IF_FAILED(DirectShowHelper::AppendNullRenderer(pGraph, pVideoPin))
                            : QV_LOG_IF_FAILED(DecodeAndRenderVideo(pGraph, pVideoPin, pSubpicturePin, nFlags, NULL));
-    if (SUCCEEDED(hr) || m_bDisableVideoRendering || !MediaType::IsContainerASF(mediaType))
+    if (SUCCEEDED(hr) || m_building.bNoVideo || !MediaType::IsContainerASF(mediaType))
         return hr;
 
     QV_LOG_WARNING(L"Could not decode WMV with default decoding algorithm. Trying again with forced software decoding");

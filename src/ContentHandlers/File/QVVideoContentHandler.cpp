@@ -71,7 +71,7 @@ HRESULT CQVVideoContentHandler::PostBuildDirectShowGraph()
     const HRESULT hr = CQVFileContentHandler::PostBuildDirectShowGraph();
     QV_PASS_FAILURE(hr);
 
-    if (m_bDisableVideoRendering)
+    if (m_building.bNoVideo)
     {
         RemoveWindowInterfaces(*this);
         RemoveSetupInterface(__uuidof(IQVPCSetup3DRendering));
@@ -81,7 +81,7 @@ HRESULT CQVVideoContentHandler::PostBuildDirectShowGraph()
         RemoveRuntimeControlInterfaceCreator(__uuidof(IQVPCRTVideoCodecInfo));
         RemoveRuntimeControlInterfaceCreator(__uuidof(IQVPCRTClosedCaptionControl));
     }
-    if (m_bDisableAudioRendering)
+    if (m_building.bNoAudio)
     {
         RemoveRuntimeControlInterfaceCreator(__uuidof(IQVPCRTAudioCodecInfo));
         RemoveRuntimeControlInterfaceCreator(__uuidof(IQVPCRTAudioCodecAvailabilityInfo));

@@ -273,3 +273,61 @@ TEST(ElementaryIndex, TellsAStreamsFirstTimeByTheStampsThatAgree)
         EXPECT_NEAR(static_cast<double>(*times[stream]), static_cast<double>(*whole[stream]), 90'000.0);
     }
 }
+
+// The first-time rule on a program stream of one stream of video, a packet for each stamp given (none for a packet
+// without one). One damaged stamp among the first, or two, or a stream that the clock wraps in; a stream of a single
+// stamp has nothing to check it against and keeps it, and one of two that disagree tells nothing.
+TEST(ElementaryIndex, TellsAStreamsFirstTimeFromItsFirstStamps)
+{
+    constexpr uint64_t kWrap = uint64_t{1} << 33;
+    constexpr uint64_t kStart = 900'000;               // 10 s.
+    constexpr uint64_t kDamaged = kStart + (1u << 31);           // Some six hours and a half later.
+    constexpr uint64_t kOtherwiseDamaged = kStart + (1ull << 32); // Some thirteen hours later.
+    constexpr uint64_t kFrame = 3'600;
+    const auto packet = [](std::optional<uint64_t> stamp, const Bytes& payload) {
+        // A time stamp of 33 bits: 3, 15 and 15 of them, each followed by a marker bit.
+        const Bytes header =
+            stamp ? Bytes{std::byte{0x81}, std::byte{0x80}, std::byte{5},
+                          static_cast<std::byte>(0x21 | (*stamp >> 29 & 0x0E)), static_cast<std::byte>(*stamp >> 22),
+                          static_cast<std::byte>(*stamp >> 14 | 1), static_cast<std::byte>(*stamp >> 7),
+                          static_cast<std::byte>(*stamp << 1 | 1)}
+                  : Hex("81 00 00");
+        const size_t length = header.size() + payload.size();
+        return Hex("000001 E0") + Bytes{static_cast<std::byte>(length >> 8), static_cast<std::byte>(length)} + header +
+               payload;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<std::optional<uint64_t>> stamps;
+        std::optional<uint64_t> firstTime;
+    } kCases[] = {
+        {"sound", {kStart, kStart + kFrame, kStart + 2 * kFrame}, kStart},
+        {"the first damaged", {kDamaged, kStart, kStart + kFrame}, kStart},
+        {"the second damaged", {kStart, kDamaged, kStart + 2 * kFrame, kStart + 3 * kFrame}, kStart},
+        {"the first two damaged", {kDamaged, kOtherwiseDamaged, kStart + 2 * kFrame, kStart + 3 * kFrame},
+         kStart + 2 * kFrame},
+        {"a frame earlier, as a picture shown before the one sent ahead of it", {kStart + kFrame, kStart}, kStart + kFrame},
+        {"one stamp", {kStart}, kStart},
+        {"one stamp among packets without", {std::nullopt, kStart, std::nullopt, std::nullopt}, kStart},
+        {"two that disagree", {kStart, kDamaged}, std::nullopt},
+        {"no stamp", {std::nullopt, std::nullopt}, std::nullopt},
+        {"the clock wrapping after the first", {kWrap - kFrame, 0, kFrame}, kWrap - kFrame},
+        {"the clock wrapping after the second", {kWrap - 2 * kFrame, kWrap - kFrame, 100}, kWrap - 2 * kFrame},
+        {"the clock wrapping after a damaged first", {kDamaged, kWrap - kFrame, 100}, kWrap - kFrame},
+        {"the clock wrapping backwards", {100, kWrap - kFrame, 100 + kFrame}, 100},
+    };
+    const Bytes pack = Hex("000001BA 44 0004 0004 01 0189C3 F8");
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.name);
+        Bytes file = pack;
+        for (size_t index = 0; index < test.stamps.size(); ++index)
+            Append(file, pack + packet(test.stamps[index], Pattern(700, static_cast<uint8_t>(index))));
+        Append(file, Hex("000001B9"));
+        MemorySource source(file);
+        const auto index = IndexOf(source, FindProgramStreams(source), {0xE0});
+        ASSERT_TRUE(index);
+        EXPECT_EQ(index->FirstTime(0), test.firstTime);
+    }
+}

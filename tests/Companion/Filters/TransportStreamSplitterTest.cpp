@@ -1,9 +1,11 @@
-// The MPEG2 splitter on transport streams, whose elementary streams it hands to the system's splitters one by one.
+// The MPEG2 splitter on transport and program streams, whose elementary streams it hands to the system's splitters one
+// by one.
 #include "Companion/Filters/SplitterGraph.h"
 #include "Outside/AudioFilters.h"
 #include "Support/Wait.h"
 
 #include <sstream>
+#include <thread>
 
 using namespace Support;
 
@@ -13,6 +15,7 @@ struct TransportClip
 {
     const char* name;
     const wchar_t* file;
+    GUID subtype = MEDIASUBTYPE_MPEG2_TRANSPORT;
 };
 
 void PrintTo(const TransportClip& clip, std::ostream* pStream)
@@ -26,6 +29,11 @@ const TransportClip kH264Clips[] = {
     {"H264Aac", L"clip-aac.ts"},
 };
 const TransportClip kMpeg2Clip = {"Mpeg2Mp2", L"clip.ts"};
+// Program streams: a VOB of MPEG-2 video, and MPEG-1 video in MPEG-1's own.
+const TransportClip kProgramClips[] = {
+    {"VobMpeg2Mp2", L"clip.vob", MEDIASUBTYPE_MPEG2_PROGRAM},
+    {"Mpeg1Mp2", L"clip.mpg", MEDIASUBTYPE_MPEG1System},
+};
 
 // Ample for the seeks of the system's splitter in a stream without an index, which find their place from its rate.
 constexpr double kSeekSlack = 0.5;
@@ -101,7 +109,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_OK(m_graph.Open(GetParam().file, CLSID_KyMpeg2Splitter, MEDIASUBTYPE_MPEG2_TRANSPORT));
+        ASSERT_OK(m_graph.Open(GetParam().file, CLSID_KyMpeg2Splitter, GetParam().subtype));
         ASSERT_OK(m_graph.Connect({m_graph.pSplitter, m_graph.AddClass(CLSID_KySoundProc), m_pSound}));
         ASSERT_OK(m_graph.Connect({m_graph.pSplitter, m_pVideo}));
         m_starts = StartsOf(GetParam().file);
@@ -133,6 +141,21 @@ protected:
         LONGLONG position = -1;
         EXPECT_OK(m_graph.Seeking()->GetCurrentPosition(&position));
         return Seconds(position);
+    }
+
+    double Duration() const
+    {
+        LONGLONG duration = -1;
+        EXPECT_OK(m_graph.Seeking()->GetDuration(&duration));
+        return Seconds(duration);
+    }
+
+    // Runs, once a few pictures have been shown since the last flush.
+    void RunAWhile()
+    {
+        const size_t rendered = m_pVideo->SampleCount();
+        ASSERT_OK(m_graph.Control()->Run());
+        ASSERT_TRUE(WaitUntil([&] { return m_pVideo->SampleCount() >= rendered + 5; }));
     }
 };
 } // namespace
@@ -185,10 +208,78 @@ TEST_P(SeekingTransportStreamSplitter, GoesOnFromTheTargetWhilePausedOrRunningAn
     ASSERT_OK(m_graph.Seek(0));
     ASSERT_OK(m_graph.RunToEnd());
     ExpectToGoOnFrom(0);
+    EXPECT_NEAR(Duration(), Position(), kFrame);
 }
 
-// Not the MPEG-2 clip: under Wine 8 GStreamer's parser of MPEG-2 video now and then says that it finished a frame of no
-// bytes after a seek, made while paused, while running or to the end, and the video shows no more pictures (in about
-// one run of this test in fifteen).
-INSTANTIATE_TEST_SUITE_P(, SeekingTransportStreamSplitter, testing::ValuesIn(kH264Clips),
+// A host may seek again at once, or from another thread while the graph is still flushing for the first seek. Each
+// case ends where its last seek went.
+TEST_P(SeekingTransportStreamSplitter, GoesOnFromTheLastOfSeeksMadeOneUponAnother)
+{
+    enum class State
+    {
+        Running,
+        Pausing, // The pause not yet complete.
+        Paused,
+    };
+    const struct
+    {
+        const char* name;
+        State state;
+        double first;
+        double last;
+        bool bLastWhileFlushing; // Made from another thread once the first seek's flush has begun.
+    } kCases[] = {
+        {"straight after another, running", State::Running, 1.2, 0.4, false},
+        {"straight after another to the same place, paused", State::Paused, 0.8, 0.8, false},
+        {"straight after another, as the pause begins", State::Pausing, 0.4, 1.0, false},
+        {"while the first flushes, running", State::Running, 0.4, 1.2, true},
+        {"while the first flushes, paused", State::Paused, 1.2, 0.6, true},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.name);
+        ASSERT_OK(m_graph.Control()->Stop());
+        ASSERT_OK(m_graph.Seek(0));
+        RunAWhile();
+        if (test.state != State::Running)
+        {
+            ASSERT_OK(m_graph.Control()->Pause());
+        }
+        OAFilterState state = State_Stopped;
+        if (test.state == State::Paused)
+        {
+            ASSERT_OK(m_graph.Control()->GetState(static_cast<LONG>(kTimeout.count()), &state));
+        }
+
+        const auto seconds = [](double time) { return static_cast<REFERENCE_TIME>(time * kUnitsPerSecond); };
+        // The first flush comes on this thread, within the first seek; the last seek waits for the graph.
+        std::thread lastSeek;
+        std::atomic<bool> bStarted = false;
+        std::atomic<HRESULT> lastResult = E_PENDING;
+        if (test.bLastWhileFlushing)
+        {
+            m_pVideo->OnBeginFlush([&] {
+                if (!bStarted.exchange(true))
+                    lastSeek = std::thread([&] { lastResult = m_graph.Seek(seconds(test.last)); });
+                return S_OK;
+            });
+        }
+        const HRESULT firstResult = m_graph.Seek(seconds(test.first));
+        if (lastSeek.joinable())
+            lastSeek.join();
+        m_pVideo->OnBeginFlush({});
+        ASSERT_OK(firstResult);
+        EXPECT_EQ(test.bLastWhileFlushing, bStarted.load());
+        if (!test.bLastWhileFlushing)
+            lastResult = m_graph.Seek(seconds(test.last));
+        ASSERT_OK(lastResult.load());
+        ASSERT_OK(m_graph.RunToEnd());
+        ExpectToGoOnFrom(test.last);
+        EXPECT_NEAR(Duration(), Position(), kFrame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SeekingTransportStreamSplitter, testing::Values(kH264Clips[0], kH264Clips[1], kMpeg2Clip),
+                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(ProgramStreams, SeekingTransportStreamSplitter, testing::ValuesIn(kProgramClips),
                          testing::PrintToStringParamName());

@@ -21,6 +21,8 @@
 #include "Support/TestWindow.h"
 #include "Support/Wait.h"
 
+#include <random>
+
 using namespace Support;
 using Provider = IQVPCRTElementSelectionProvider;
 using Selection = IQVPCRTElementSelection;
@@ -32,11 +34,16 @@ namespace
 constexpr LONGLONG kMillisecond = 10'000;
 
 // For the kinds of file that the companion's data service does not recognise.
-CComPtr<IQVPCMediaSource> SourceOfType(const wchar_t* pszMedia, const wchar_t* pszMediaType)
+CComPtr<IQVPCMediaSource> TypedSource(const std::wstring& path, const wchar_t* pszMediaType)
 {
-    const auto pSource = FileSource(MediaFile(pszMedia));
+    const auto pSource = FileSource(path);
     EXPECT_OK(CComQIPtr<IQVPCGenericFileSource>(pSource)->SetFileMediaType(CComBSTR(pszMediaType)));
     return pSource;
+}
+
+CComPtr<IQVPCMediaSource> SourceOfType(const wchar_t* pszMedia, const wchar_t* pszMediaType)
+{
+    return TypedSource(MediaFile(pszMedia), pszMediaType);
 }
 
 class FileHandlers : public testing::Test
@@ -172,6 +179,34 @@ TEST_F(FileHandlersExclusive, ShowThePictureOfAFileWhoseMidiCannotBePlayedAndLog
     EXPECT_THAT(log, testing::Contains(testing::HasSubstr("No audio pin found")));
     ASSERT_OK(m_player.Control<IQVPCRTPlayback>()->Play());
     EXPECT_TRUE(m_window.WaitForPixel(160, 120, kGreen));
+}
+
+// The display adapter is asked as the building of a video file's graph begins. A building that fails after that, and a
+// close that comes while the answer that no chain took is still under way, are reported as they are and leave no
+// handler behind.
+TEST(FileHandlersAfterTheAdapterWasAsked, ReportABuildThatFailedAndLeaveNothing)
+{
+    std::vector<std::byte> noise(200'000);
+    std::ranges::generate(noise, [random = std::mt19937(7)]() mutable { return static_cast<std::byte>(random()); });
+    const std::wstring file = WriteTempFile(L"noise.mp4", noise);
+    const TestWindow window;
+
+    EXPECT_FAILS(Player().Open(TypedSource(file, L"CONTAINER.MPEG4{VIDEO.MPEG4_H264,AUDIO.AAC}"), window.Handle()));
+    EXPECT_HR(S_OK, CanComponentUnload());
+}
+
+TEST(FileHandlersAfterTheAdapterWasAsked, CloseRightAfterTheOpenAndLeaveNothing)
+{
+    const TestWindow window;
+    // The first has no video pin, so its answer is never taken.
+    for (const auto& [pszMedia, pszMediaType] : {std::pair(L"tone.wav", L"CONTAINER.WAV{VIDEO.MPEG4_H264,AUDIO.PCM}"),
+                                                 std::pair(L"clip.mp4", L"CONTAINER.MPEG4{VIDEO.MPEG4_H264,AUDIO.AAC}")})
+    {
+        Player player;
+        ASSERT_OK(player.Open(SourceOfType(pszMedia, pszMediaType), window.Handle())) << pszMedia;
+        EXPECT_OK(player.Close()) << pszMedia;
+    }
+    EXPECT_HR(S_OK, CanComponentUnload());
 }
 
 TEST_F(FileHandlers, FeedTheVisualizerInBuffersOfItsOwnSize)

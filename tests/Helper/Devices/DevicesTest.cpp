@@ -1,6 +1,10 @@
+#include "Helper/Devices/DeviceLists.h"
 #include "Helper/Devices/Direct3DHelper.h"
 #include "Helper/Devices/DirectSoundHelper.h"
 #include "Support/Expect.h"
+#include "Support/Media.h"
+#include "Support/Player.h"
+#include "Support/ScopedClass.h"
 
 #include <dsound.h>
 
@@ -42,5 +46,18 @@ TEST(DirectSound, SpeakersAreReadFromTheDeviceOrAreZero)
     const CDirectSoundHelper::SpeakerConfig missing = helper.GetSpeakerConfig(IID_IPin);
     EXPECT_EQ(missing.Configuration, 0u);
     EXPECT_EQ(missing.Geometry, 0u);
+}
+
+// The first opens of the process, in the component and in the companion, find no device enumerator: the lists are not
+// filled, and the next open, with the enumerator back, fills them for both.
+TEST(DeviceLists, AFillThatFailedCountsForNothingAndTheNextOpenFillsThem)
+{
+    {
+        const Support::ScopedClass refused(CLSID_SystemDeviceEnum, [] { return CComPtr<IUnknown>(); });
+        Support::Player().Open(Support::MediaFile(L"tone.wav"));
+        EXPECT_FALSE(DirectShowHelper::AreDeviceListsFilled());
+    }
+    EXPECT_OK(Support::Player().Open(Support::MediaFile(L"tone.wav")));
+    EXPECT_TRUE(DirectShowHelper::AreDeviceListsFilled());
 }
 } // namespace

@@ -89,8 +89,8 @@ public:
     HRESULT RenderVideo(IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, IPin* pLine21Pin, long lFlagsDecodeVideo,
                         IBaseFilter** ppRenderer);
     // Has the display adapter's question of DecodeVideo_CheckAdapterForYUY2 asked on another thread now, for the next
-    // chain, so that the handler can open its source meanwhile.
-    void AskAdapterAhead() const { m_videoChain.AskAdapterAhead(); }
+    // chain, built with these flags, so that the handler can open its source meanwhile.
+    void AskAdapterAhead(long lFlagsDecodeVideo) const { m_videoChain.AskAdapterAhead(lFlagsDecodeVideo); }
     // True when the host takes surfaces through a presenter of its own.
     bool IsSurfaceAllocatorRendering() const;
     // Ours, in a renderless VMR-9; else null.

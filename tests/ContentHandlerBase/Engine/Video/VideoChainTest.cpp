@@ -88,7 +88,7 @@ TEST_F(VideoChain, IsOnlyTheRendererUnlessMoreIsAskedFor)
 
 TEST_F(VideoChain, TakesTheDisplayAdaptersAnswerAskedAhead)
 {
-    m_pHandler->AskAdapterAhead();
+    m_pHandler->AskAdapterAhead(DecodeVideo_CheckAdapterForYUY2);
     ASSERT_HR(S_OK, Render(DecodeVideo_CheckAdapterForYUY2));
     EXPECT_THAT(ChainNames(), ElementsAre(kVmr9));
 }

@@ -145,10 +145,15 @@ void AppendForcedResize(const CQVPCGraphSettings& settings, CChainEnd& chain)
     });
 }
 
+bool AsksAdapterForYUY2(long lFlagsDecodeVideo)
+{
+    return (lFlagsDecodeVideo & DecodeVideo_CheckAdapterForYUY2) && !(lFlagsDecodeVideo & DecodeVideo_ForceYUY2Conversion);
+}
+
 HRESULT AppendYUY2Conversion(long lFlagsDecodeVideo, CAdapterQuestion& adapter, CChainEnd& chain)
 {
     bool bNeeded = (lFlagsDecodeVideo & DecodeVideo_ForceYUY2Conversion) != 0;
-    if (!bNeeded && (lFlagsDecodeVideo & DecodeVideo_CheckAdapterForYUY2))
+    if (AsksAdapterForYUY2(lFlagsDecodeVideo))
         QV_RETURN_IF_FAILED(adapter.Answer(bNeeded));
 
     if (bNeeded)

@@ -12,5 +12,9 @@ HRESULT PrepareColorspace(const CQVPCGraphSettings& settings, CChainEnd& chain);
 
 void AppendForcedResize(const CQVPCGraphSettings& settings, CChainEnd& chain);
 
+// Whether the YUY2 stage of a chain with these flags asks the display adapter: they have the conversion depend on it,
+// and do not force it.
+bool AsksAdapterForYUY2(long lFlagsDecodeVideo);
+
 // Converts to YUY2 when the flags force it, or have it depend on the display adapter and that needs it.
 HRESULT AppendYUY2Conversion(long lFlagsDecodeVideo, CAdapterQuestion& adapter, CChainEnd& chain);

@@ -96,6 +96,12 @@ long ToDecoderFlags(long lFlagsDecodeVideo, bool bUseHardwareAcceleration, bool 
     return lDecoderFlags;
 }
 
+void CVideoChain::AskAdapterAhead(long lFlagsDecodeVideo) const
+{
+    if (AsksAdapterForYUY2(lFlagsDecodeVideo))
+        m_adapter.AskAhead();
+}
+
 HRESULT CVideoChain::DecodeAndRenderVideo(IGraphBuilder* pGraphBuilder, IPin* pVideoPin, IPin* pSubpicturePin,
                                           long nFlags, IBaseFilter** ppCreatedRenderer) const
 {

@@ -21,8 +21,9 @@ public:
     HRESULT RenderVideo(IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, IPin* pLine21Pin, long lFlagsDecodeVideo,
                         IBaseFilter** ppRenderer) const;
 
-    // For the YUY2 stage of the next chain; see CAdapterQuestion.
-    void AskAdapterAhead() const { m_adapter.AskAhead(); }
+    // For the YUY2 stage of the next chain, built with these flags; see CAdapterQuestion. Flags whose stage asks nothing
+    // have nothing asked.
+    void AskAdapterAhead(long lFlagsDecodeVideo) const;
 
 private:
     const VideoHost& m_host;
