@@ -1,3 +1,4 @@
+#include "ContentDetection/Damage.h"
 #include "ContentDetection/DetectContent.h"
 #include "ContentDetection/Pes.h"
 #include "ContentDetection/ProgramStream.h"
@@ -12,6 +13,12 @@ void Fuzz(ByteSpan input)
     ContentDetection::MemorySource source(input);
     if (const auto content = ContentDetection::DetectContent(source))
         Require(content->container && std::isfinite(content->seconds) && content->seconds >= 0);
+    // The damage of a file begins within it.
+    for (const auto walk : {ContentDetection::FlvDamageStart, ContentDetection::MatroskaDamageStart})
+    {
+        const auto damage = walk(source);
+        Require(!damage || *damage < input.size());
+    }
 
     // Each elementary stream reads through to the size it was indexed at, in reads that split its packets' payloads,
     // and a read from its middle gives what the reads through gave there.

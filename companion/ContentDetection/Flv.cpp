@@ -1,3 +1,4 @@
+#include "ContentDetection/Damage.h"
 #include "ContentDetection/Formats.h"
 
 #include <bit>
@@ -17,6 +18,7 @@ enum TagType : uint8_t
     kScriptTag = 18,
 };
 
+constexpr uint8_t kHasAudio = 4, kHasVideo = 1; // As the file's header flags its streams.
 constexpr uint64_t kTagHeaderSize = 11;
 constexpr uint64_t kTagSizeSize = 4; // After each tag, its own size again.
 // The first tags tell what streams there are; the limit bounds the work for a file that lacks one.
@@ -39,6 +41,7 @@ struct Tag
     uint8_t type;
     uint32_t milliseconds;
     uint32_t streamId; // Always 0 as written.
+    uint32_t size;     // Of its body, which may claim more than there is.
     Region body;
 };
 
@@ -52,7 +55,29 @@ std::optional<Tag> ReadTag(Region at)
     const uint32_t streamId = header.U24BE();
     if (!header.Ok())
         return std::nullopt;
-    return Tag{type, milliseconds, streamId, at.From(kTagHeaderSize).First(size)};
+    return Tag{type, milliseconds, streamId, size, at.From(kTagHeaderSize).First(size)};
+}
+
+// Bytes that read as the header of another kind of tag, or of another stream, are noise.
+bool IsTagOfFile(const Tag& tag)
+{
+    return (tag.type == kAudioTag || tag.type == kVideoTag || tag.type == kScriptTag) && tag.streamId == 0;
+}
+
+struct FileHeader
+{
+    uint8_t flags;
+    uint64_t firstTag;
+};
+
+std::optional<FileHeader> ReadFileHeader(Region file)
+{
+    Fields header = file.Head(9);
+    if (!header.Match("FLV\x01"))
+        return std::nullopt;
+    const uint8_t flags = header.U8();
+    const uint32_t headerSize = header.U32BE();
+    return FileHeader{flags, uint64_t{headerSize} + kTagSizeSize};
 }
 
 // The flags of formats other than AAC know only four rates, and so do not tell 48 kHz from 44.1 kHz: the script's
@@ -187,18 +212,16 @@ double LastTagSeconds(Region file)
 
 std::optional<ContentDescription> DetectFlv(Region file)
 {
-    constexpr uint8_t kHasAudio = 4, kHasVideo = 1;
 
-    Fields header = file.Head(9);
-    if (!header.Match("FLV\x01"))
+    const auto header = ReadFileHeader(file);
+    if (!header)
         return std::nullopt;
-    const uint8_t flags = header.U8();
-    const uint32_t headerSize = header.U32BE();
+    const uint8_t flags = header->flags;
 
     ContentDescription content{L"FLV"};
     ScriptValues metaData;
     std::optional<StreamDescription> audio, video;
-    Region rest = file.From(headerSize).From(kTagSizeSize);
+    Region rest = file.From(header->firstTag);
     const auto wanted = [&] { return (flags & kHasAudio && !audio) || (flags & kHasVideo && !video); };
     for (size_t count = 0; count < kMaxTags && wanted(); ++count)
     {
@@ -207,7 +230,7 @@ std::optional<ContentDescription> DetectFlv(Region file)
             break;
         // Where the tags that tell the streams would be, noise: nothing is there to play, and Wine's parser handed
         // such a file waits for ever for the frames of its streams.
-        if ((tag->type != kAudioTag && tag->type != kVideoTag && tag->type != kScriptTag) || tag->streamId != 0)
+        if (!IsTagOfFile(*tag))
             return std::nullopt;
         if (tag->type == kScriptTag && count == 0)
             metaData = ReadMetaData(tag->body);
@@ -225,6 +248,54 @@ std::optional<ContentDescription> DetectFlv(Region file)
     }
     content.seconds = metaData.duration > 0 ? metaData.duration : LastTagSeconds(file);
     return content;
+}
+
+namespace
+{
+// Each tag is followed by its size again. Where that is wrong and no tag follows, the noise began within the tag;
+// where it is wrong and a tag follows, the writer got it wrong, as some do. Adds the flags of the streams of the tags
+// before the break to STREAMSBEFORE.
+std::optional<uint64_t> TagsBreakAt(Region file, uint64_t firstTag, uint8_t& streamsBefore)
+{
+    const auto isTagAt = [&](uint64_t offset) {
+        const auto tag = ReadTag(file.From(offset));
+        return tag && IsTagOfFile(*tag);
+    };
+    for (uint64_t offset = firstTag; offset < file.Size();)
+    {
+        const auto tag = ReadTag(file.From(offset));
+        if (!tag || !IsTagOfFile(*tag) || tag->body.Size() < tag->size)
+            return offset;
+        const uint64_t end = offset + kTagHeaderSize + tag->size;
+        if (end == file.Size()) // The last size left out.
+            return std::nullopt;
+        Fields trailer = file.From(end).Head(kTagSizeSize);
+        const uint32_t size = trailer.U32BE();
+        if (!trailer.Ok())
+            return end;
+        const uint64_t next = end + kTagSizeSize;
+        if (size != kTagHeaderSize + tag->size && next < file.Size() && !isTagAt(next))
+            return offset;
+        streamsBefore |= tag->type == kAudioTag ? kHasAudio : tag->type == kVideoTag ? kHasVideo : 0;
+        offset = next;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<uint64_t> FlvDamageStart(ByteSource& source)
+{
+    BufferedSource buffered(source);
+    const Region file(buffered);
+    const auto header = ReadFileHeader(file);
+    if (!header)
+        return std::nullopt;
+    uint8_t streamsBefore = 0;
+    const auto damage = TagsBreakAt(file, header->firstTag, streamsBefore);
+    // The system's splitters read no file in which a stream has no frame: such a one is handed whole, as before.
+    if (damage && (header->flags & streamsBefore) != (header->flags & (kHasAudio | kHasVideo)))
+        return std::nullopt;
+    return damage;
 }
 
 } // namespace ContentDetection

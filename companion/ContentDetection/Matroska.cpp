@@ -1,3 +1,4 @@
+#include "ContentDetection/Damage.h"
 #include "ContentDetection/Formats.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ enum ElementId : uint32_t
     kSimpleBlock = 0xA3,
     kBlockGroup = 0xA0,
     kBlock = 0xA1,
+    kEncryptedBlock = 0xAF,
 };
 
 // What a segment holds besides its info, its track list and its clusters.
@@ -280,6 +282,18 @@ bool NumberTrack(Region entry, std::vector<uint64_t>& numbers)
     return false;
 }
 
+// The numbers of the tracks of the list; none unless each of them has one.
+std::vector<uint64_t> TrackNumbers(Region tracks)
+{
+    std::vector<uint64_t> numbers;
+    for (const Element& entry : Children(tracks))
+    {
+        if (entry.id == kTrackEntry && (numbers.size() == kMaxTracks || !NumberTrack(entry.body, numbers)))
+            return {};
+    }
+    return numbers;
+}
+
 // The number of the track that a block is of, which its body begins with.
 std::optional<uint64_t> TrackOfBlock(Region body)
 {
@@ -294,8 +308,8 @@ std::optional<uint64_t> TrackOfBlock(Region body)
     return number;
 }
 
-// Whether a simple block, or the block of a block group, is of one of the tracks.
-bool IsBlockOfTracks(const Element& element, const std::vector<uint64_t>& tracks)
+// The track of a simple block, or of the block of a block group.
+std::optional<uint64_t> TrackOfBlockElement(const Element& element)
 {
     Region block = element.body;
     if (element.id == kBlockGroup)
@@ -303,10 +317,16 @@ bool IsBlockOfTracks(const Element& element, const std::vector<uint64_t>& tracks
         const std::vector<Element> children = Children(element.body);
         const auto found = std::ranges::find(children, kBlock, &Element::id);
         if (found == children.end())
-            return false;
+            return std::nullopt;
         block = found->body;
     }
-    const auto track = TrackOfBlock(block);
+    return TrackOfBlock(block);
+}
+
+// Whether a simple block, or the block of a block group, is of one of the tracks.
+bool IsBlockOfTracks(const Element& element, const std::vector<uint64_t>& tracks)
+{
+    const auto track = TrackOfBlockElement(element);
     return track && std::ranges::find(tracks, *track) != tracks.end();
 }
 
@@ -332,7 +352,166 @@ bool OpensWithBlock(const Element& cluster, const std::vector<uint64_t>& tracks)
     return false;
 }
 
+bool IsTopLevelId(uint32_t id)
+{
+    return id == kInfo || id == kTracks || id == kCluster ||
+           std::ranges::find(kOtherTopLevelIds, id) != std::end(kOtherTopLevelIds);
+}
+
+bool IsClusterChildId(uint32_t id)
+{
+    return id == kSimpleBlock || id == kBlockGroup || id == kEncryptedBlock ||
+           std::ranges::find(kClusterLeadIds, id) != std::end(kClusterLeadIds);
+}
+
+// The walk over a segment's elements and its clusters' children.
+class DamageWalk
+{
+public:
+    explicit DamageWalk(uint64_t fileSize) : m_fileSize(fileSize) {}
+
+    // Nothing where the segment is whole. Its size claims up to CLAIMEDEND.
+    std::optional<uint64_t> Walk(Region segment, uint64_t claimedEnd);
+    // Whether the part before the damage holds a block, and one of each listed track where the tracks are known.
+    bool PlaysEveryTrackBefore(uint64_t damage) const;
+
+private:
+    // Where the damage begins, for a break of the structure at OFFSET. Where the bytes there are noise, the noise began
+    // in the payload of the block before, most likely, and a decoder handed it may give up on the whole stream; where
+    // the end of the file cut an element short, that block is whole.
+    std::optional<uint64_t> BreakAt(uint64_t offset, bool cutByEnd) const;
+    // Whether the end of the file cuts short, at OFFSET, the header of an element or an element that ends within what
+    // its parent claims, up to CLAIMEDEND.
+    bool IsCutByEnd(uint64_t offset, const std::optional<Element>& element, uint64_t claimedEnd) const;
+    // Whether a child of a cluster has its size, within what there is, and a block is of a listed track where the
+    // tracks are known. BreakAt where not.
+    std::optional<uint64_t> PassClusterChild(uint64_t offset, const std::optional<Element>& element,
+                                             uint64_t claimedEnd);
+    std::optional<uint64_t> WalkCluster(Region body, uint64_t claimedEnd);
+
+    const uint64_t m_fileSize;
+    std::vector<uint64_t> m_trackNumbers; // Empty unless each track listed before the first cluster has its number.
+    std::optional<uint64_t> m_lastBlock;  // Where the last block began, unless an element of the segment came since.
+    std::optional<uint64_t> m_lastTrack;  // Of the last block.
+    std::vector<uint64_t> m_playedTracks; // Of the blocks before the last one.
+};
+
+std::optional<uint64_t> DamageWalk::BreakAt(uint64_t offset, bool cutByEnd) const
+{
+    return cutByEnd || !m_lastBlock ? offset : *m_lastBlock;
+}
+
+bool DamageWalk::PlaysEveryTrackBefore(uint64_t damage) const
+{
+    const bool lastKept = damage != m_lastBlock;
+    if (m_playedTracks.empty() && !(lastKept && m_lastTrack))
+        return false;
+    return std::ranges::all_of(m_trackNumbers, [&](uint64_t track) {
+        return (lastKept && m_lastTrack == track) || std::ranges::find(m_playedTracks, track) != m_playedTracks.end();
+    });
+}
+
+bool DamageWalk::IsCutByEnd(uint64_t offset, const std::optional<Element>& element, uint64_t claimedEnd) const
+{
+    if (!element)
+        return m_fileSize - offset < kMaxIdLength + kMaxSizeLength;
+    return element->claimed && element->body.Offset() + element->body.Size() == m_fileSize &&
+           *element->claimed <= claimedEnd - element->body.Offset();
+}
+
+std::optional<uint64_t> DamageWalk::PassClusterChild(uint64_t offset, const std::optional<Element>& element,
+                                                     uint64_t claimedEnd)
+{
+    if (element && !IsClusterChildId(element->id))
+        return BreakAt(offset, false);
+    if (!element || !element->claimed || element->body.Size() < *element->claimed)
+        return BreakAt(offset, IsCutByEnd(offset, element, claimedEnd));
+    if (element->id != kSimpleBlock && element->id != kBlockGroup)
+        return std::nullopt;
+    const auto track = TrackOfBlockElement(*element);
+    if (!m_trackNumbers.empty() && (!track || std::ranges::find(m_trackNumbers, *track) == m_trackNumbers.end()))
+        return BreakAt(offset, false);
+    if (m_lastTrack && std::ranges::find(m_playedTracks, *m_lastTrack) == m_playedTracks.end())
+        m_playedTracks.push_back(*m_lastTrack);
+    m_lastBlock = offset;
+    m_lastTrack = track;
+    return std::nullopt;
+}
+
+std::optional<uint64_t> DamageWalk::WalkCluster(Region body, uint64_t claimedEnd)
+{
+    for (Region rest = body; rest.Size() > 0;)
+    {
+        const uint64_t offset = rest.Offset();
+        if (const auto damage = PassClusterChild(offset, TakeElement(rest), claimedEnd))
+            return damage;
+    }
+    return std::nullopt;
+}
+
+// A cluster of unknown size is entered in place: its children come in the segment's list, up to the next element of
+// the segment. Where another element of unknown size comes, where it ends is not known, and the walk ends there. A
+// cluster cut short by the end of the file plays up to its last whole child.
+std::optional<uint64_t> DamageWalk::Walk(Region segment, uint64_t claimedEnd)
+{
+    bool clusterFound = false, inOpenCluster = false;
+    for (Region children = segment; children.Size() > 0;)
+    {
+        const uint64_t offset = children.Offset();
+        const auto element = TakeElement(children);
+        if (element && inOpenCluster && IsClusterChildId(element->id))
+        {
+            if (const auto damage = PassClusterChild(offset, element, claimedEnd))
+                return damage;
+            continue;
+        }
+        if (!element)
+            return BreakAt(offset, IsCutByEnd(offset, element, claimedEnd));
+        if (!IsTopLevelId(element->id))
+            return BreakAt(offset, false);
+        inOpenCluster = element->id == kCluster && !element->claimed;
+        if (!element->claimed && element->id != kCluster)
+            return std::nullopt;
+        if (element->id == kTracks && !clusterFound)
+            m_trackNumbers = TrackNumbers(element->body);
+        clusterFound = clusterFound || element->id == kCluster;
+
+        if (element->id == kCluster && element->claimed)
+        {
+            if (const auto damage = WalkCluster(element->body, element->body.Offset() + *element->claimed))
+                return damage;
+        }
+        else if (element->id != kCluster)
+        {
+            if (element->body.Size() < *element->claimed)
+                return BreakAt(offset, IsCutByEnd(offset, element, claimedEnd));
+            m_lastBlock.reset();
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<uint64_t> MatroskaDamageStart(ByteSource& source)
+{
+    BufferedSource buffered(source);
+    Region rest(buffered);
+    const auto header = TakeElement(rest);
+    if (!header || header->id != kEbml)
+        return std::nullopt;
+    const auto segment = TakeElement(rest);
+    if (!segment || segment->id != kSegment)
+        return std::nullopt;
+    const uint64_t claimedEnd = segment->claimed ? segment->body.Offset() + *segment->claimed : UINT64_MAX;
+    DamageWalk walk(buffered.Size());
+    const auto damage = walk.Walk(segment->body, claimedEnd);
+    // The system's splitters read no file in which a track has no frame: such a one is handed whole, as before.
+    // Detection refuses one whose damage comes before its first block.
+    if (damage && !walk.PlaysEveryTrackBefore(*damage))
+        return std::nullopt;
+    return damage;
+}
 
 std::optional<ContentDescription> DetectMatroska(Region file)
 {
@@ -369,8 +548,7 @@ std::optional<ContentDescription> DetectMatroska(Region file)
         if (element->id == kCluster && !clusterFound && !OpensWithBlock(*element, trackNumbers))
             return std::nullopt;
         clusterFound = clusterFound || element->id == kCluster;
-        if (!clusterFound && element->id != kInfo && element->id != kTracks &&
-            std::ranges::find(kOtherTopLevelIds, element->id) == std::end(kOtherTopLevelIds))
+        if (!clusterFound && !IsTopLevelId(element->id))
             return std::nullopt;
         if (element->id == kInfo && !infoFound)
         {
@@ -380,17 +558,14 @@ std::optional<ContentDescription> DetectMatroska(Region file)
         else if (element->id == kTracks && !tracksFound)
         {
             size_t entries = 0;
-            bool numbered = true;
             for (const Element& entry : Children(element->body))
             {
                 const bool described = entry.id == kTrackEntry && entries++ < kMaxTracks;
                 if (const auto stream = described ? DescribeTrack(entry.body) : std::nullopt)
                     content.streams.push_back(*stream);
-                if (entry.id == kTrackEntry)
-                    numbered = numbered && described && NumberTrack(entry.body, trackNumbers);
             }
-            if (!numbered || clusterFound)
-                trackNumbers.clear();
+            if (!clusterFound)
+                trackNumbers = TrackNumbers(element->body);
             tracksFound = true;
         }
     }

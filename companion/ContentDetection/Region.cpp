@@ -1,5 +1,6 @@
 #include "ContentDetection/Region.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -71,6 +72,21 @@ std::vector<std::byte> MemorySource::Read(uint64_t offset, size_t count)
     reader.Skip(offset);
     const ByteSpan bytes = reader.Bytes(std::min(count, reader.Remaining()));
     return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::byte> BufferedSource::Read(uint64_t offset, size_t count)
+{
+    if (count > kWindowSize)
+        return m_source.Read(offset, count);
+    if (offset < m_windowOffset || offset + count > m_windowOffset + m_window.size())
+    {
+        m_window = m_source.Read(offset, kWindowSize);
+        m_windowOffset = offset;
+    }
+    const size_t skipped = static_cast<size_t>(std::min<uint64_t>(offset - m_windowOffset, m_window.size()));
+    const size_t taken = std::min(count, m_window.size() - skipped);
+    const auto first = m_window.begin() + static_cast<ptrdiff_t>(skipped);
+    return {first, first + static_cast<ptrdiff_t>(taken)};
 }
 
 Region Region::From(uint64_t offset) const

@@ -32,6 +32,24 @@ private:
     ByteSpan m_bytes;
 };
 
+// Reads through a window of the source's bytes, for a walk over many small headers in the order of the file: each read
+// that the window does not hold fills it from there.
+class BufferedSource final : public ByteSource
+{
+public:
+    static constexpr size_t kWindowSize = 64 << 10;
+
+    explicit BufferedSource(ByteSource& source) : m_source(source) {}
+
+    uint64_t Size() override { return m_source.Size(); }
+    std::vector<std::byte> Read(uint64_t offset, size_t count) override;
+
+private:
+    ByteSource& m_source;
+    uint64_t m_windowOffset = 0;
+    std::vector<std::byte> m_window;
+};
+
 // A reader that owns its bytes.
 class Fields : public ByteReader
 {
@@ -62,6 +80,8 @@ public:
     explicit Region(ByteSource& source) : m_pSource(&source), m_size(source.Size()) {}
 
     uint64_t Size() const { return m_size; }
+    // Where it begins in the source.
+    uint64_t Offset() const { return m_offset; }
     Region From(uint64_t offset) const;
     Region First(uint64_t count) const;
     Fields Head(size_t count) const;

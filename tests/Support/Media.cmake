@@ -107,6 +107,11 @@ qv_make_media(tone-ima.wav ${tone} -c:a adpcm_ima_wav)
 qv_make_media(clip.flv ${picture} ${tone})
 qv_make_media(clip.3g2 ${picture} ${tone} ${h264} -c:a aac)
 qv_make_media(clip-h264.flv ${picture} ${tone} ${h264} -c:a aac)
+# Six seconds, long enough that a part of one plays for a time that shows.
+set(long_picture -f lavfi -i "color=red:320x240:r=25:d=6,drawbox=160:0:160:240:blue:fill")
+set(long_tone -f lavfi -i "aevalsrc=0.5*sin(2*PI*440*t):c=stereo:s=44100:d=6")
+qv_make_media(long-clip.mkv ${long_picture} ${long_tone} ${h264} -c:a libvorbis)
+qv_make_media(long-clip.flv ${long_picture} ${long_tone} ${h264} -c:a aac)
 # A transport stream of the kind that the maker's MPEG2 splitter reads.
 qv_make_media(clip.ts ${picture} ${tone} -c:v mpeg2video -q:v 3 -g 10 -c:a mp2)
 # DVD's audio in program streams.

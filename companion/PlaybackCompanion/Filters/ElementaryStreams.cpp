@@ -1,5 +1,6 @@
 #include "Filters/ElementaryStreams.h"
 
+#include "ContentDetection/Damage.h"
 #include "ContentDetection/ProgramStream.h"
 #include "ContentDetection/TransportStream.h"
 #include "Filters/AsyncFileSource.h"
@@ -39,21 +40,34 @@ private:
     const uint64_t m_size;
 };
 
-// A read-only stream over one elementary stream.
-class CElementaryStream : public CStreamBase
+// One elementary stream as a file of its own.
+class CElementaryFileSource final : public ByteSource
 {
 public:
-    void Init(std::shared_ptr<CReaderSource> pSource, CElementaryFile file)
+    CElementaryFileSource(std::shared_ptr<CReaderSource> pFile, CElementaryFile stream)
+        : m_pFile(std::move(pFile)), m_stream(std::move(stream))
     {
-        m_pSource = std::move(pSource);
-        m_file.emplace(std::move(file));
     }
+
+    uint64_t Size() override { return m_stream.Size(); }
+    std::vector<std::byte> Read(uint64_t offset, size_t count) override { return m_stream.Read(offset, count); }
+
+private:
+    std::shared_ptr<CReaderSource> m_pFile; // Which the stream reads.
+    CElementaryFile m_stream;
+};
+
+// A read-only stream over the bytes of a source.
+class CSourceStream : public CStreamBase
+{
+public:
+    void Init(std::shared_ptr<ByteSource> pSource) { m_pSource = std::move(pSource); }
 
     STDMETHODIMP Read(void* pBuffer, ULONG count, ULONG* pRead) override
     {
         QV_RETURN_IF_NULL(pBuffer);
         const std::scoped_lock lock(m_lock);
-        const std::vector<std::byte> bytes = m_file->Read(m_position, count);
+        const std::vector<std::byte> bytes = m_pSource->Read(m_position, count);
         std::ranges::copy(bytes, static_cast<std::byte*>(pBuffer));
         m_position += bytes.size();
         if (pRead)
@@ -68,7 +82,7 @@ public:
         const std::scoped_lock lock(m_lock);
         const LONGLONG base = origin == STREAM_SEEK_SET   ? 0
                               : origin == STREAM_SEEK_CUR ? static_cast<LONGLONG>(m_position)
-                              : origin == STREAM_SEEK_END ? static_cast<LONGLONG>(m_file->Size())
+                              : origin == STREAM_SEEK_END ? static_cast<LONGLONG>(m_pSource->Size())
                                                           : -1;
         QV_RETURN_IF_FALSE(base >= 0, STG_E_INVALIDFUNCTION);
         QV_RETURN_IF_FALSE(move.QuadPart >= -base, STG_E_INVALIDFUNCTION);
@@ -85,7 +99,7 @@ public:
         QV_RETURN_IF_NULL(pStat);
         *pStat = {};
         pStat->type = STGTY_STREAM;
-        pStat->cbSize.QuadPart = m_file->Size();
+        pStat->cbSize.QuadPart = m_pSource->Size();
         pStat->grfMode = STGM_READ;
         return S_OK;
     }
@@ -93,11 +107,22 @@ public:
     STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
 
 private:
-    std::mutex m_lock;                        // Guards the file's reads, and the position.
-    std::shared_ptr<CReaderSource> m_pSource; // Which the file reads.
-    std::optional<CElementaryFile> m_file;
+    std::mutex m_lock; // Guards the source's reads, and the position.
+    std::shared_ptr<ByteSource> m_pSource;
     uint64_t m_position = 0;
 };
+
+HRESULT OpenSourceOf(std::shared_ptr<ByteSource> pBytes, const AM_MEDIA_TYPE* pType, CComPtr<CAsyncFileSource>& pSource)
+{
+    CComPtr<CSourceStream> pStream;
+    QV_RETURN_IF_FAILED(CreateComObject(&pStream));
+    pStream->Init(std::move(pBytes));
+    CComPtr<CAsyncFileSource> pOpened;
+    QV_RETURN_IF_FAILED(CreateUnknown<CAsyncFileSource>(&pOpened));
+    QV_RETURN_IF_FAILED(pOpened->OpenStream(pStream, pType));
+    pSource = std::move(pOpened);
+    return S_OK;
+}
 
 // The file as the stream it offers: its payloads, or linear PCM as a WAV file; nothing for a stream that no reader of
 // elementary streams could read.
@@ -159,18 +184,42 @@ try
         std::optional<CElementaryFile> file = ElementaryFile(pIndex, stream, multiplexed->streams[stream]);
         if (!file)
             continue;
-        CComPtr<CElementaryStream> pStream;
-        QV_RETURN_IF_FAILED(CreateComObject(&pStream));
-        pStream->Init(pFile, std::move(*file));
-
         CComPtr<CAsyncFileSource> pElementarySource;
-        QV_RETURN_IF_FAILED(CreateUnknown<CAsyncFileSource>(&pElementarySource));
-        if (FAILED(QV_LOG_IF_FAILED(pElementarySource->OpenStream(pStream, nullptr))))
+        if (FAILED(QV_LOG_IF_FAILED(OpenSourceOf(std::make_shared<CElementaryFileSource>(pFile, std::move(*file)),
+                                                 nullptr, pElementarySource))))
             continue;
         sources.emplace_back(pElementarySource);
         firstTimes.push_back(pIndex->FirstTime(stream));
     }
     QV_RETURN_IF_FALSE(!sources.empty(), VFW_E_UNSUPPORTED_STREAM);
+    return S_OK;
+}
+QV_CATCH_RETURN()
+
+HRESULT OpenIntactPart(IPin* pSource, FileKind kind, const AM_MEDIA_TYPE& type, CComPtr<IBaseFilter>& part)
+try
+{
+    if (kind != FileKind::Flash && kind != FileKind::Matroska)
+        return S_FALSE;
+    CComQIPtr<IAsyncReader> pReader(pSource);
+    QV_RETURN_IF_NULL(pReader.Get());
+    LONGLONG total = 0;
+    LONGLONG available = 0;
+    QV_RETURN_IF_FAILED(pReader->Length(&total, &available));
+    // A download under way is not yet all there.
+    if (total <= 0 || available < total)
+        return S_FALSE;
+
+    CReaderSource file(pReader, static_cast<uint64_t>(total));
+    const std::optional<uint64_t> damage = kind == FileKind::Flash ? FlvDamageStart(file) : MatroskaDamageStart(file);
+    if (!damage)
+        return S_FALSE;
+    QV_LOG_INFO(L"The file is damaged from byte %I64u of %I64d on: only the part before is read", *damage, total);
+    QV_RETURN_IF_FALSE(*damage > 0, VFW_E_INVALID_FILE_FORMAT);
+
+    CComPtr<CAsyncFileSource> pPart;
+    QV_RETURN_IF_FAILED(OpenSourceOf(std::make_shared<CReaderSource>(pReader, *damage), &type, pPart));
+    part = std::move(pPart);
     return S_OK;
 }
 QV_CATCH_RETURN()

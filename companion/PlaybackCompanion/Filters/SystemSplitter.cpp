@@ -37,7 +37,8 @@ bool TakesKind(REFCLSID classId, FileKind kind)
 {
     const auto splitter = std::ranges::find_if(
         kContainerSplitters, [&](const ContainerSplitter& container) { return *container.pClsid == classId; });
-    return splitter == std::end(kContainerSplitters) || std::ranges::find(splitter->kinds, kind) != splitter->kinds.end();
+    return splitter == std::end(kContainerSplitters) ||
+           std::ranges::find(splitter->kinds, kind) != splitter->kinds.end();
 }
 } // namespace
 
@@ -179,7 +180,28 @@ HRESULT CSystemSplitter::Open(IPin* pSource, const CMediaType& type)
     // A program stream whose streams none of them takes is still theirs to read whole.
     if (kind == FileKind::MpegStream && OpenElementaryStreams(pSource) == S_OK)
         return S_OK;
+    if (kind)
+    {
+        if (const HRESULT hr = OpenIntactPart(pSource, type, *kind); hr != S_FALSE)
+            return hr;
+    }
     return OpenWithSystemSplitter(pSource, type, kind);
+}
+
+// The system's splitters walk an FLV or Matroska file from one header to the next, and where noise or the end of the
+// file comes in place of one, may wait for ever: they are handed the part before it, which they read to its end.
+HRESULT CSystemSplitter::OpenIntactPart(IPin* pSource, const CMediaType& type, FileKind kind)
+{
+    CComPtr<IBaseFilter> pPart;
+    if (const HRESULT hr = QV_LOG_IF_FAILED(::OpenIntactPart(pSource, kind, type, pPart)); hr != S_OK)
+        return hr;
+    m_elementarySources.emplace_back(pPart);
+    const auto outputs = PinsOf(pPart, PINDIR_OUTPUT);
+    const HRESULT hr =
+        outputs.size() == 1 ? OpenWithSystemSplitter(outputs.front(), type, kind) : VFW_E_UNSUPPORTED_STREAM;
+    if (FAILED(hr))
+        Close();
+    return hr;
 }
 
 // The system's splitters read the elementary streams of a transport stream where they read no transport stream, and

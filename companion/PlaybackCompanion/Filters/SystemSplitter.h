@@ -40,6 +40,7 @@ private:
 
     HRESULT Open(IPin* pSource, const CMediaType& type);
     HRESULT OpenElementaryStreams(IPin* pSource);
+    HRESULT OpenIntactPart(IPin* pSource, const CMediaType& type, FileKind kind);
     HRESULT OpenWithSystemSplitter(IPin* pSource, const CMediaType& type, std::optional<FileKind> kind);
     HRESULT TrySplitter(IBaseFilter* pSplitter, IPin* pSource, const CMediaType& type);
     bool AreOutputsRenderable(size_t first) const;
@@ -54,7 +55,7 @@ private:
     const CLSID m_classId;
     // Guarded by the filter lock; set while the input is connected.
     // One hidden splitter, or one for each elementary stream of a transport or program stream, whose sources come with
-    // them.
+    // them, as does that of the part of a damaged file.
     std::vector<CComPtr<IBaseFilter>> m_splitters;
     std::vector<size_t> m_firstOutputs; // Of each hidden splitter.
     std::vector<CComPtr<IBaseFilter>> m_elementarySources;

@@ -1,3 +1,4 @@
+#include "ContentDetection/Damage.h"
 #include "ContentDetection/DetectContent.h"
 #include "Foundation/FileAccess/DirEntryWrapper.h"
 #include "Foundation/Metadata/MediaTypeBuilders.h"
@@ -620,6 +621,145 @@ TEST(ContentDetection, FlvWhoseTagsAreNoiseIsRefused)
             }
         }
     }
+}
+
+namespace
+{
+using Damage = std::optional<size_t>;
+
+struct DamageCase
+{
+    const char* pszFile;
+    Bytes file;
+    Damage expected;
+};
+
+void ExpectDamageAt(std::optional<uint64_t> (*walk)(ContentDetection::ByteSource&), std::span<const DamageCase> cases)
+{
+    for (const auto& [pszFile, file, expected] : cases)
+    {
+        ContentDetection::MemorySource source(file);
+        const auto found = walk(source);
+        EXPECT_EQ(found ? Damage(static_cast<size_t>(*found)) : Damage(), expected) << pszFile;
+    }
+}
+
+Bytes Overwritten(Bytes bytes, size_t at, size_t count)
+{
+    std::fill_n(bytes.begin() + static_cast<ptrdiff_t>(at), std::min(count, bytes.size() - at), std::byte{0x55});
+    return bytes;
+}
+
+Bytes FirstOf(const Bytes& bytes, size_t count)
+{
+    return {bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(count)};
+}
+} // namespace
+
+// Where the damage of a Matroska file begins: where the end of the file cuts an element short, or, where bytes are
+// noise in place of an element, the block before them, in whose payload the noise most likely began. Nothing where
+// the part before holds no block of a track.
+TEST(StructureWalk, FindsWhereMatroskaBreaksOff)
+{
+    constexpr size_t kHeaderSize = 4 + 8; // Of a cluster or the segment, with its size in eight bytes.
+    const Bytes ebml = Element(0x1A45DFA3, Element(0x4282, BytesOf("matroska")));
+    const auto tracksOf = [](bool numbered, bool twoTracks = false) {
+        const auto entryOf = [&](uint8_t number) {
+            const Bytes numberElement = numbered ? Element(0xD7, {std::byte{number}}) : Bytes();
+            return Element(0xAE, numberElement + Element(0x83, {std::byte{2}}) + Element(0x86, BytesOf("A_OPUS")));
+        };
+        return Element(0x1654AE6B, entryOf(1) + (twoTracks ? entryOf(2) : Bytes()));
+    };
+    const auto blockOf = [](uint8_t track, std::optional<uint64_t> size = std::nullopt) {
+        return Element(0xA3, Bytes{std::byte{static_cast<uint8_t>(0x80 | track)}} + Bytes(40, std::byte{0x11}), size);
+    };
+    const Bytes timeCode = Element(0xE7, {std::byte{0}});
+    const Bytes block = blockOf(1);
+    const Bytes tracks = tracksOf(true);
+    const Bytes cluster = Element(0x1F43B675, timeCode + block + block);
+    const Bytes cues = Element(0x1C53BB6B, Bytes(20, std::byte{0x22}));
+    const auto fileOf = [&](const Bytes& body) { return ebml + Element(0x18538067, body); };
+    const Bytes file = fileOf(tracks + cluster + cluster + cues);
+
+    const size_t firstCluster = ebml.size() + kHeaderSize + tracks.size();
+    const size_t secondBlock = firstCluster + kHeaderSize + timeCode.size() + block.size();
+    const size_t secondCluster = firstCluster + cluster.size();
+    const size_t fourthBlock = secondCluster + kHeaderSize + timeCode.size() + block.size();
+    const size_t cuesAt = secondCluster + cluster.size();
+    const Bytes strayBlock = Element(0x1F43B675, timeCode + blockOf(2) + block);
+    const Bytes longBlock = Element(0x1F43B675, timeCode + blockOf(1, 1000) + block);
+    const Bytes openCluster = Element(0x1F43B675, timeCode + block + block, kUnknownSize);
+
+    const DamageCase cases[] = {
+        {"whole", file, {}},
+        {"cut in its last block", FirstOf(file, fourthBlock + 10), fourthBlock},
+        {"cut in a cluster's header", FirstOf(file, secondCluster + 5), secondCluster},
+        {"cut in the cues", FirstOf(file, cuesAt + 15), cuesAt},
+        {"noise for the fourth block", Overwritten(file, fourthBlock, block.size()), fourthBlock - block.size()},
+        {"noise for the second block, which leaves no block whole", Overwritten(file, secondBlock, block.size()), {}},
+        {"cut before a block of each track", fileOf(tracksOf(true, true) + cluster + FirstOf(cluster, 20)), {}},
+        {"noise for the second cluster", Overwritten(file, secondCluster, 16), secondBlock},
+        {"a block of an unlisted track", fileOf(tracks + cluster + strayBlock), secondBlock},
+        {"a block longer than its cluster", fileOf(tracks + cluster + longBlock), secondBlock},
+        {"noise after the cues", fileOf(tracks + cluster + cluster + cues + Bytes(16, std::byte{0x55})),
+         cuesAt + cues.size()},
+        {"noise after the segment", file + Bytes(16, std::byte{0x55}), {}},
+        {"noise after a cluster of unknown size", fileOf(tracks + openCluster + Bytes(16, std::byte{0x55})),
+         secondBlock},
+        {"clusters of unknown size", fileOf(tracks + openCluster + openCluster + cues), {}},
+        {"tracks without numbers", fileOf(tracksOf(false) + strayBlock), {}},
+        {"tags of unknown size",
+         fileOf(tracks + cluster + Element(0x1254C367, Bytes(8, std::byte{0x55}), kUnknownSize)),
+         {}},
+        {"no Matroska", Bytes(64, std::byte{0x55}), {}},
+    };
+    ExpectDamageAt(ContentDetection::MatroskaDamageStart, cases);
+}
+
+// Where the damage of an FLV file begins: at a tag that is cut short, of no kind of the file, or followed by a size
+// that is not its own and then no tag. A wrong size before a tag is the writer's mistake. Nothing where the part
+// before holds no tag of a stream that the header names.
+TEST(StructureWalk, FindsWhereFlvBreaksOff)
+{
+    constexpr size_t kTagHeaderSize = 11;
+    const auto tagOf = [](uint8_t type, size_t size, uint32_t streamId = 0, std::optional<uint32_t> trailer = {}) {
+        Bytes tag = {std::byte{type}};
+        for (const uint32_t field : {static_cast<uint32_t>(size), 0u})
+        {
+            for (const int shift : {16, 8, 0})
+                tag.push_back(static_cast<std::byte>(field >> shift));
+        }
+        tag.push_back(std::byte{0});
+        for (const int shift : {16, 8, 0})
+            tag.push_back(static_cast<std::byte>(streamId >> shift));
+        tag.resize(tag.size() + size, std::byte{0x33});
+        for (const int shift : {24, 16, 8, 0})
+            tag.push_back(
+                static_cast<std::byte>(trailer.value_or(static_cast<uint32_t>(kTagHeaderSize + size)) >> shift));
+        return tag;
+    };
+    const Bytes header = BytesOf("FLV\x01\x05") + Hex("00000009 00000000");
+    const Bytes script = tagOf(18, 30);
+    const Bytes video = tagOf(9, 50);
+    const Bytes audio = tagOf(8, 20);
+    const Bytes head = header + script + video + audio;
+    const Bytes file = head + video + audio;
+    const size_t audioAt = header.size() + script.size() + video.size();
+    const Bytes noise(64, std::byte{0x55});
+
+    const DamageCase cases[] = {
+        {"whole", file, {}},
+        {"whole but for its last size", FirstOf(file, file.size() - 4), {}},
+        {"cut in its fourth tag", FirstOf(file, head.size() + 15), head.size()},
+        {"cut in its last size", FirstOf(file, file.size() - 2), file.size() - 4},
+        {"cut before a tag of each stream", FirstOf(file, audioAt + 15), {}},
+        {"a wrong size, then noise", head + tagOf(9, 50, 0, 7) + noise, head.size()},
+        {"a wrong size, then a tag", head + tagOf(9, 50, 0, 7) + audio, {}},
+        {"a tag of no kind of the file", head + tagOf(7, 20) + video, head.size()},
+        {"a tag of another stream", head + tagOf(8, 20, 1) + video, head.size()},
+        {"no FLV", noise, {}},
+    };
+    ExpectDamageAt(ContentDetection::FlvDamageStart, cases);
 }
 
 // A writer that could not seek back leaves the script's duration out; the last tag, found from the end, tells it.

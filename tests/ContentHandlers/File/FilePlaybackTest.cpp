@@ -18,7 +18,9 @@
 
 #include <shlwapi.h>
 
+#include <map>
 #include <random>
+#include <sstream>
 
 using namespace Support;
 using namespace std::chrono_literals;
@@ -578,3 +580,87 @@ INSTANTIATE_TEST_SUITE_P(, NoisyFile,
                              std::erase_if(name, ispunct);
                              return name;
                          });
+
+namespace
+{
+// The end of the last packet of any stream that ffmpeg copies out of a file, in seconds.
+double EndOfPackets(const std::wstring& file)
+{
+    const auto listing = RunFfmpeg(file, "-copyts -map 0 -c copy -f framecrc");
+    std::istringstream lines(std::string(reinterpret_cast<const char*>(listing.data()), listing.size()));
+    std::map<int, std::pair<long long, long long>> timeBases;
+    double end = 0;
+    for (std::string line; std::getline(lines, line);)
+    {
+        int stream = 0;
+        long long numerator = 0, denominator = 0, pts = 0, duration = 0;
+        if (std::sscanf(line.c_str(), "#tb %d: %lld/%lld", &stream, &numerator, &denominator) == 3)
+            timeBases[stream] = {numerator, denominator};
+        else if (std::sscanf(line.c_str(), "%d, %*d, %lld, %lld,", &stream, &pts, &duration) == 3 &&
+                 timeBases[stream].second > 0)
+            end = std::max(end, static_cast<double>((pts + duration) * timeBases[stream].first) /
+                                    static_cast<double>(timeBases[stream].second));
+    }
+    return end;
+}
+
+enum class Damage
+{
+    NoiseOverTheMiddle,   // From the middle to three quarters of the file.
+    NoiseFromTheMiddleOn, // To the end.
+    CutInTheMiddle,
+};
+
+class BrokenOffFile : public testing::TestWithParam<std::tuple<std::string, Damage>>
+{
+};
+
+std::string NameOfDamage(const testing::TestParamInfo<BrokenOffFile::ParamType>& info)
+{
+    constexpr const char* kDamages[] = {"Noise", "NoiseOn", "Cut"};
+    const auto& [file, damage] = info.param;
+    std::string name = file + kDamages[static_cast<int>(damage)];
+    std::erase_if(name, ispunct);
+    return name;
+}
+} // namespace
+
+// The splitters of the system may wait for ever where the file's structure breaks off, and then crash as the program
+// ends. What comes before the damage plays, with sound and picture, to the end of that part.
+TEST_P(BrokenOffFile, PlaysThePartBeforeTheDamageToItsEnd)
+{
+    const auto& [name, damage] = GetParam();
+    const TestWindow window;
+    std::vector<std::byte> file = ReadFileBytes(MediaFile(Widen(name)));
+    const size_t middle = file.size() / 2;
+    const double goodSeconds = EndOfPackets(WriteTempFile(L"good " + Widen(name), std::span(file).first(middle)));
+    if (damage == Damage::CutInTheMiddle)
+        file.resize(middle);
+    else
+        std::generate(file.begin() + static_cast<ptrdiff_t>(middle),
+                      damage == Damage::NoiseOverTheMiddle ? file.begin() + static_cast<ptrdiff_t>(file.size() * 3 / 4)
+                                                           : file.end(),
+                      [random = std::mt19937(2)]() mutable { return static_cast<std::byte>(random()); });
+    ASSERT_GT(goodSeconds, 2.0);
+
+    Player player;
+    ShowPictureOnAnyWine(player.Settings<IQVPCSAVideoRendererSelection>());
+    ASSERT_OK(player.Open(WriteTempFile(L"damaged " + Widen(name), file), window.Handle()));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_OK(player.Control<IQVPCRTPlayback>()->Play());
+    EXPECT_TRUE(window.WaitForPixel(80, 120, kRed));
+    EXPECT_TRUE(window.WaitForPixel(240, 120, kBlue));
+    ASSERT_TRUE(player.Events().WaitFor(Signal::Complete));
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    EXPECT_GT(elapsed, goodSeconds - 0.25);
+    EXPECT_LT(elapsed, goodSeconds + 1.5);
+    EXPECT_THAT(player.Events().Names(), testing::ElementsAre(Signal::Play, Signal::Stop, Signal::Complete));
+    EXPECT_GT(ToneLevel(RecordedSound(), 440), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BrokenOffFile,
+                         testing::Combine(testing::Values("long-clip.mkv", "long-clip.flv"),
+                                          testing::Values(Damage::NoiseOverTheMiddle, Damage::NoiseFromTheMiddleOn,
+                                                          Damage::CutInTheMiddle)),
+                         NameOfDamage);
