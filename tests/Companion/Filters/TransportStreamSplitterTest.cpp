@@ -211,6 +211,28 @@ TEST_P(SeekingTransportStreamSplitter, GoesOnFromTheTargetWhilePausedOrRunningAn
     EXPECT_NEAR(Duration(), Position(), kFrame);
 }
 
+// The graph seeks each of its streams in turn, the picture's and the sound's, and each seek of the splitter moves all
+// of them: one seek of the graph flushes the picture as often as one seek of the splitter's output of it.
+TEST_P(SeekingTransportStreamSplitter, FlushesEachStreamOnceForASeekOfTheGraph)
+{
+    ASSERT_OK(m_graph.Control()->Pause());
+    OAFilterState state = State_Stopped;
+    ASSERT_OK(m_graph.Control()->GetState(static_cast<LONG>(kTimeout.count()), &state));
+
+    const CComQIPtr<IMediaSeeking> pVideoOutput(m_pVideo->Input().GetConnected());
+    ASSERT_TRUE(pVideoOutput);
+    LONGLONG target = kUnitsPerSecond / 2;
+    int flushes = m_pVideo->BeginFlushCount();
+    ASSERT_OK(pVideoOutput->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
+    const int ofTheOutput = m_pVideo->BeginFlushCount() - std::exchange(flushes, m_pVideo->BeginFlushCount());
+    EXPECT_GT(ofTheOutput, 0);
+
+    ASSERT_OK(m_graph.Seek(kUnitsPerSecond));
+    EXPECT_EQ(ofTheOutput, m_pVideo->BeginFlushCount() - flushes);
+    ASSERT_OK(m_graph.RunToEnd());
+    ExpectToGoOnFrom(1.0);
+}
+
 // Not MPEG-1 or MPEG-2 video: under Wine 8, GStreamer's parser of it, handed a seek straight after another or while the
 // other's flush is under way, now and then says that it finished a frame of no bytes, and the video shows no more
 // pictures, after the later seeks and stops too (in three of some seventy runs of the three clips).
