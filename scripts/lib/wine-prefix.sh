@@ -13,17 +13,30 @@
 # services and whatever else of the prefix's still runs going after a KILL of the script: this one ends with the script
 # however it ends, every Wine process of the prefix first (tied-server). It serves once it has said its number.
 start_server() {
-    local pipe=$WINEPREFIX.server-ready server=
-    rm -f "$pipe" && mkfifo "$pipe"
-    # Out of the script's process group, so that a KILL to that group leaves it the time to stop the server.
-    set -m
-    setpriv --pdeathsig TERM -- "$root/scripts/lib/tied-server" $$ "${wine_root_command[@]}" >"$pipe" 7>&- 8>&- &
-    server_process=$!
-    set +m
-    read -r server <"$pipe" || true
-    rm -f "$pipe"
-    [ -n "$server" ] && [ -n "$(process_start "$server")" ] || fail "The Wine server of $WINEPREFIX did not start."
-    note_server
+    local pipe=$WINEPREFIX.server-ready server attempt
+    for attempt in 1 2; do
+        rm -f "$pipe" && mkfifo "$pipe"
+        # Out of the script's process group, so that a KILL to that group leaves it the time to stop the server.
+        set -m
+        setpriv --pdeathsig TERM -- "$root/scripts/lib/tied-server" $$ "${wine_root_command[@]}" >"$pipe" 7>&- 8>&- &
+        server_process=$!
+        set +m
+        server=
+        read -r server <"$pipe" || true
+        rm -f "$pipe"
+        if [ -n "$server" ] && [ -n "$(process_start "$server")" ]; then
+            note_server
+            return 0
+        fi
+        reap_server
+        # A server ends at once where another holds the prefix: one that a Wine process of the prefix started by itself,
+        # say, as it came up while the last run's server was ending.
+        [ "$attempt" = 2 ] || {
+            say "The Wine server of $WINEPREFIX did not start; stopping any other of the prefix and starting it again."
+            stop_stray_servers
+        }
+    done
+    fail "The Wine server of $WINEPREFIX did not start."
 }
 
 # Waits for the end of what start_server started, which wineserver -k ends.

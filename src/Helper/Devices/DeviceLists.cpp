@@ -44,8 +44,8 @@ bool WalkFilterMapper()
     CComPtr<IEnumMoniker> pMonikers;
     if (FAILED(QV_LOG_IF_FAILED(pMapper.CoCreateInstance(CLSID_FilterMapper2))) ||
         FAILED(QV_LOG_IF_FAILED(pMapper->EnumMatchingFilters(&pMonikers, 0, FALSE, MERIT_DO_NOT_USE + 1, TRUE, 0,
-                                                              nullptr, nullptr, nullptr, FALSE, TRUE, 0, nullptr,
-                                                              nullptr, nullptr))) ||
+                                                             nullptr, nullptr, nullptr, FALSE, TRUE, 0, nullptr,
+                                                             nullptr, nullptr))) ||
         !pMonikers)
         return false;
     for (CComPtr<IMoniker> pMoniker; pMonikers->Next(1, &pMoniker, nullptr) == S_OK;)
@@ -72,8 +72,8 @@ bool FillDeviceLists()
     bool bFilled = false;
     {
         CComPtr<ICreateDevEnum> pDevices;
-        if (SUCCEEDED(QV_LOG_IF_FAILED(
-                pDevices.CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER))))
+        if (SUCCEEDED(
+                QV_LOG_IF_FAILED(pDevices.CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER))))
         {
             for (const GUID* pCategory : kDeviceCategories)
                 WalkDeviceCategory(pDevices, *pCategory);

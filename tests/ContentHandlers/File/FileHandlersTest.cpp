@@ -199,8 +199,9 @@ TEST(FileHandlersAfterTheAdapterWasAsked, CloseRightAfterTheOpenAndLeaveNothing)
 {
     const TestWindow window;
     // The first has no video pin, so its answer is never taken.
-    for (const auto& [pszMedia, pszMediaType] : {std::pair(L"tone.wav", L"CONTAINER.WAV{VIDEO.MPEG4_H264,AUDIO.PCM}"),
-                                                 std::pair(L"clip.mp4", L"CONTAINER.MPEG4{VIDEO.MPEG4_H264,AUDIO.AAC}")})
+    for (const auto& [pszMedia, pszMediaType] :
+         {std::pair(L"tone.wav", L"CONTAINER.WAV{VIDEO.MPEG4_H264,AUDIO.PCM}"),
+          std::pair(L"clip.mp4", L"CONTAINER.MPEG4{VIDEO.MPEG4_H264,AUDIO.AAC}")})
     {
         Player player;
         ASSERT_OK(player.Open(SourceOfType(pszMedia, pszMediaType), window.Handle())) << pszMedia;

@@ -147,7 +147,8 @@ void AppendForcedResize(const CQVPCGraphSettings& settings, CChainEnd& chain)
 
 bool AsksAdapterForYUY2(long lFlagsDecodeVideo)
 {
-    return (lFlagsDecodeVideo & DecodeVideo_CheckAdapterForYUY2) && !(lFlagsDecodeVideo & DecodeVideo_ForceYUY2Conversion);
+    return (lFlagsDecodeVideo & DecodeVideo_CheckAdapterForYUY2) &&
+           !(lFlagsDecodeVideo & DecodeVideo_ForceYUY2Conversion);
 }
 
 HRESULT AppendYUY2Conversion(long lFlagsDecodeVideo, CAdapterQuestion& adapter, CChainEnd& chain)

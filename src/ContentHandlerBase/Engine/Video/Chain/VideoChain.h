@@ -21,8 +21,8 @@ public:
     HRESULT RenderVideo(IGraphBuilder* pGraphBuilder, IPin* pVideoOutPin, IPin* pLine21Pin, long lFlagsDecodeVideo,
                         IBaseFilter** ppRenderer) const;
 
-    // For the YUY2 stage of the next chain, built with these flags; see CAdapterQuestion. Flags whose stage asks nothing
-    // have nothing asked.
+    // For the YUY2 stage of the next chain, built with these flags; see CAdapterQuestion. Nothing is asked for flags
+    // whose stage asks nothing.
     void AskAdapterAhead(long lFlagsDecodeVideo) const;
 
 private:
