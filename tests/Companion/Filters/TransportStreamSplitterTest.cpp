@@ -34,6 +34,7 @@ const TransportClip kProgramClips[] = {
     {"VobMpeg2Mp2", L"clip.vob", MEDIASUBTYPE_MPEG2_PROGRAM},
     {"Mpeg1Mp2", L"clip.mpg", MEDIASUBTYPE_MPEG1System},
 };
+const TransportClip kProgramH264Clip = {"VobH264Mp2", L"clip-h264.vob", MEDIASUBTYPE_MPEG2_PROGRAM};
 
 // Ample for the seeks of the system's splitter in a stream without an index, which find their place from its rate.
 constexpr double kSeekSlack = 0.5;
@@ -233,16 +234,15 @@ TEST_P(SeekingTransportStreamSplitter, FlushesEachStreamOnceForASeekOfTheGraph)
     ExpectToGoOnFrom(1.0);
 }
 
-// Not MPEG-1 or MPEG-2 video: under Wine 8, GStreamer's parser of it, handed a seek straight after another or while the
-// other's flush is under way, now and then says that it finished a frame of no bytes, and the video shows no more
-// pictures, after the later seeks and stops too (in three of some seventy runs of the three clips).
-class SeekingSplitH264 : public SeekingTransportStreamSplitter
+// A host may seek again at once, or from another thread while the graph is still flushing for the first seek. Each
+// case ends where its last seek went. Of H.264 clips only: under Wine 8, GStreamer's parser of MPEG-1 and MPEG-2 video,
+// stopped for a seek as it begins again after another seek or a pause, now and then finishes a frame of no bytes and
+// shows no more pictures.
+class SeekingOneUponAnother : public SeekingTransportStreamSplitter
 {
 };
 
-// A host may seek again at once, or from another thread while the graph is still flushing for the first seek. Each
-// case ends where its last seek went.
-TEST_P(SeekingSplitH264, GoesOnFromTheLastOfSeeksMadeOneUponAnother)
+TEST_P(SeekingOneUponAnother, GoesOnFromTheLastOfSeeksMadeOneUponAnother)
 {
     enum class State
     {
@@ -312,4 +312,5 @@ INSTANTIATE_TEST_SUITE_P(, SeekingTransportStreamSplitter, testing::Values(kH264
                          testing::PrintToStringParamName());
 INSTANTIATE_TEST_SUITE_P(ProgramStreams, SeekingTransportStreamSplitter, testing::ValuesIn(kProgramClips),
                          testing::PrintToStringParamName());
-INSTANTIATE_TEST_SUITE_P(, SeekingSplitH264, testing::ValuesIn(kH264Clips), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, SeekingOneUponAnother, testing::Values(kH264Clips[0], kH264Clips[1], kProgramH264Clip),
+                         testing::PrintToStringParamName());
