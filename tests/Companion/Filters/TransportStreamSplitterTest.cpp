@@ -212,9 +212,18 @@ TEST_P(SeekingTransportStreamSplitter, GoesOnFromTheTargetWhilePausedOrRunningAn
     EXPECT_NEAR(Duration(), Position(), kFrame);
 }
 
+// A host may seek again at once, or from another thread while the graph is still flushing for the first seek. Each
+// case ends where its last seek went. Of H.264 clips only: under Wine 8, GStreamer's parser of MPEG-1 and MPEG-2 video,
+// stopped for a seek as it begins again after another seek or a pause, now and then finishes a frame of no bytes and
+// shows no more pictures.
+class SeekingOneUponAnother : public SeekingTransportStreamSplitter
+{
+};
+
 // The graph seeks each of its streams in turn, the picture's and the sound's, and each seek of the splitter moves all
-// of them: one seek of the graph flushes the picture as often as one seek of the splitter's output of it.
-TEST_P(SeekingTransportStreamSplitter, FlushesEachStreamOnceForASeekOfTheGraph)
+// of them: one seek of the graph flushes the picture as often as one seek of the splitter's output of it. The seek of
+// the graph comes straight after that of the output.
+TEST_P(SeekingOneUponAnother, FlushesEachStreamOnceForASeekOfTheGraph)
 {
     ASSERT_OK(m_graph.Control()->Pause());
     OAFilterState state = State_Stopped;
@@ -233,14 +242,6 @@ TEST_P(SeekingTransportStreamSplitter, FlushesEachStreamOnceForASeekOfTheGraph)
     ASSERT_OK(m_graph.RunToEnd());
     ExpectToGoOnFrom(1.0);
 }
-
-// A host may seek again at once, or from another thread while the graph is still flushing for the first seek. Each
-// case ends where its last seek went. Of H.264 clips only: under Wine 8, GStreamer's parser of MPEG-1 and MPEG-2 video,
-// stopped for a seek as it begins again after another seek or a pause, now and then finishes a frame of no bytes and
-// shows no more pictures.
-class SeekingOneUponAnother : public SeekingTransportStreamSplitter
-{
-};
 
 TEST_P(SeekingOneUponAnother, GoesOnFromTheLastOfSeeksMadeOneUponAnother)
 {
