@@ -128,10 +128,17 @@ try
 }
 QV_CATCH_RETURN()
 
+// A wrapper without a directory asks the data service for the URI's accessor, through a factory of its own each time.
 HRESULT CDirEntryWrapper::GetAccessor(const wchar_t* wszAccessorId, VARIANT* pAccessor)
 try
 {
-    return m_pDirectory->GetAccessorForId(m_strEntryId.ToBSTR(), CComBSTR(wszAccessorId), pAccessor);
+    if (m_pDirectory)
+        return m_pDirectory->GetAccessorForId(m_strEntryId.ToBSTR(), CComBSTR(wszAccessorId), pAccessor);
+
+    QV_FILE_ACCESS_OPERATION();
+    CComPtr<IQVDSUriAccessFactory> pUriAccessFactory;
+    QV_RETURN_IF_FAILED(pUriAccessFactory.CoCreateInstance(__uuidof(QVDSUriAccessFactory)));
+    return hr = QV_LOG_IF_FAILED(pUriAccessFactory->OpenUriAs(m_strUri.ToBSTR(),CComBSTR(wszAccessorId),pAccessor));
 }
 QV_CATCH_RETURN()
 
