@@ -7,6 +7,7 @@
 #include "ContentDetection/Region.h"
 
 #include <optional>
+#include <vector>
 
 namespace ContentDetection
 {
@@ -16,5 +17,23 @@ namespace ContentDetection
 std::optional<uint64_t> FlvDamageStart(ByteSource& file);
 // Over the top-level elements of the first segment, and the children of its clusters.
 std::optional<uint64_t> MatroskaDamageStart(ByteSource& file);
+
+// A big-endian 32-bit field of a header, at its offset in the file, and the value it is read with.
+struct HeaderField
+{
+    uint64_t offset;
+    uint32_t value;
+};
+
+// The whole frames of a cut AIFF file: its first `size` bytes, read with headers that claim those frames alone. Readers
+// of AIFF wait for ever for the sound that the header promises past the end.
+struct AiffCut
+{
+    uint64_t size;
+    std::vector<HeaderField> fields;
+};
+
+// Nothing where the sound is whole, or for compressed sound, whose frames are not of one size.
+std::optional<AiffCut> AiffCutOf(ByteSource& file);
 
 } // namespace ContentDetection

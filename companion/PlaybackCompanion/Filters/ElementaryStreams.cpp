@@ -40,6 +40,39 @@ private:
     const uint64_t m_size;
 };
 
+// The first bytes of a file, with some fields of its headers given other values.
+class CRewrittenSource final : public ByteSource
+{
+public:
+    CRewrittenSource(std::shared_ptr<ByteSource> pFile, AiffCut cut) : m_pFile(std::move(pFile)), m_cut(std::move(cut))
+    {
+    }
+
+    uint64_t Size() override { return m_cut.size; }
+
+    std::vector<std::byte> Read(uint64_t offset, size_t count) override
+    {
+        if (offset >= m_cut.size)
+            return {};
+        std::vector<std::byte> bytes =
+            m_pFile->Read(offset, static_cast<size_t>(std::min<uint64_t>(count, m_cut.size - offset)));
+        for (const HeaderField& field : m_cut.fields)
+        {
+            for (uint64_t index = 0; index < 4; ++index)
+            {
+                const uint64_t at = field.offset + index;
+                if (at >= offset && at - offset < bytes.size())
+                    bytes[at - offset] = static_cast<std::byte>(field.value >> (8 * (3 - index)));
+            }
+        }
+        return bytes;
+    }
+
+private:
+    const std::shared_ptr<ByteSource> m_pFile;
+    const AiffCut m_cut;
+};
+
 // One elementary stream as a file of its own.
 class CElementaryFileSource final : public ByteSource
 {
@@ -199,7 +232,7 @@ QV_CATCH_RETURN()
 HRESULT OpenIntactPart(IPin* pSource, FileKind kind, const AM_MEDIA_TYPE& type, CComPtr<IBaseFilter>& part)
 try
 {
-    if (kind != FileKind::Flash && kind != FileKind::Matroska)
+    if (kind != FileKind::Flash && kind != FileKind::Matroska && kind != FileKind::Aiff)
         return S_FALSE;
     CComQIPtr<IAsyncReader> pReader(pSource);
     QV_RETURN_IF_NULL(pReader.Get());
@@ -210,15 +243,31 @@ try
     if (total <= 0 || available < total)
         return S_FALSE;
 
-    CReaderSource file(pReader, static_cast<uint64_t>(total));
-    const std::optional<uint64_t> damage = kind == FileKind::Flash ? FlvDamageStart(file) : MatroskaDamageStart(file);
-    if (!damage)
-        return S_FALSE;
-    QV_LOG_INFO(L"The file is damaged from byte %I64u of %I64d on: only the part before is read", *damage, total);
-    QV_RETURN_IF_FALSE(*damage > 0, VFW_E_INVALID_FILE_FORMAT);
+    const auto pFile = std::make_shared<CReaderSource>(pReader, static_cast<uint64_t>(total));
+    std::shared_ptr<ByteSource> pBytes;
+    if (kind == FileKind::Aiff)
+    {
+        std::optional<AiffCut> cut = AiffCutOf(*pFile);
+        if (!cut)
+            return S_FALSE;
+        QV_LOG_INFO(L"The sound of the file breaks off: its whole frames in %I64u of %I64d bytes are read", cut->size,
+                    total);
+        QV_RETURN_IF_FALSE(cut->size > 0, VFW_E_INVALID_FILE_FORMAT);
+        pBytes = std::make_shared<CRewrittenSource>(pFile, std::move(*cut));
+    }
+    else
+    {
+        const std::optional<uint64_t> damage =
+            kind == FileKind::Flash ? FlvDamageStart(*pFile) : MatroskaDamageStart(*pFile);
+        if (!damage)
+            return S_FALSE;
+        QV_LOG_INFO(L"The file is damaged from byte %I64u of %I64d on: only the part before is read", *damage, total);
+        QV_RETURN_IF_FALSE(*damage > 0, VFW_E_INVALID_FILE_FORMAT);
+        pBytes = std::make_shared<CReaderSource>(pReader, *damage);
+    }
 
     CComPtr<CAsyncFileSource> pPart;
-    QV_RETURN_IF_FAILED(OpenSourceOf(std::make_shared<CReaderSource>(pReader, *damage), &type, pPart));
+    QV_RETURN_IF_FAILED(OpenSourceOf(std::move(pBytes), &type, pPart));
     part = std::move(pPart);
     return S_OK;
 }

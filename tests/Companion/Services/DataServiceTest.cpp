@@ -767,6 +767,59 @@ TEST(StructureWalk, FindsWhereFlvBreaksOff)
     ExpectDamageAt(ContentDetection::FlvDamageStart, cases);
 }
 
+// A cut AIFF file of linear PCM is read as its whole frames alone, under headers that say so. Nothing where the sound
+// is whole or compressed.
+TEST(StructureWalk, FindsTheWholeFramesOfACutAiff)
+{
+    // Two channels of 16 bits: frames of four bytes. The sound begins 54 bytes in, or 56 with an offset of 2.
+    const auto fileOf = [](std::string_view form, std::string_view compression, uint32_t offset) {
+        const Bytes common = Hex("0002 0000000A 0010 400EAC44000000000000") + BytesOf(compression);
+        const Bytes frames(40, std::byte{0x11});
+        const Bytes sound = Hex("0000000" + std::to_string(offset) + " 00000000") + Bytes(offset) + frames;
+        const auto chunk = [](std::string_view id, const Bytes& body) {
+            const auto size = static_cast<uint32_t>(body.size());
+            Bytes bytes = BytesOf(id);
+            for (const int shift : {24, 16, 8, 0})
+                bytes.push_back(static_cast<std::byte>(size >> shift));
+            return bytes + body;
+        };
+        const Bytes body = BytesOf(form) + chunk("COMM", common) + chunk("SSND", sound);
+        return chunk("FORM", body);
+    };
+    const Bytes plain = fileOf("AIFF", "", 0);
+    const Bytes offsetSound = fileOf("AIFF", "", 2);
+    const Bytes little = fileOf("AIFC", "sowt", 0);
+    using Fields = std::vector<std::pair<uint64_t, uint32_t>>;
+    const struct
+    {
+        const char* pszFile;
+        Bytes file;
+        std::optional<std::pair<uint64_t, Fields>> expected;
+    } cases[] = {
+        {"whole", plain, {}},
+        {"cut within its fourth frame", FirstOf(plain, 54 + 13), {{66, {{4, 58}, {22, 3}, {42, 20}}}}},
+        {"cut at the end of its ninth frame", FirstOf(plain, 54 + 36), {{90, {{4, 82}, {22, 9}, {42, 44}}}}},
+        {"cut within its first frame", FirstOf(plain, 54 + 3), {{0, {}}}},
+        {"cut after an offset", FirstOf(offsetSound, 56 + 9), {{64, {{4, 56}, {22, 2}, {42, 18}}}}},
+        {"AIFC of little-endian PCM, cut", FirstOf(little, 58 + 5), {{62, {{4, 54}, {22, 1}, {46, 12}}}}},
+        {"AIFC of a compressed kind, cut", FirstOf(fileOf("AIFC", "ima4", 0), 58 + 5), {}},
+        {"no AIFF", FirstOf(fileOf("AIFX", "", 0), 60), {}},
+    };
+    for (const auto& [pszFile, file, expected] : cases)
+    {
+        ContentDetection::MemorySource source(file);
+        const std::optional<ContentDetection::AiffCut> cut = ContentDetection::AiffCutOf(source);
+        std::optional<std::pair<uint64_t, Fields>> found;
+        if (cut)
+        {
+            found.emplace(cut->size, Fields{});
+            for (const ContentDetection::HeaderField& field : cut->fields)
+                found->second.emplace_back(field.offset, field.value);
+        }
+        EXPECT_EQ(found, expected) << pszFile;
+    }
+}
+
 // A writer that could not seek back leaves the script's duration out; the last tag, found from the end, tells it.
 TEST(ContentDetection, FlvWithoutDurationIsAsLongAsItsLastTag)
 {

@@ -544,8 +544,9 @@ TEST_P(TruncatedFile, IsRefusedOrPlaysWhatIsThere)
 }
 
 INSTANTIATE_TEST_SUITE_P(, TruncatedFile,
-                         testing::Values("tone.wav", "tone.mp3", "clip.avi", "clip.mp4", "index-first.mp4", "clip.ts",
-                                         "clip.mkv", "clip-h264.flv"),
+                         testing::Values("tone.wav", "tone.aiff", "tone-24bit.aiff", "tone.aifc", "tone.mp3",
+                                         "clip.avi", "clip.mp4", "index-first.mp4", "clip.ts", "clip.mkv",
+                                         "clip-h264.flv"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase_if(name, ispunct);
